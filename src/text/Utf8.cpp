@@ -1,0 +1,107 @@
+#include "text/Utf8.h"
+
+#include <cstdint>
+
+namespace text {
+
+std::size_t DecodeUtf8(std::string_view in, char16_t* out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+    const auto* const end = p + in.size();
+    char16_t* o = out;
+    while (p < end) {
+        const unsigned b0 = *p;
+        if (b0 < 0x80) {
+            *o++ = static_cast<char16_t>(b0);
+            ++p;
+            continue;
+        }
+        int extra;
+        unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+        std::uint32_t cp;
+        if (b0 >= 0xC2 && b0 <= 0xDF) {
+            extra = 1;
+            cp = b0 & 0x1F;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            extra = 2;
+            cp = b0 & 0x0F;
+            if (b0 == 0xE0) lo = 0xA0;  // overlong
+            if (b0 == 0xED) hi = 0x9F;  // surrogates
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            extra = 3;
+            cp = b0 & 0x07;
+            if (b0 == 0xF0) lo = 0x90;  // overlong
+            if (b0 == 0xF4) hi = 0x8F;  // above U+10FFFF
+        } else {
+            *o++ = kReplacementChar;
+            ++p;
+            continue;
+        }
+        const unsigned char* q = p + 1;
+        bool ok = true;
+        for (int k = 0; k < extra; ++k, ++q) {
+            const unsigned b = q < end ? *q : 0u;
+            const unsigned min = k == 0 ? lo : 0x80u;
+            const unsigned max = k == 0 ? hi : 0xBFu;
+            if (q >= end || b < min || b > max) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        p = q;  // on failure q is the first byte that did not fit: it starts the next sequence
+        if (!ok) {
+            *o++ = kReplacementChar;
+        } else if (cp >= 0x10000) {
+            cp -= 0x10000;
+            *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            *o++ = static_cast<char16_t>(cp);
+        }
+    }
+    return static_cast<std::size_t>(o - out);
+}
+
+std::size_t EncodeUtf8(std::u16string_view in, char* out) {
+    const std::size_t n = in.size();
+    char* o = out;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t c = in[i];
+        if (c < 0x80) {
+            *o++ = static_cast<char>(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *o++ = static_cast<char>(0xC0 | (c >> 6));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (IsHighSurrogate(static_cast<char16_t>(c)) && i + 1 < n && IsLowSurrogate(in[i + 1])) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (in[++i] - 0xDC00u);
+            *o++ = static_cast<char>(0xF0 | (c >> 18));
+            *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) c = kReplacementChar;
+        *o++ = static_cast<char>(0xE0 | (c >> 12));
+        *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return static_cast<std::size_t>(o - out);
+}
+
+std::u16string Utf8ToUtf16(std::string_view in) {
+    std::u16string out(MaxUtf16Length(in.size()), u'\0');
+    out.resize(DecodeUtf8(in, out.data()));
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view in) {
+    std::string out(MaxUtf8Length(in.size()), '\0');
+    out.resize(EncodeUtf8(in, out.data()));
+    return out;
+}
+
+}  // namespace text
