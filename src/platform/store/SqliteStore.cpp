@@ -1,0 +1,598 @@
+#include "platform/store/SqliteStore.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/engine/Log.h"
+
+namespace store {
+namespace fs = std::filesystem;
+
+namespace {
+
+using SecretKey = std::array<unsigned char, crypto_aead_xchacha20poly1305_ietf_KEYBYTES>;
+
+constexpr unsigned char kSealFormat = 1;
+constexpr unsigned char kTypeInt = 1;
+constexpr unsigned char kTypeString = 2;
+constexpr size_t kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr size_t kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+
+void LogError(const std::string& text) { engine::Log::Error("Preferences: " + text); }
+
+std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+// string_view::data() of an empty view may be null, which SQLite would bind as NULL.
+const char* TextOf(std::string_view s) { return s.data() ? s.data() : ""; }
+
+// Failures that say nothing about the file's contents: never a reason to move it aside.
+bool IsTransient(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_INTERRUPT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string Timestamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+// Renames `file` to "<file>.<tag>-<timestamp>[-n]" and, if present, its "-wal" and "-shm"
+// companions with the same new name, never replacing anything that exists.
+std::optional<fs::path> MoveAside(const fs::path& file, const std::string& tag,
+                                  bool withCompanions) {
+    const std::string base = file.string() + "." + tag + "-" + Timestamp();
+    std::error_code ec;
+    for (int n = 0; n < 1000; ++n) {
+        const std::string name = n == 0 ? base : base + "-" + std::to_string(n);
+        if (fs::exists(name, ec) || fs::exists(name + "-wal", ec) || fs::exists(name + "-shm", ec))
+            continue;
+        fs::rename(file, name, ec);
+        if (ec) {
+            LogError("could not move " + file.string() + " aside: " + ec.message());
+            return std::nullopt;
+        }
+        if (withCompanions) {
+            for (const char* suffix : {"-wal", "-shm"}) {
+                const fs::path companion = file.string() + suffix;
+                if (fs::exists(companion, ec)) fs::rename(companion, name + suffix, ec);
+            }
+        }
+        return fs::path(name);
+    }
+    LogError("could not find a free name to move " + file.string() + " aside");
+    return std::nullopt;
+}
+
+void SyncDirectory(const fs::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool ReadAll(int fd, unsigned char* out, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::read(fd, out + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const unsigned char* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+enum class KeyRead { Ok, Missing, Bad, Failed };
+
+// On Bad, `why` says what is wrong; the caller logs it once it knows what became of the file.
+KeyRead ReadKeyFile(const fs::path& path, SecretKey& key, std::string& why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return KeyRead::Missing;
+        if (errno == ELOOP) {
+            why = "is a link, not a key file";
+            return KeyRead::Bad;
+        }
+        LogError("could not read " + path.filename().string() + ": " + std::strerror(errno));
+        return KeyRead::Failed;
+    }
+    struct stat st{};
+    KeyRead result = KeyRead::Ok;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<size_t>(st.st_size) != key.size()) {
+        why = "has the wrong size (" + std::to_string(static_cast<long long>(st.st_size)) +
+              " bytes, expected " + std::to_string(key.size()) + ")";
+        result = KeyRead::Bad;
+    } else if (!ReadAll(fd, key.data(), key.size())) {
+        LogError("could not read " + path.filename().string());
+        result = KeyRead::Failed;
+    } else if ((st.st_mode & 077) != 0) {
+        // Whoever widened it, the secret is for this user only.
+        ::fchmod(fd, S_IRUSR | S_IWUSR);
+    }
+    ::close(fd);
+    return result;
+}
+
+enum class KeyWrite { Ok, Exists, Failed };
+
+// Writes a fresh key to a private temporary file and links it into place, so prefs.key is
+// either absent or whole, and an existing one is never replaced.
+KeyWrite CreateKeyFile(const fs::path& path, SecretKey& key) {
+    randombytes_buf(key.data(), key.size());
+    const fs::path temp = path.string() + ".new-" + std::to_string(::getpid());
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        LogError("could not create " + path.filename().string() + ": " + std::strerror(errno));
+        return KeyWrite::Failed;
+    }
+    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAll(fd, key.data(), key.size()) &&
+              ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        LogError("could not write " + path.filename().string() + ": " + std::strerror(errno));
+        ::unlink(temp.c_str());
+        return KeyWrite::Failed;
+    }
+    int rc = ::link(temp.c_str(), path.c_str());
+    int linkErrno = errno;
+    ::unlink(temp.c_str());
+    if (rc != 0) {
+        if (linkErrno == EEXIST) return KeyWrite::Exists;
+        LogError("could not create " + path.filename().string() + ": " + std::strerror(linkErrno));
+        return KeyWrite::Failed;
+    }
+    SyncDirectory(path.parent_path());
+    return KeyWrite::Ok;
+}
+
+std::optional<SecretKey> LoadOrCreateKey(const fs::path& path) {
+    SecretKey key{};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::string why;
+        switch (ReadKeyFile(path, key, why)) {
+            case KeyRead::Ok:
+                return key;
+            case KeyRead::Failed:
+                sodium_memzero(key.data(), key.size());
+                return std::nullopt;
+            case KeyRead::Bad: {
+                // Kept, not overwritten: values sealed under it stay recoverable by hand.
+                auto aside = MoveAside(path, "bad", false);
+                if (!aside) return std::nullopt;
+                LogError(path.filename().string() + " " + why + "; moved aside to " +
+                         aside->filename().string() + ", protected values start empty");
+                break;
+            }
+            case KeyRead::Missing:
+                break;
+        }
+        switch (CreateKeyFile(path, key)) {
+            case KeyWrite::Ok:
+                return key;
+            case KeyWrite::Exists:
+                continue;  // created meanwhile by another process: use that one
+            case KeyWrite::Failed:
+                sodium_memzero(key.data(), key.size());
+                return std::nullopt;
+        }
+    }
+    LogError("could not settle on a key file");
+    return std::nullopt;
+}
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using StmtHandle = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+// Puts a statement back for its next use however the current use ends.
+class StmtUse {
+public:
+    explicit StmtUse(sqlite3_stmt* s) : s_(s) {}
+    ~StmtUse() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    StmtUse(const StmtUse&) = delete;
+    StmtUse& operator=(const StmtUse&) = delete;
+    sqlite3_stmt* get() const { return s_; }
+
+private:
+    sqlite3_stmt* s_;
+};
+
+// The three statements of one table. Keys and values only ever travel as bound parameters.
+class Table {
+public:
+    int Prepare(sqlite3* db, const char* select, const char* upsert, const char* erase) {
+        db_ = db;
+        int rc = PrepareOne(select, select_);
+        if (rc == SQLITE_OK) rc = PrepareOne(upsert, upsert_);
+        if (rc == SQLITE_OK) rc = PrepareOne(erase, erase_);
+        return rc;
+    }
+
+    // Calls `read(stmt)` on the row of `key`; false when there is none or the read failed.
+    template <typename Read>
+    bool Find(std::string_view key, Read&& read) {
+        StmtUse use(select_.get());
+        sqlite3_bind_text(use.get(), 1, TextOf(key), static_cast<int>(key.size()),
+                          SQLITE_STATIC);
+        int rc = sqlite3_step(use.get());
+        if (rc == SQLITE_ROW) {
+            read(use.get());
+            return true;
+        }
+        if (rc != SQLITE_DONE) LogError("could not read " + Quoted(key) + ": " + Message());
+        return false;
+    }
+
+    template <typename Bind>
+    void Write(std::string_view key, Bind&& bindValue) {
+        StmtUse use(upsert_.get());
+        sqlite3_bind_text(use.get(), 1, TextOf(key), static_cast<int>(key.size()),
+                          SQLITE_STATIC);
+        bindValue(use.get());
+        if (sqlite3_step(use.get()) != SQLITE_DONE)
+            LogError("could not save " + Quoted(key) + ": " + Message());
+    }
+
+    void Erase(std::string_view key) {
+        StmtUse use(erase_.get());
+        sqlite3_bind_text(use.get(), 1, TextOf(key), static_cast<int>(key.size()),
+                          SQLITE_STATIC);
+        if (sqlite3_step(use.get()) != SQLITE_DONE)
+            LogError("could not delete " + Quoted(key) + ": " + Message());
+    }
+
+private:
+    int PrepareOne(const char* sql, StmtHandle& out) {
+        sqlite3_stmt* s = nullptr;
+        int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        out.reset(s);
+        return rc;
+    }
+    std::string Message() const { return sqlite3_errmsg(db_); }
+
+    sqlite3* db_ = nullptr;
+    StmtHandle select_;
+    StmtHandle upsert_;
+    StmtHandle erase_;
+};
+
+// Plain values are stored as SQLite integers or texts in a column without type affinity, so
+// the stored type is the type that was set ("123" stays a string).
+class PlainStore final : public KeyValueStore {
+public:
+    explicit PlainStore(Table& table) : table_(table) {}
+
+    std::string GetString(std::string_view key, std::string_view defaultValue) override {
+        std::string result(defaultValue);
+        table_.Find(key, [&](sqlite3_stmt* s) {
+            if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            result.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+        });
+        return result;
+    }
+
+    int32_t GetInt(std::string_view key, int32_t defaultValue) override {
+        int32_t result = defaultValue;
+        table_.Find(key, [&](sqlite3_stmt* s) {
+            if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return;
+            sqlite3_int64 v = sqlite3_column_int64(s, 0);
+            if (v >= std::numeric_limits<int32_t>::min() &&
+                v <= std::numeric_limits<int32_t>::max())
+                result = static_cast<int32_t>(v);
+        });
+        return result;
+    }
+
+    void SetString(std::string_view key, std::string_view value) override {
+        table_.Write(key, [&](sqlite3_stmt* s) {
+            sqlite3_bind_text(s, 2, TextOf(value), static_cast<int>(value.size()),
+                              SQLITE_STATIC);
+        });
+    }
+
+    void SetInt(std::string_view key, int32_t value) override {
+        table_.Write(key, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value); });
+    }
+
+    bool HasKey(std::string_view key) override {
+        bool found = false;
+        table_.Find(key, [&](sqlite3_stmt* s) {
+            int type = sqlite3_column_type(s, 0);
+            found = type == SQLITE_TEXT || type == SQLITE_INTEGER;
+        });
+        return found;
+    }
+
+    void DeleteKey(std::string_view key) override { table_.Erase(key); }
+
+private:
+    Table& table_;
+};
+
+// A protected row holds: format byte, random nonce, then the sealed type byte and payload
+// (a little-endian int32 or the string's bytes). The format byte and the key name are the
+// associated data, so a row moved to another key fails to open.
+class ProtectedStore final : public KeyValueStore {
+public:
+    ProtectedStore(Table& table, const SecretKey& key) : table_(table), key_(key) {}
+
+    std::string GetString(std::string_view key, std::string_view defaultValue) override {
+        std::vector<unsigned char> plain;
+        if (!Open(key, plain) || plain[0] != kTypeString) return std::string(defaultValue);
+        return std::string(plain.begin() + 1, plain.end());
+    }
+
+    int32_t GetInt(std::string_view key, int32_t defaultValue) override {
+        std::vector<unsigned char> plain;
+        if (!Open(key, plain) || plain[0] != kTypeInt || plain.size() != 5) return defaultValue;
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(plain[1 + i]) << (8 * i);
+        return static_cast<int32_t>(v);
+    }
+
+    void SetString(std::string_view key, std::string_view value) override {
+        std::vector<unsigned char> plain;
+        plain.reserve(1 + value.size());
+        plain.push_back(kTypeString);
+        plain.insert(plain.end(), value.begin(), value.end());
+        Seal(key, plain);
+    }
+
+    void SetInt(std::string_view key, int32_t value) override {
+        const auto v = static_cast<uint32_t>(value);
+        std::vector<unsigned char> plain{kTypeInt};
+        for (int i = 0; i < 4; ++i) plain.push_back(static_cast<unsigned char>(v >> (8 * i)));
+        Seal(key, plain);
+    }
+
+    bool HasKey(std::string_view key) override {
+        std::vector<unsigned char> plain;
+        return Open(key, plain);
+    }
+
+    void DeleteKey(std::string_view key) override { table_.Erase(key); }
+
+private:
+    static std::vector<unsigned char> AssociatedData(std::string_view key) {
+        std::vector<unsigned char> ad{kSealFormat};
+        ad.insert(ad.end(), key.begin(), key.end());
+        return ad;
+    }
+
+    void Seal(std::string_view key, const std::vector<unsigned char>& plain) {
+        const auto ad = AssociatedData(key);
+        std::vector<unsigned char> sealed(1 + kNonceBytes + plain.size() + kTagBytes);
+        sealed[0] = kSealFormat;
+        unsigned char* nonce = sealed.data() + 1;
+        randombytes_buf(nonce, kNonceBytes);
+        unsigned long long cipherSize = 0;
+        crypto_aead_xchacha20poly1305_ietf_encrypt(sealed.data() + 1 + kNonceBytes, &cipherSize,
+                                                   plain.data(), plain.size(), ad.data(),
+                                                   ad.size(), nullptr, nonce, key_.data());
+        table_.Write(key, [&](sqlite3_stmt* s) {
+            sqlite3_bind_blob(s, 2, sealed.data(), static_cast<int>(sealed.size()),
+                              SQLITE_STATIC);
+        });
+    }
+
+    // False when the key is missing or its value fails to open; the latter is logged by key
+    // name only, never with the value.
+    bool Open(std::string_view key, std::vector<unsigned char>& plain) {
+        std::vector<unsigned char> sealed;
+        bool found = table_.Find(key, [&](sqlite3_stmt* s) {
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(s, 0));
+            if (bytes) sealed.assign(bytes, bytes + sqlite3_column_bytes(s, 0));
+        });
+        if (!found) return false;
+        if (sealed.size() < 1 + kNonceBytes + kTagBytes + 1 || sealed[0] != kSealFormat) {
+            Reject(key);
+            return false;
+        }
+        const auto ad = AssociatedData(key);
+        plain.resize(sealed.size() - 1 - kNonceBytes - kTagBytes);
+        unsigned long long plainSize = 0;
+        if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+                plain.data(), &plainSize, nullptr, sealed.data() + 1 + kNonceBytes,
+                sealed.size() - 1 - kNonceBytes, ad.data(), ad.size(), sealed.data() + 1,
+                key_.data()) != 0 ||
+            plainSize == 0) {
+            Reject(key);
+            return false;
+        }
+        plain.resize(static_cast<size_t>(plainSize));
+        return true;
+    }
+
+    static void Reject(std::string_view key) {
+        LogError("protected value " + Quoted(key) + " failed to open; using the default");
+    }
+
+    Table& table_;
+    const SecretKey& key_;
+};
+
+struct Opened {
+    DbHandle db;
+    int rc = SQLITE_OK;
+    std::string why;
+};
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS plain (key TEXT PRIMARY KEY NOT NULL, value);"
+    "CREATE TABLE IF NOT EXISTS protected (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL);";
+
+Opened OpenDatabase(const fs::path& file) {
+    Opened out;
+    sqlite3* raw = nullptr;
+    out.rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    out.db.reset(raw);
+    auto fail = [&](int rc) {
+        out.rc = rc;
+        out.why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        return std::move(out);
+    };
+    if (out.rc != SQLITE_OK) return fail(out.rc);
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, 2000);
+
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &check, nullptr);
+    StmtHandle checkHandle(check);
+    if (rc != SQLITE_OK) return fail(rc);
+    bool ok = true;
+    int rows = 0;
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        if (++rows > 1 || !text || std::strcmp(text, "ok") != 0) ok = false;
+    }
+    if (rc != SQLITE_DONE) return fail(rc);
+    if (!ok) {
+        out.rc = SQLITE_CORRUPT;
+        out.why = "integrity check failed";
+        return out;
+    }
+    checkHandle.reset();
+
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
+        rc = sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
+    return out;
+}
+
+}  // namespace
+
+struct SqlitePreferences::Impl {
+    SecretKey key{};
+    DbHandle db;
+    Table plainTable;
+    Table protectedTable;
+    PlainStore plain{plainTable};
+    ProtectedStore protectedStore{protectedTable, key};
+
+    ~Impl() { sodium_memzero(key.data(), key.size()); }
+
+    int Prepare() {
+        int rc = plainTable.Prepare(db.get(), "SELECT value FROM plain WHERE key = ?1",
+                                    "INSERT INTO plain (key, value) VALUES (?1, ?2) "
+                                    "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                                    "DELETE FROM plain WHERE key = ?1");
+        if (rc != SQLITE_OK) return rc;
+        return protectedTable.Prepare(
+            db.get(), "SELECT value FROM protected WHERE key = ?1",
+            "INSERT INTO protected (key, value) VALUES (?1, ?2) "
+            "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+            "DELETE FROM protected WHERE key = ?1");
+    }
+};
+
+std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const fs::path& dataDir) {
+    if (sodium_init() < 0) {
+        LogError("the crypto library could not start");
+        return nullptr;
+    }
+    if (dataDir.empty()) {
+        LogError("no data folder");
+        return nullptr;
+    }
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) {
+        LogError("could not create the data folder " + dataDir.string() + ": " + ec.message());
+        return nullptr;
+    }
+
+    auto impl = std::make_unique<Impl>();
+    auto key = LoadOrCreateKey(dataDir / kKeyFile);
+    if (!key) return nullptr;
+    impl->key = *key;
+    sodium_memzero(key->data(), key->size());
+
+    const fs::path dbFile = dataDir / kDatabaseFile;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Opened opened = OpenDatabase(dbFile);
+        int rc = opened.rc;
+        if (rc == SQLITE_OK) {
+            impl->db = std::move(opened.db);
+            rc = impl->Prepare();
+            if (rc == SQLITE_OK) {
+                return std::make_unique<SqlitePreferences>(Token{}, std::move(impl));
+            }
+            opened.why = sqlite3_errmsg(impl->db.get());
+            impl->db.reset();
+        } else {
+            opened.db.reset();
+        }
+        if (attempt > 0 || IsTransient(rc)) {
+            LogError("could not open " + dbFile.string() + ": " + opened.why);
+            return nullptr;
+        }
+        auto aside = MoveAside(dbFile, "corrupt", true);
+        if (!aside) return nullptr;
+        LogError(std::string(kDatabaseFile) + " is unusable (" + opened.why + "); moved aside to " +
+                 aside->filename().string() + " and starting a fresh one");
+    }
+    return nullptr;
+}
+
+SqlitePreferences::SqlitePreferences(Token, std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SqlitePreferences::~SqlitePreferences() = default;
+
+KeyValueStore& SqlitePreferences::Plain() { return impl_->plain; }
+KeyValueStore& SqlitePreferences::Protected() { return impl_->protectedStore; }
+
+}  // namespace store

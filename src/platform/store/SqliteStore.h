@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/store/KeyValueStore.h"
+
+namespace store {
+
+// The game's saved preferences: one SQLite file "prefs.db" in the data folder with a plain
+// table and a protected table, and the per-install key "prefs.key" beside it. Protected values
+// are sealed with authenticated encryption bound to their key name, so an edited value, or a
+// row copied under another key, reads as missing (with an error line) instead of as a value.
+// Both views live as long as this object and are used from the main thread only.
+class SqlitePreferences {
+    struct Token {
+        explicit Token() = default;
+    };
+    struct Impl;
+
+public:
+    // Opens or creates the store in `dataDir` (created if missing). A prefs.db that cannot be
+    // opened or fails its integrity check is moved aside and replaced by a fresh file; a
+    // prefs.key of the wrong size is moved aside and replaced by a fresh key. Returns nullptr,
+    // with an error line, only when no working store can be made there.
+    static std::unique_ptr<SqlitePreferences> Open(const std::filesystem::path& dataDir);
+
+    SqlitePreferences(Token, std::unique_ptr<Impl> impl);
+    ~SqlitePreferences();
+    SqlitePreferences(const SqlitePreferences&) = delete;
+    SqlitePreferences& operator=(const SqlitePreferences&) = delete;
+
+    KeyValueStore& Plain();
+    KeyValueStore& Protected();
+
+    static constexpr const char* kDatabaseFile = "prefs.db";
+    static constexpr const char* kKeyFile = "prefs.key";
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace store
