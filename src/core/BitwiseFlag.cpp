@@ -53,4 +53,6 @@ std::string BitwiseFlag::ToString() const {
     return text;
 }
 
-void BitwiseFlag::ResetAll() { flags.fill(false); }
+void BitwiseFlag::ResetAll() {
+    flags.fill(false);
+}

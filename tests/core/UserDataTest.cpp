@@ -69,8 +69,8 @@ TEST_F(UserDataTest, BooleansAreOneOrZeroAndOnlyOneReadsTrue) {
         bool defaultValue;
         bool expected;
     };
-    const Case cases[] = {{1, false, true}, {2, false, false}, {2, true, false},
-                          {-1, true, false}, {0, true, false}};
+    const Case cases[] = {
+        {1, false, true}, {2, false, false}, {2, true, false}, {-1, true, false}, {0, true, false}};
     for (const Case& c : cases) {
         protectedStore.SetInt("-InstagramEarned", c.stored);
         EXPECT_EQ(UserData::GetBool("InstagramEarned", c.defaultValue), c.expected)

@@ -34,7 +34,9 @@ void MemoryStore::SetInt(std::string_view key, int32_t value) {
     }
 }
 
-bool MemoryStore::HasKey(std::string_view key) { return values_.find(key) != values_.end(); }
+bool MemoryStore::HasKey(std::string_view key) {
+    return values_.find(key) != values_.end();
+}
 
 void MemoryStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);

@@ -32,12 +32,18 @@ constexpr unsigned char kTypeString = 2;
 constexpr size_t kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr size_t kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 
-void LogError(const std::string& text) { engine::Log::Error("Preferences: " + text); }
+void LogError(const std::string& text) {
+    engine::Log::Error("Preferences: " + text);
+}
 
-std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+std::string Quoted(std::string_view key) {
+    return "\"" + std::string(key) + "\"";
+}
 
 // string_view::data() of an empty view may be null, which SQLite would bind as NULL.
-const char* TextOf(std::string_view s) { return s.data() ? s.data() : ""; }
+const char* TextOf(std::string_view s) {
+    return s.data() ? s.data() : "";
+}
 
 // Failures that say nothing about the file's contents: never a reason to move it aside.
 bool IsTransient(int rc) {
@@ -136,7 +142,7 @@ KeyRead ReadKeyFile(const fs::path& path, SecretKey& key, std::string& why) {
         LogError("could not read " + path.filename().string() + ": " + std::strerror(errno));
         return KeyRead::Failed;
     }
-    struct stat st{};
+    struct stat st {};
     KeyRead result = KeyRead::Ok;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         static_cast<size_t>(st.st_size) != key.size()) {
@@ -264,8 +270,7 @@ public:
     template <typename Read>
     bool Find(std::string_view key, Read&& read) {
         StmtUse use(select_.get());
-        sqlite3_bind_text(use.get(), 1, TextOf(key), static_cast<int>(key.size()),
-                          SQLITE_STATIC);
+        sqlite3_bind_text(use.get(), 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
         int rc = sqlite3_step(use.get());
         if (rc == SQLITE_ROW) {
             read(use.get());
@@ -278,8 +283,7 @@ public:
     template <typename Bind>
     void Write(std::string_view key, Bind&& bindValue) {
         StmtUse use(upsert_.get());
-        sqlite3_bind_text(use.get(), 1, TextOf(key), static_cast<int>(key.size()),
-                          SQLITE_STATIC);
+        sqlite3_bind_text(use.get(), 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
         bindValue(use.get());
         if (sqlite3_step(use.get()) != SQLITE_DONE)
             LogError("could not save " + Quoted(key) + ": " + Message());
@@ -287,8 +291,7 @@ public:
 
     void Erase(std::string_view key) {
         StmtUse use(erase_.get());
-        sqlite3_bind_text(use.get(), 1, TextOf(key), static_cast<int>(key.size()),
-                          SQLITE_STATIC);
+        sqlite3_bind_text(use.get(), 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
         if (sqlite3_step(use.get()) != SQLITE_DONE)
             LogError("could not delete " + Quoted(key) + ": " + Message());
     }
@@ -338,8 +341,7 @@ public:
 
     void SetString(std::string_view key, std::string_view value) override {
         table_.Write(key, [&](sqlite3_stmt* s) {
-            sqlite3_bind_text(s, 2, TextOf(value), static_cast<int>(value.size()),
-                              SQLITE_STATIC);
+            sqlite3_bind_text(s, 2, TextOf(value), static_cast<int>(value.size()), SQLITE_STATIC);
         });
     }
 
@@ -420,11 +422,10 @@ private:
         randombytes_buf(nonce, kNonceBytes);
         unsigned long long cipherSize = 0;
         crypto_aead_xchacha20poly1305_ietf_encrypt(sealed.data() + 1 + kNonceBytes, &cipherSize,
-                                                   plain.data(), plain.size(), ad.data(),
-                                                   ad.size(), nullptr, nonce, key_.data());
+                                                   plain.data(), plain.size(), ad.data(), ad.size(),
+                                                   nullptr, nonce, key_.data());
         table_.Write(key, [&](sqlite3_stmt* s) {
-            sqlite3_bind_blob(s, 2, sealed.data(), static_cast<int>(sealed.size()),
-                              SQLITE_STATIC);
+            sqlite3_bind_blob(s, 2, sealed.data(), static_cast<int>(sealed.size()), SQLITE_STATIC);
         });
     }
 
@@ -477,8 +478,8 @@ constexpr const char* kSchema =
 Opened OpenDatabase(const fs::path& file) {
     Opened out;
     sqlite3* raw = nullptr;
-    out.rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    out.rc =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     out.db.reset(raw);
     auto fail = [&](int rc) {
         out.rc = rc;
@@ -532,11 +533,10 @@ struct SqlitePreferences::Impl {
                                     "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
                                     "DELETE FROM plain WHERE key = ?1");
         if (rc != SQLITE_OK) return rc;
-        return protectedTable.Prepare(
-            db.get(), "SELECT value FROM protected WHERE key = ?1",
-            "INSERT INTO protected (key, value) VALUES (?1, ?2) "
-            "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-            "DELETE FROM protected WHERE key = ?1");
+        return protectedTable.Prepare(db.get(), "SELECT value FROM protected WHERE key = ?1",
+                                      "INSERT INTO protected (key, value) VALUES (?1, ?2) "
+                                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                                      "DELETE FROM protected WHERE key = ?1");
     }
 };
 
@@ -592,7 +592,11 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const fs::path& dataD
 SqlitePreferences::SqlitePreferences(Token, std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SqlitePreferences::~SqlitePreferences() = default;
 
-KeyValueStore& SqlitePreferences::Plain() { return impl_->plain; }
-KeyValueStore& SqlitePreferences::Protected() { return impl_->protectedStore; }
+KeyValueStore& SqlitePreferences::Plain() {
+    return impl_->plain;
+}
+KeyValueStore& SqlitePreferences::Protected() {
+    return impl_->protectedStore;
+}
 
 }  // namespace store

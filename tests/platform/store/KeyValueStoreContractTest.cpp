@@ -69,14 +69,17 @@ TYPED_TEST(KeyValueStoreContract, MissingKeyReadsAsTheCallersDefault) {
 
 TYPED_TEST(KeyValueStoreContract, ValuesRoundTripExactly) {
     KeyValueStore& s = this->store;
-    const int32_t ints[] = {0, 1, -1, 1000, std::numeric_limits<int32_t>::max(),
-                            std::numeric_limits<int32_t>::min()};
+    const int32_t ints[] = {
+        0, 1, -1, 1000, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()};
     for (int32_t v : ints) {
         s.SetInt("n", v);
         EXPECT_EQ(s.GetInt("n", 42), v);
     }
-    const std::string strings[] = {"", "plain", "\u06a9\u0648\u0686\u0647",
-                                   "'); DROP TABLE plain; --", std::string("nul\0inside", 10),
+    const std::string strings[] = {"",
+                                   "plain",
+                                   "\u06a9\u0648\u0686\u0647",
+                                   "'); DROP TABLE plain; --",
+                                   std::string("nul\0inside", 10),
                                    std::string(5000, 'x')};
     for (const std::string& v : strings) {
         s.SetString("s", v);
@@ -98,7 +101,8 @@ TYPED_TEST(KeyValueStoreContract, ReadingTheOtherTypeGivesTheDefault) {
 
 TYPED_TEST(KeyValueStoreContract, KeysAreExactAndIndependent) {
     KeyValueStore& s = this->store;
-    const std::string keys[] = {"Coin", "coin", "Coin ", "-Coin", "", "a'b\"c", "\u0633\u06a9\u0647"};
+    const std::string keys[] = {
+        "Coin", "coin", "Coin ", "-Coin", "", "a'b\"c", "\u0633\u06a9\u0647"};
     int32_t value = 1;
     for (const std::string& k : keys) s.SetInt(k, value++);
     value = 1;

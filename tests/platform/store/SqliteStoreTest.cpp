@@ -145,8 +145,9 @@ TEST_F(SqliteStoreTest, ATamperedProtectedValueReadsAsMissingWithOneErrorNamingT
          "-Coin"},
         {"row copied to another key",
          [](storetest::RawDb& raw) {
-             raw.Exec("INSERT INTO protected (key, value) "
-                      "SELECT '-Gem', value FROM protected WHERE key = '-Coin'");
+             raw.Exec(
+                 "INSERT INTO protected (key, value) "
+                 "SELECT '-Gem', value FROM protected WHERE key = '-Coin'");
          },
          "-Gem"},
     };
@@ -204,7 +205,7 @@ TEST_F(SqliteStoreTest, TheKeyFileIsPrivateWhateverTheUmask) {
     auto prefs = Open();
     umask(old);
     ASSERT_TRUE(prefs);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(Key().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(st.st_size, 32);

@@ -85,12 +85,13 @@ private:
 inline int ErrorLinesWith(std::string_view text) {
     int n = 0;
     for (const engine::LogLine& line : engine::Log::Captured()) {
-        if (line.level == engine::LogLevel::Error && line.text.find(text) != std::string::npos)
-            ++n;
+        if (line.level == engine::LogLevel::Error && line.text.find(text) != std::string::npos) ++n;
     }
     return n;
 }
 
-inline int ErrorLines() { return ErrorLinesWith(""); }
+inline int ErrorLines() {
+    return ErrorLinesWith("");
+}
 
 }  // namespace storetest
