@@ -475,6 +475,18 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS plain (key TEXT PRIMARY KEY NOT NULL, value);"
     "CREATE TABLE IF NOT EXISTS protected (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL);";
 
+bool HasTable(sqlite3* db, const char* table, int& rc) {
+    sqlite3_stmt* s = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1",
+                            -1, &s, nullptr);
+    StmtHandle handle(s);
+    if (rc != SQLITE_OK) return false;
+    sqlite3_bind_text(s, 1, table, -1, SQLITE_STATIC);
+    const int step = sqlite3_step(s);
+    rc = step == SQLITE_ROW || step == SQLITE_DONE ? SQLITE_OK : step;
+    return step == SQLITE_ROW;
+}
+
 Opened OpenDatabase(const fs::path& file) {
     Opened out;
     sqlite3* raw = nullptr;
@@ -507,6 +519,20 @@ Opened OpenDatabase(const fs::path& file) {
         return out;
     }
     checkHandle.reset();
+
+    // Tables of another shape are found before anything is written, so a file that is moved
+    // aside is left exactly as it was.
+    for (const char* table : {"plain", "protected"}) {
+        if (!HasTable(raw, table, rc)) {
+            if (rc != SQLITE_OK) return fail(rc);
+            continue;
+        }
+        const std::string probe = std::string("SELECT key, value FROM ") + table + " LIMIT 0";
+        sqlite3_stmt* s = nullptr;
+        rc = sqlite3_prepare_v2(raw, probe.c_str(), -1, &s, nullptr);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
 
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
         rc = sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
@@ -573,6 +599,9 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const fs::path& dataD
                 return std::make_unique<SqlitePreferences>(Token{}, std::move(impl));
             }
             opened.why = sqlite3_errmsg(impl->db.get());
+            // Statements first, so the connection really closes before its file is moved.
+            impl->plainTable = Table{};
+            impl->protectedTable = Table{};
             impl->db.reset();
         } else {
             opened.db.reset();

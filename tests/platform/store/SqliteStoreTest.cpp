@@ -179,25 +179,41 @@ TEST_F(SqliteStoreTest, ATamperedProtectedValueReadsAsMissingWithOneErrorNamingT
     }
 }
 
-TEST_F(SqliteStoreTest, AnUnreadableDatabaseIsMovedAsideAndAFreshOneIsUsed) {
-    const std::string garbage(4096, '\x5a');
-    WriteFile(Db(), garbage);
-    {
-        auto prefs = Open();
-        ASSERT_TRUE(prefs);
-        EXPECT_EQ(ErrorLinesWith("prefs.db"), 1);
-        EXPECT_EQ(prefs->Plain().GetInt("MarketPlayingCount", 0), 0);
-        prefs->Plain().SetInt("MarketPlayingCount", 3);
-    }
-    const auto aside = FilesStartingWith(dir.path(), "prefs.db.corrupt-");
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadFile(aside[0]), garbage);
+TEST_F(SqliteStoreTest, AnUnusableDatabaseIsMovedAsideAndAFreshOneIsUsed) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"not a database", [](const fs::path& db) { WriteFile(db, std::string(4096, '\x5a')); }},
+        {"a database of another shape",
+         [](const fs::path& db) { storetest::RawDb(db).Exec("CREATE TABLE plain (key TEXT)"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storetest::TempDir caseDir;
+        const fs::path db = caseDir.path() / "prefs.db";
+        c.make(db);
+        const std::string original = ReadFile(db);
+        engine::Log::ClearCaptured();
+        {
+            auto prefs = SqlitePreferences::Open(caseDir.path());
+            ASSERT_TRUE(prefs);
+            EXPECT_EQ(ErrorLines(), 1);
+            EXPECT_EQ(ErrorLinesWith("prefs.db"), 1);
+            EXPECT_EQ(prefs->Plain().GetInt("MarketPlayingCount", 0), 0);
+            prefs->Plain().SetInt("MarketPlayingCount", 3);
+        }
+        const auto aside = FilesStartingWith(caseDir.path(), "prefs.db.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ReadFile(aside[0]) == original) << "the moved file was changed";
 
-    engine::Log::ClearCaptured();
-    auto prefs = Open();
-    ASSERT_TRUE(prefs);
-    EXPECT_EQ(prefs->Plain().GetInt("MarketPlayingCount", 0), 3);
-    EXPECT_EQ(ErrorLines(), 0);
+        engine::Log::ClearCaptured();
+        auto prefs = SqlitePreferences::Open(caseDir.path());
+        ASSERT_TRUE(prefs);
+        EXPECT_EQ(prefs->Plain().GetInt("MarketPlayingCount", 0), 3);
+        EXPECT_EQ(ErrorLines(), 0);
+    }
 }
 
 TEST_F(SqliteStoreTest, TheKeyFileIsPrivateWhateverTheUmask) {
