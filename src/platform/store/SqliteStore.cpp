@@ -90,7 +90,11 @@ std::optional<fs::path> MoveAside(const fs::path& file, const std::string& tag,
         if (withCompanions) {
             for (const char* suffix : {"-wal", "-shm"}) {
                 const fs::path companion = file.string() + suffix;
-                if (fs::exists(companion, ec)) fs::rename(companion, name + suffix, ec);
+                if (!fs::exists(companion, ec)) continue;
+                // A stale log beside a fresh file would be replayed into it.
+                fs::rename(companion, name + suffix, ec);
+                if (ec)
+                    LogError("could not move " + companion.string() + " aside: " + ec.message());
             }
         }
         return fs::path(name);
