@@ -192,10 +192,12 @@ const std::array<PersianChar::Row, PersianChar::kRows> PersianChar::allchar = {{
 namespace {
 
 // Number characters (# $ % * + - . / 0-9) as one bit each.
-constexpr std::uint64_t kNumberBits = (std::uint64_t{0x7} << 0x23) | (std::uint64_t{0x3} << 0x2A) |
-                                      (std::uint64_t{0x1FFF} << 0x2D);
+constexpr std::uint64_t kNumberBits =
+    (std::uint64_t{0x7} << 0x23) | (std::uint64_t{0x3} << 0x2A) | (std::uint64_t{0x1FFF} << 0x2D);
 
-constexpr bool IsNumberUnit(char16_t c) { return c < 64 && ((kNumberBits >> c) & 1u); }
+constexpr bool IsNumberUnit(char16_t c) {
+    return c < 64 && ((kNumberBits >> c) & 1u);
+}
 
 constexpr bool NumberBitsMatch() {
     for (char16_t c = 0; c < 128; ++c) {

@@ -5,7 +5,9 @@
 const PersianChar PersianLang::convertor{};
 PersianLang* PersianLang::instance_ = nullptr;
 
-PersianLang::PersianLang() { instance_ = this; }
+PersianLang::PersianLang() {
+    instance_ = this;
+}
 
 PersianLang::PersianLang(const PersianLang& other) : engine::Component(other) {
     instance_ = this;
@@ -15,13 +17,17 @@ PersianLang::~PersianLang() {
     if (instance_ == this) instance_ = nullptr;
 }
 
-PersianLang* PersianLang::Instance() { return instance_; }
+PersianLang* PersianLang::Instance() {
+    return instance_;
+}
 
 std::string PersianLang::GetText(std::string_view text) {
     return convertor.ShapePersianText(text);
 }
 
-std::string PersianLang::GetText(const char* text) { return convertor.ShapePersianText(text); }
+std::string PersianLang::GetText(const char* text) {
+    return convertor.ShapePersianText(text);
+}
 
 std::u16string PersianLang::GetText(std::u16string_view text) {
     return convertor.ShapePersianText(text);
@@ -34,7 +40,8 @@ void PersianLang::GetText(std::string_view text, std::string& out) {
 std::string PersianLang::GetLines(std::string_view text) {
     std::string out;
     if (text.empty()) return out;
-    out.reserve(text.size() + 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '$')));
+    out.reserve(text.size() + 1 +
+                static_cast<std::size_t>(std::count(text.begin(), text.end(), '$')));
     std::size_t end = text.size();
     while (true) {
         const std::size_t cut = end == 0 ? std::string_view::npos : text.rfind('$', end - 1);

@@ -13,16 +13,17 @@
 
 namespace {
 
-int Class(char16_t c) { return PersianChar::getCase(c) & 0xF; }
+int Class(char16_t c) {
+    return PersianChar::getCase(c) & 0xF;
+}
 
 std::u16string IcuLetterShape(const std::u16string& in) {
     std::array<UChar, 16> out{};
     UErrorCode err = U_ZERO_ERROR;
-    const int32_t n = u_shapeArabic(reinterpret_cast<const UChar*>(in.data()),
-                                    static_cast<int32_t>(in.size()), out.data(), out.size(),
-                                    U_SHAPE_LETTERS_SHAPE | U_SHAPE_LENGTH_GROW_SHRINK |
-                                        U_SHAPE_TEXT_DIRECTION_LOGICAL,
-                                    &err);
+    const int32_t n = u_shapeArabic(
+        reinterpret_cast<const UChar*>(in.data()), static_cast<int32_t>(in.size()), out.data(),
+        out.size(),
+        U_SHAPE_LETTERS_SHAPE | U_SHAPE_LENGTH_GROW_SHRINK | U_SHAPE_TEXT_DIRECTION_LOGICAL, &err);
     EXPECT_TRUE(U_SUCCESS(err)) << u_errorName(err);
     return std::u16string(reinterpret_cast<const char16_t*>(out.data()),
                           static_cast<std::size_t>(n));
@@ -32,9 +33,9 @@ std::u16string Nfkd(const std::u16string& in) {
     UErrorCode err = U_ZERO_ERROR;
     const UNormalizer2* nfkd = unorm2_getNFKDInstance(&err);
     std::array<UChar, 8> out{};
-    const int32_t n = unorm2_normalize(nfkd, reinterpret_cast<const UChar*>(in.data()),
-                                       static_cast<int32_t>(in.size()), out.data(), out.size(),
-                                       &err);
+    const int32_t n =
+        unorm2_normalize(nfkd, reinterpret_cast<const UChar*>(in.data()),
+                         static_cast<int32_t>(in.size()), out.data(), out.size(), &err);
     EXPECT_TRUE(U_SUCCESS(err));
     return std::u16string(reinterpret_cast<const char16_t*>(out.data()),
                           static_cast<std::size_t>(n));
@@ -70,14 +71,16 @@ TEST(PersianTable, FormsMatchTheUnicodeDecompositions) {
         switch (Class(c)) {
             case 1:
             case 3:
-                reads = {{2, isolated, self}, {3, final, self}, {4, initial, self},
-                         {5, medial, self}};
+                reads = {
+                    {2, isolated, self}, {3, final, self}, {4, initial, self}, {5, medial, self}};
                 break;
             case 4:
                 reads = {{2, isolated, self}, {3, final, self}};
                 break;
             case 6:
-                reads = {{2, isolated, self}, {3, final, self}, {4, isolated, lamAlef},
+                reads = {{2, isolated, self},
+                         {3, final, self},
+                         {4, isolated, lamAlef},
                          {5, final, lamAlef}};
                 break;
             case 7:

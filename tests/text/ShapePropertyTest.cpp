@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "text/PersianChar.h"
@@ -18,8 +18,7 @@ std::u16string ReverseKeepingNumberRuns(const std::u16string& s) {
         std::size_t end = i + 1;
         if (PersianChar::isNumber(s[i])) {
             while (end < s.size() && PersianChar::isNumber(s[end])) ++end;
-        } else if (text::IsHighSurrogate(s[i]) && end < s.size() &&
-                   text::IsLowSurrogate(s[end])) {
+        } else if (text::IsHighSurrogate(s[i]) && end < s.size() && text::IsLowSurrogate(s[end])) {
             ++end;
         }
         tokens.emplace_back(i, end - i);

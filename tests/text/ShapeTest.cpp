@@ -52,14 +52,11 @@ const std::vector<ShapeCase>& Cases() {
          u"\uFE90\u0651\u064E\uFE8F"},
         {"three marks skipped backward", u"\u0628\u064E\u0628\u064E\u0651\u0652\u0628",
          u"\uFE90\u0652\u0651\u064E\uFE90\u064E\uFE91"},
-        {"tanween breaks the join on both sides", u"\u0628\u064B\u062A",
-         u"\uFE95\u064B\uFE8F"},
+        {"tanween breaks the join on both sides", u"\u0628\u064B\u062A", u"\uFE95\u064B\uFE8F"},
         {"tatweel joins both sides", u"\u0628\u0640\u0628", u"\uFE90\u0640\uFE91"},
         {"hamza joins neither side", u"\u0628\u0621\u062A", u"\uFE95\uFE80\uFE8F"},
-        {"after a ligature the next letter sees the alef", u"\u0644\u0627\u0628",
-         u"\uFE8F\uFEFB"},
-        {"surrogate pair stays whole", u"\u0628\U0001F600\u062A",
-         u"\uFE95\U0001F600\uFE8F"},
+        {"after a ligature the next letter sees the alef", u"\u0644\u0627\u0628", u"\uFE8F\uFEFB"},
+        {"surrogate pair stays whole", u"\u0628\U0001F600\u062A", u"\uFE95\U0001F600\uFE8F"},
         {"a line break is reversed with the rest", u"\u0628\n\u062A", u"\uFE95\n\uFE8F"},
         {"empty", u"", u""},
     };
@@ -85,8 +82,7 @@ TEST(PersianShape, NullAndEmptyGiveEmpty) {
 TEST(PersianShape, InvalidUtf8KeepsTheRestOfTheLine) {
     // A stray continuation byte and a truncated sequence inside a greeting.
     const std::string in = "\xD8\xB3\x80\xD9\x84\xD8\xA7\xD9";
-    EXPECT_EQ(Hex(text::Utf8ToUtf16(PersianLang::GetText(in))),
-              Hex(u"\uFFFD\uFEFB\uFFFD\uFEB1"));
+    EXPECT_EQ(Hex(text::Utf8ToUtf16(PersianLang::GetText(in))), Hex(u"\uFFFD\uFEFB\uFFFD\uFEB1"));
 }
 
 TEST(PersianShape, ReusedOutputBuffer) {
@@ -102,11 +98,7 @@ TEST(PersianLines, PiecesComeOutTopToBottom) {
         const char* in;
         const char* lines;
     } const cases[] = {
-        {"A$B", "B\nA\n"},
-        {"A", "A\n"},
-        {"A$$B", "B\n\nA\n"},
-        {"$B", "B\n\n"},
-        {"A$", "\nA\n"},
+        {"A$B", "B\nA\n"}, {"A", "A\n"}, {"A$$B", "B\n\nA\n"}, {"$B", "B\n\n"}, {"A$", "\nA\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(PersianLang::GetLines(c.in), c.lines) << c.in;
 

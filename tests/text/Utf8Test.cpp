@@ -32,7 +32,9 @@ TEST(Utf8, EachBadSequenceBecomesOneReplacement) {
 
 TEST(Utf8, LoneSurrogatesAreWrittenAsReplacement) {
     EXPECT_EQ(text::Utf16ToUtf8(u"a\xD83D"), "a\xEF\xBF\xBD");
-    EXPECT_EQ(text::Utf16ToUtf8(std::u16string(1, u'\xDE00') + u"b"), "\xEF\xBF\xBD" "b");
+    EXPECT_EQ(text::Utf16ToUtf8(std::u16string(1, u'\xDE00') + u"b"),
+              "\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(text::Utf16ToUtf8(u"\U0001F600\u0628"), "\xF0\x9F\x98\x80\xD8\xA8");
 }
 
