@@ -1,0 +1,83 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: koocheh [options]\n"
+           "  --headless          run without a window or sound card\n"
+           "  --frames N          stop after N frames\n"
+           "  --scene NAME        start in scene NAME instead of the splash\n"
+           "  --seed N            seed the random generator (replayable runs)\n"
+           "  --data-dir DIR      keep saved preferences in DIR\n"
+           "  --content DIR       read the game's content from DIR\n"
+           "  --script FILE       run an automation script (see tests/e2e)\n"
+           "  --screenshot FILE   write the last frame as a PNG\n"
+           "  --market NAME       cafebazaar or myket\n"
+           "  --help              show this text\n";
+}
+
+ParseResult ParseCommandLine(int argc, char** argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view flag = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = std::string(flag) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (flag == "--help" || flag == "-h") return ParseResult::Help;
+        if (flag == "--headless") {
+            options.headless = true;
+        } else if (flag == "--frames") {
+            long n = 0;
+            if (!value(text)) return ParseResult::Error;
+            if (!ParseNumber(text, n) || n < 0) {
+                error = "--frames takes a whole number, not \"" + text + "\"";
+                return ParseResult::Error;
+            }
+            options.frames = n;
+        } else if (flag == "--seed") {
+            std::uint64_t n = 0;
+            if (!value(text)) return ParseResult::Error;
+            if (!ParseNumber(text, n)) {
+                error = "--seed takes a whole number, not \"" + text + "\"";
+                return ParseResult::Error;
+            }
+            options.seed = n;
+        } else if (flag == "--scene") {
+            if (!value(options.scene)) return ParseResult::Error;
+        } else if (flag == "--data-dir") {
+            if (!value(options.dataDir)) return ParseResult::Error;
+        } else if (flag == "--content") {
+            if (!value(options.contentDir)) return ParseResult::Error;
+        } else if (flag == "--script") {
+            if (!value(options.script)) return ParseResult::Error;
+        } else if (flag == "--screenshot") {
+            if (!value(options.screenshot)) return ParseResult::Error;
+        } else if (flag == "--market") {
+            if (!value(options.market)) return ParseResult::Error;
+            if (options.market != "cafebazaar" && options.market != "myket") {
+                error = "--market is cafebazaar or myket, not \"" + options.market + "\"";
+                return ParseResult::Error;
+            }
+        } else {
+            error = "unknown option \"" + std::string(flag) + "\"";
+            return ParseResult::Error;
+        }
+    }
+    return ParseResult::Run;
+}

@@ -1,0 +1,9 @@
+#include "core/GameComponents.h"
+
+#include "core/CoreComponents.h"
+#include "platform/PlatformComponents.h"
+
+void RegisterGameComponents() {
+    engine::RegisterPlatformComponents();
+    RegisterCoreComponents();
+}

@@ -1,0 +1,27 @@
+#include "platform/PlatformComponents.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+
+void RegisterPlatformComponents() {
+    ComponentRegistry& r = ComponentRegistry::Global();
+    r.Register<Animator>("Animator");
+    r.Register<AudioSource>("AudioSource");
+    r.Register<Button>("Button");
+    r.Register<Canvas>("Canvas");
+    r.Register<CanvasGroup>("CanvasGroup");
+    r.Register<Image>("Image");
+    r.Register<RectTransform>("RectTransform");
+    r.Register<Text>("Text");
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/Reflect.h"
+#include "platform/engine/Scene.h"
+
+namespace engine {
+
+class World;
+
+// Builds scenes from their JSON files (content/scenes/<name>.json). A scene is built whole,
+// links included, before anything of it runs; a bad file gives one error line naming the
+// file, the JSON pointer and the problem, and no scene.
+class SceneLoader {
+public:
+    SceneLoader(World& world, std::filesystem::path contentRoot);
+
+    std::unique_ptr<Scene> Load(const std::string& sceneName);
+    std::unique_ptr<Scene> LoadFile(const std::filesystem::path& file, std::string sceneName);
+    std::unique_ptr<Scene> Build(const Json& json, const std::string& fileLabel,
+                                 std::string sceneName);
+
+    // Reads a data asset into a described record; false with an error line when it is bad.
+    template <class S>
+    bool ReadData(const std::string& assetPath, S& out);
+
+    LoadContext NewContext(std::string fileLabel);
+
+private:
+    std::unique_ptr<GameObject> BuildObject(const Json& j, LoadContext& c, const std::string& p,
+                                            Scene& scene, GameObject* parent);
+    void ResolveLinks(LoadContext& c, Scene& scene);
+    static void Report(const LoadContext& c);
+
+    World& world_;
+    std::filesystem::path contentRoot_;
+};
+
+template <class S>
+bool SceneLoader::ReadData(const std::string& assetPath, S& out) {
+    LoadContext c = NewContext(assetPath);
+    FieldCodec<S>::Read(Json(assetPath), out, c, "");
+    if (!c.links.empty()) c.Fail("", "data assets cannot link to scene objects");
+    if (!c.ok()) {
+        Report(c);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

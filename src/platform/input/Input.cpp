@@ -1,0 +1,71 @@
+#include "platform/input/Input.h"
+
+#include <map>
+
+namespace engine {
+namespace {
+
+struct KeyState {
+    bool held = false;
+    bool down = false;
+    bool up = false;
+};
+
+struct InputState {
+    Vec2 pointer{};
+    KeyState pointerState;
+    std::map<std::string, KeyState, std::less<>> keys;
+};
+
+InputState& State() {
+    static InputState state;
+    return state;
+}
+
+void Change(KeyState& k, bool held) {
+    if (held == k.held) return;
+    k.held = held;
+    if (held) k.down = true;
+    else k.up = true;
+}
+
+}  // namespace
+
+Vec2 Input::pointerPosition() { return State().pointer; }
+bool Input::pointerHeld() { return State().pointerState.held; }
+bool Input::pointerDown() { return State().pointerState.down; }
+bool Input::pointerUp() { return State().pointerState.up; }
+
+bool Input::GetKey(std::string_view key) {
+    auto it = State().keys.find(key);
+    return it != State().keys.end() && it->second.held;
+}
+
+bool Input::GetKeyDown(std::string_view key) {
+    auto it = State().keys.find(key);
+    return it != State().keys.end() && it->second.down;
+}
+
+bool Input::GetKeyUp(std::string_view key) {
+    auto it = State().keys.find(key);
+    return it != State().keys.end() && it->second.up;
+}
+
+void Input::BeginFrame() {
+    InputState& s = State();
+    s.pointerState.down = s.pointerState.up = false;
+    for (auto& [name, k] : s.keys) k.down = k.up = false;
+}
+
+void Input::SetPointer(Vec2 canvasPosition) { State().pointer = canvasPosition; }
+void Input::SetPointerHeld(bool held) { Change(State().pointerState, held); }
+
+void Input::SetKey(std::string_view key, bool held) {
+    auto it = State().keys.find(key);
+    if (it == State().keys.end()) it = State().keys.emplace(std::string(key), KeyState{}).first;
+    Change(it->second, held);
+}
+
+void Input::Reset() { State() = InputState{}; }
+
+}  // namespace engine

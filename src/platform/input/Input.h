@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+// The player's input as the frame sees it: the primary pointer (mouse or first touch) in
+// reference-canvas units (1920x1080, origin bottom-left) and keyboard keys by name ("Space",
+// "Escape", "Return", "Left", "Right", "Up", "Down", "F11", letters "A".."Z", digits "0".."9").
+// A backend feeds it; "Down"/"Up" hold for the one frame in which the change happened.
+class Input {
+public:
+    static Vec2 pointerPosition();
+    static bool pointerHeld();
+    static bool pointerDown();  // went down this frame
+    static bool pointerUp();    // went up this frame
+
+    static bool GetKey(std::string_view key);
+    static bool GetKeyDown(std::string_view key);
+    static bool GetKeyUp(std::string_view key);
+
+    // For backends and the automation runner.
+    static void BeginFrame();  // ends the previous frame's Down/Up
+    static void SetPointer(Vec2 canvasPosition);
+    static void SetPointerHeld(bool held);
+    static void SetKey(std::string_view key, bool held);
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+class Canvas;
+class World;
+
+// Where UI objects are and how they stack, shared by the renderer and pointer routing.
+class UiLayout {
+public:
+    // The canvas an object belongs to (itself or its nearest ancestor with one), or nullptr.
+    static Canvas* CanvasOf(const GameObject& object);
+    // The object's rectangle in its canvas's units. A screen-space canvas spans the reference
+    // canvas (0,0)-(1920,1080); an object without a RectTransform fills its parent's rectangle.
+    static Rect RectOf(const GameObject& object);
+    // The product of the alphas of the canvas groups and of animated "alpha" properties from
+    // the object up to its canvas.
+    static float AlphaOf(const GameObject& object);
+    // Every active object under a screen-space canvas, in drawing order: canvases by sorting
+    // order, then depth-first with later siblings on top.
+    static std::vector<GameObject*> ScreenObjectsInDrawOrder(World& world);
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "TestWorld.h"
+
+#include <cstdlib>
+
+#include "core/GameComponents.h"
+#include "core/Scenes.h"
+#include "platform/engine/Random.h"
+#include "platform/store/Preferences.h"
+#include "platform/ui/Button.h"
+
+TestWorld::TestWorld(std::uint64_t seed) {
+    engine::Log::SetEcho(std::getenv("KOOCHEH_TEST_LOG") != nullptr);
+    engine::Log::SetCapture(true);
+    engine::Log::ClearCaptured();
+    engine::Random::Seed(seed);
+    store::Preferences::Install(&plain, &protectedStore);
+    Scenes::Reset();
+    RegisterGameComponents();
+    world_ = std::make_unique<engine::World>(KOOCHEH_CONTENT_DIR);
+    world_->SetBackend(&backend_);
+}
+
+TestWorld::~TestWorld() {
+    world_.reset();
+    Scenes::Reset();
+    store::Preferences::Install(nullptr, nullptr);
+    engine::Log::SetCapture(false);
+    engine::Log::ClearCaptured();
+}
+
+bool TestWorld::LoadScene(const std::string& name, engine::LoadSceneMode mode) {
+    return world_->LoadSceneNow(name, mode);
+}
+
+bool TestWorld::LoadFixture(const std::string& name, engine::LoadSceneMode mode) {
+    return world_->LoadSceneFile(std::filesystem::path(KOOCHEH_FIXTURES_DIR) / (name + ".json"),
+                                 mode);
+}
+
+bool TestWorld::LoadJson(const nlohmann::json& scene, const std::string& name,
+                         engine::LoadSceneMode mode) {
+    auto built = world_->loader().Build(scene, name + ".json", name);
+    if (!built) return false;
+    return world_->AdoptScene(std::move(built), mode);
+}
+
+void TestWorld::Frames(int count) {
+    for (int i = 0; i < count; ++i) world_->Step(kFrame);
+}
+
+void TestWorld::Seconds(float seconds) {
+    const int frames = static_cast<int>(seconds / kFrame + 0.5f);
+    Frames(frames);
+}
+
+bool TestWorld::Press(const std::string& path) {
+    engine::Button* b = Get<engine::Button>(path);
+    if (!b || !b->CanInteract()) return false;
+    b->Press();
+    return true;
+}
+
+bool TestWorld::Release(const std::string& path) {
+    engine::Button* b = Get<engine::Button>(path);
+    if (!b || !b->IsPressed()) return false;
+    b->Release(true);
+    return true;
+}
+
+bool TestWorld::Tap(const std::string& path) { return Press(path) && Release(path); }
+
+int TestWorld::ErrorLines() const {
+    int n = 0;
+    for (const auto& line : engine::Log::Captured()) {
+        if (line.level == engine::LogLevel::Error) ++n;
+    }
+    return n;
+}
