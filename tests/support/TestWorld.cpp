@@ -4,7 +4,10 @@
 
 #include "core/GameComponents.h"
 #include "core/Scenes.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/input/Input.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/Button.h"
 
@@ -15,9 +18,12 @@ TestWorld::TestWorld(std::uint64_t seed) {
     engine::Random::Seed(seed);
     store::Preferences::Install(&plain, &protectedStore);
     Scenes::Reset();
+    engine::Input::Reset();
+    engine::AudioMixer::Reset();
     RegisterGameComponents();
     world_ = std::make_unique<engine::World>(KOOCHEH_CONTENT_DIR);
     world_->SetBackend(&backend_);
+    world_->loader().AddSceneFolder(std::filesystem::path(KOOCHEH_FIXTURES_DIR) / "scenes");
 }
 
 TestWorld::~TestWorld() {

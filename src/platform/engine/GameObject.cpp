@@ -74,7 +74,7 @@ GameObject* GameObject::Find(std::string_view path) const {
         const std::string_view part = path.substr(0, slash);
         const GameObject* next = nullptr;
         for (const auto& child : node->children_) {
-            if (!child->destroyRequested_ && child->name == part) {
+            if (child->name == part) {
                 next = child.get();
                 break;
             }

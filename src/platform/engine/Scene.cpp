@@ -8,7 +8,7 @@ GameObject* Scene::Find(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
     for (const auto& root : roots_) {
-        if (root->IsDestroyed() || root->name != rootName) continue;
+        if (root->name != rootName) continue;
         if (slash == std::string_view::npos) return root.get();
         if (GameObject* found = root->Find(path.substr(slash + 1))) return found;
     }

@@ -54,7 +54,15 @@ void SceneLoader::Report(const LoadContext& c) {
 
 std::unique_ptr<Scene> SceneLoader::Load(const std::string& sceneName) {
     const std::string asset = "scenes/" + sceneName + ".json";
-    const std::filesystem::path file = ResolveAsset(contentRoot_, asset);
+    std::filesystem::path file = ResolveAsset(contentRoot_, asset);
+    if (!file.empty() && !std::filesystem::exists(file)) {
+        for (const auto& folder : extraFolders_) {
+            if (std::filesystem::exists(folder / (sceneName + ".json"))) {
+                file = folder / (sceneName + ".json");
+                break;
+            }
+        }
+    }
     if (file.empty() || !std::filesystem::exists(file)) {
         Log::Error("Load failed: " + asset + " at /: no scene named \"" + sceneName + "\"");
         return nullptr;

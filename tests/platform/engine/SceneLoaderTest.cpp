@@ -1,0 +1,204 @@
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "TestWorld.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Button.h"
+
+using engine::Json;
+
+namespace {
+
+// A component with one field of each kind the loader reads.
+class Holder : public engine::Component {
+public:
+    int count = 0;
+    float speed = 0;
+    std::string title;
+    engine::Vec2 at{};
+    engine::Color tint{};
+    std::vector<int> list;
+    engine::Ref<engine::GameObject> other;
+    engine::Ref<Probe> probe;
+
+    static void Describe(engine::Fields<Holder>& f) {
+        f.Field("count", &Holder::count)
+            .Field("speed", &Holder::speed)
+            .Field("title", &Holder::title)
+            .Field("at", &Holder::at)
+            .Field("tint", &Holder::tint)
+            .Field("list", &Holder::list)
+            .Field("other", &Holder::other)
+            .Field("probe", &Holder::probe);
+    }
+};
+
+class SceneLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterProbes();
+        engine::ComponentRegistry::Global().Register<Holder>("Holder");
+    }
+
+    static Json Scene(Json holderFields) {
+        holderFields["type"] = "Holder";
+        return {{"objects",
+                 {{{"name", "Root"},
+                   {"components", {holderFields}},
+                   {"children", {{{"name", "Kid"}, {"components", {{{"type", "Probe"}}}}}}}}}}};
+    }
+
+    TestWorld w;
+};
+
+TEST_F(SceneLoaderTest, ReadsFieldsAndResolvesLinksAfterTheWholeSceneIsBuilt) {
+    ASSERT_TRUE(w.LoadJson(Scene({{"count", 3},
+                                  {"speed", 1.5},
+                                  {"title", "سلام"},
+                                  {"at", {1, 2}},
+                                  {"tint", "#ff000080"},
+                                  {"list", {1, 2, 3}},
+                                  {"other", "Root/Kid"},
+                                  {"probe", "Root/Kid"}})));
+    const Holder* h = w.Get<Holder>("Root");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->count, 3);
+    EXPECT_FLOAT_EQ(h->speed, 1.5f);
+    EXPECT_EQ(h->title, "سلام");
+    EXPECT_EQ(h->at, (engine::Vec2{1, 2}));
+    EXPECT_FLOAT_EQ(h->tint.r, 1);
+    EXPECT_NEAR(h->tint.a, 0.5f, 0.01f);
+    EXPECT_EQ(h->list, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(h->other.Get(), w.Find("Root/Kid"));
+    EXPECT_EQ(h->probe.Get(), w.Get<Probe>("Root/Kid"));
+}
+
+struct BadScene {
+    const char* what;
+    Json scene;
+    const char* pointer;
+    const char* problem;
+};
+
+TEST_F(SceneLoaderTest, BadSceneStopsTheLoadWithOneLineNamingFileAndPointer) {
+    const BadScene cases[] = {
+        {"unknown type",
+         {{"objects", {{{"name", "Root"}, {"components", {{{"type", "Nope"}}}}}}}},
+         "/objects/0/components/0/type", "unknown component type \"Nope\""},
+        {"unknown field", Scene({{"cuont", 3}}), "/objects/0/components/0/cuont",
+         "unknown field"},
+        {"wrong type", Scene({{"count", "three"}}), "/objects/0/components/0/count",
+         "expected an integer"},
+        {"out of range", Scene({{"count", 1LL << 40}}), "/objects/0/components/0/count",
+         "out of range"},
+        {"missing link", Scene({{"other", "Root/Nobody"}}), "/objects/0/components/0/other",
+         "no object at \"Root/Nobody\""},
+        {"link of wrong type", Scene({{"probe", "Root"}}), "/objects/0/components/0/probe",
+         "has no a component"},
+        {"object without name", {{"objects", {Json::object()}}}, "/objects/0", "needs a name"},
+        {"bound action to nothing",
+         {{"objects",
+           {{{"name", "B"},
+             {"components",
+              {{{"type", "Button"},
+                {"onClick", {{{"target", "B"}, {"component", "Probe"}, {"call", "Pong"}}}}}}}}}}},
+         "/objects/0/components/0/onClick/0/call", "Probe has no operation \"Pong\""},
+        {"bound action with a bad argument",
+         {{"objects",
+           {{{"name", "B"},
+             {"components",
+              {{{"type", "Button"},
+                {"onClick",
+                 {{{"target", "B"}, {"component", "Probe"}, {"call", "Ping"}, {"arg", "x"}}}}}}}}}}},
+         "/objects/0/components/0/onClick/0/arg", "expected an integer"},
+    };
+    for (const BadScene& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Log::ClearCaptured();
+        EXPECT_FALSE(w.LoadJson(c.scene, "Bad"));
+        ASSERT_EQ(w.ErrorLines(), 1);
+        const std::string& line = engine::Log::Captured().back().text;
+        EXPECT_THAT(line, ::testing::HasSubstr("Bad.json at "));
+        EXPECT_THAT(line, ::testing::HasSubstr(std::string(c.pointer) + ":"));
+        EXPECT_THAT(line, ::testing::HasSubstr(c.problem));
+        EXPECT_EQ(w.world().GetScene("Bad"), nullptr) << "never half a scene";
+    }
+    EXPECT_TRUE(Probe::calls.empty()) << "nothing of a bad scene ever ran";
+}
+
+TEST_F(SceneLoaderTest, FileThatIsNotJsonIsReportedWithItsName) {
+    const std::string file = ::testing::TempDir() + "/Broken.json";
+    std::ofstream(file) << "{\"objects\": [";
+    EXPECT_FALSE(w.world().LoadSceneFile(file, engine::LoadSceneMode::Single));
+    EXPECT_EQ(w.ErrorLines(), 1);
+    EXPECT_TRUE(w.Logged("Broken.json at /: not valid JSON"));
+}
+
+TEST_F(SceneLoaderTest, FailedSingleLoadKeepsTheRunningScene) {
+    ASSERT_TRUE(w.LoadJson(Scene({{"count", 1}}), "Good"));
+    EXPECT_FALSE(w.LoadJson(Scene({{"count", "x"}}), "Bad"));
+    EXPECT_NE(w.Find("Good/Root"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, ButtonRunsItsBoundActionsWithTheirArgument) {
+    ASSERT_TRUE(w.LoadJson(
+        {{"objects",
+          {{{"name", "B"},
+            {"components",
+             {{{"type", "Button"},
+               {"onClick",
+                {{{"target", "P"}, {"component", "Probe"}, {"call", "Ping"}, {"arg", 7}}}}}}}},
+           {{"name", "P"}, {"components", {{{"type", "Probe"}, {"label", "p"}}}}}}}}));
+    TakeCalls();
+    ASSERT_TRUE(w.Tap("B"));
+    EXPECT_THAT(TakeCalls(), ::testing::ElementsAre("p.Ping7"));
+    w.Get<engine::Button>("B")->interactable = false;
+    EXPECT_FALSE(w.Tap("B"));
+}
+
+TEST_F(SceneLoaderTest, InstantiateRemapsLinksInsideTheCloneOnly) {
+    ASSERT_TRUE(w.LoadJson(
+        {{"objects",
+          {{{"name", "Outside"}},
+           {{"name", "Template"},
+            {"components", {{{"type", "Holder"}, {"other", "Template/Kid"}, {"probe", "Template/Kid"}}}},
+            {"children", {{{"name", "Kid"}, {"components", {{{"type", "Probe"}}}}}}}}}}}));
+    engine::GameObject* copy = w.world().Instantiate(*w.Find("Template"), w.Find("Outside"));
+    ASSERT_NE(copy, nullptr);
+    const Holder* h = copy->GetComponent<Holder>();
+    EXPECT_EQ(h->other.Get(), copy->Find("Kid"));
+    EXPECT_EQ(h->probe.Get(), copy->Find("Kid")->GetComponent<Probe>());
+    EXPECT_EQ(w.Get<Holder>("Template")->other.Get(), w.Find("Template/Kid"));
+    EXPECT_EQ(w.Find("Outside/Template/Kid"), copy->Find("Kid"));
+}
+
+TEST_F(SceneLoaderTest, AnimatorEndEventCallsTheOperationOnItsObjectOnce) {
+    ASSERT_TRUE(w.LoadJson(
+        {{"objects",
+          {{{"name", "A"},
+            {"components",
+             {{{"type", "Probe"}, {"label", "a"}},
+              {{"type", "Animator"},
+               {"controller",
+                {{"states",
+                  {{{"name", "Idle"}},
+                   {{"name", "Go"}, {"length", 0.5}, {"events", {{{"time", 0.5}, {"call", "Ping"}, {"arg", 1}}}}}}},
+                 {"parameters", {{{"name", "Run"}, {"kind", "Trigger"}}}},
+                 {"transitions", {{{"from", "Idle"}, {"to", "Go"}, {"parameter", "Run"}}}}}}}}}}}}}));
+    auto* animator = w.Get<engine::Animator>("A");
+    w.Frames(2);
+    TakeCalls();
+    animator->SetTrigger("Run");
+    w.Seconds(0.4f);
+    EXPECT_EQ(animator->CurrentState(), "Go");
+    EXPECT_TRUE(TakeCalls() == std::vector<std::string>(12, "a.Update"));
+    w.Seconds(1);
+    const auto calls = TakeCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "a.Ping1"), 1);
+    EXPECT_FLOAT_EQ(animator->GetFloat("Run"), 0) << "the trigger was consumed";
+}
+
+}  // namespace
