@@ -1,0 +1,79 @@
+#include "online/EventCollector.h"
+
+#include <string>
+
+#include "platform/services/AnalyticsClient.h"
+
+namespace {
+
+// The currency's name, or empty for a value outside the enumeration (a cast from a bad int).
+std::string_view CurrencyName(CurrencyDB::CurrencyType type) {
+    switch (type) {
+        case CurrencyDB::CurrencyType::Coin: return "Coin";
+        case CurrencyDB::CurrencyType::Gem: return "Gem";
+    }
+    return {};
+}
+
+void SendResource(services::ResourceFlow flow, CurrencyDB::CurrencyType type,
+                  EventCollector::ResourceItem cuz, int32_t value, std::string_view cuzItemID) {
+    const std::string_view currency = CurrencyName(type);
+    if (currency.empty()) return;
+    services::ResourceEvent e;
+    e.flow = flow;
+    e.currency = std::string(currency);
+    e.amount = value;
+    e.itemType = std::string(EventCollector::ResourceItemName(cuz));
+    e.itemId = std::string(cuzItemID);
+    services::Analytics::Client().AddResourceEvent(e);
+}
+
+}  // namespace
+
+void EventCollector::Awake() { _refrence = this; }
+
+void EventCollector::OnDestroy() {
+    if (_refrence == this) _refrence = nullptr;
+}
+
+std::string_view EventCollector::ResourceItemName(ResourceItem item) {
+    const auto& names = engine::EnumNames<ResourceItem>::names;
+    const auto i = static_cast<std::size_t>(item);
+    return i < names.size() ? names[i] : std::string_view("Undefined");
+}
+
+void EventCollector::ReachCheckPoint(int32_t episode, int32_t checkpoint) {
+    services::ProgressionEvent e;
+    e.status = services::ProgressionStatus::Start;
+    e.levels = {std::to_string(episode), std::to_string(checkpoint)};
+    services::Analytics::Client().AddProgressionEvent(e);
+}
+
+void EventCollector::AddCurrency(CurrencyDB::CurrencyType type, ResourceItem cuz, int32_t value,
+                                 std::string_view cuzItemID) {
+    SendResource(services::ResourceFlow::Source, type, cuz, value, cuzItemID);
+}
+
+void EventCollector::UseCurrency(CurrencyDB::CurrencyType type, ResourceItem cuz, int32_t value,
+                                 std::string_view cuzItemID) {
+    SendResource(services::ResourceFlow::Sink, type, cuz, value, cuzItemID);
+}
+
+void EventCollector::StartLevel(std::string_view levelName, std::string_view weather,
+                                std::string_view carName) {
+    services::ProgressionEvent e;
+    e.status = services::ProgressionStatus::Start;
+    e.levels = {std::string(levelName), std::string(weather), std::string(carName)};
+    services::Analytics::Client().AddProgressionEvent(e);
+}
+
+void EventCollector::EndLevel(std::string_view exitType, int32_t gameTime, int32_t coin) {
+    services::ProgressionEvent e;
+    e.status = services::ProgressionStatus::Fail;
+    e.levels = {std::string(exitType), std::to_string(gameTime), std::to_string(coin)};
+    services::Analytics::Client().AddProgressionEvent(e);
+}
+
+void EventCollector::TryAgain(std::string_view typeOfTryAgain) {
+    services::Analytics::Client().AddDesignEvent({"TryAgain:" + std::string(typeOfTryAgain)});
+}

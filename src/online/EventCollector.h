@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "economy/CurrencyDB.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Reflect.h"
+
+// The game's front to the analytics service: turns checkpoints reached and currency gained or
+// spent into the service's progression and resource events. The operations are static so that
+// a report never depends on the component being loaded; they go to
+// services::Analytics::Client().
+class EventCollector : public engine::Component {
+public:
+    // Item kinds, sent to the service by name.
+    enum class ResourceItem : std::int32_t {
+        TryAgain = 0,
+        Car = 1,
+        Sticker = 2,
+        Hood = 3,
+        Spoiler = 4,
+        CarColor = 5,
+        Music = 6,
+        Horn = 7,
+        SpecialItem = 8,
+        Driver = 9,
+        StartGamePowerUp = 10,
+        Reward = 11,
+        Consumable = 12,
+        SkipQuest = 13,
+        TrafficPenalty = 14,
+        LootBoxSlut = 15,
+        LootBoxChest = 16,
+        Purchase = 17,
+    };
+
+    static EventCollector* Instance() { return _refrence; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Progression start with levels episode and checkpoint, in decimal.
+    static void ReachCheckPoint(int32_t episode, int32_t checkpoint);
+    // Resource event, flow source (a gain) or sink (a spending). Nothing is sent for a currency
+    // other than Coin and Gem.
+    static void AddCurrency(CurrencyDB::CurrencyType type, ResourceItem cuz, int32_t value,
+                            std::string_view cuzItemID);
+    static void UseCurrency(CurrencyDB::CurrencyType type, ResourceItem cuz, int32_t value,
+                            std::string_view cuzItemID);
+    // Progression start with three levels.
+    static void StartLevel(std::string_view levelName, std::string_view weather,
+                           std::string_view carName);
+    // Progression fail with levels exitType, gameTime and coin.
+    static void EndLevel(std::string_view exitType, int32_t gameTime, int32_t coin);
+    // Design event "TryAgain:" + type.
+    static void TryAgain(std::string_view typeOfTryAgain);
+
+    static std::string_view ResourceItemName(ResourceItem item);
+
+    static void Describe(engine::Fields<EventCollector>& /*f*/) {}
+
+private:
+    static inline EventCollector* _refrence = nullptr;
+};
+
+template <>
+struct engine::EnumNames<EventCollector::ResourceItem> {
+    static constexpr std::array<std::string_view, 18> names{
+        "TryAgain",       "Car",          "Sticker",         "Hood",      "Spoiler",
+        "CarColor",       "Music",        "Horn",            "SpecialItem", "Driver",
+        "StartGamePowerUp", "Reward",     "Consumable",      "SkipQuest", "TrafficPenalty",
+        "LootBoxSlut",    "LootBoxChest", "Purchase"};
+};
