@@ -1,11 +1,13 @@
 #include "core/GameComponents.h"
 
 #include "core/CoreComponents.h"
+#include "economy/EconomyComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/PlatformComponents.h"
 
 void RegisterGameComponents() {
     engine::RegisterPlatformComponents();
     RegisterCoreComponents();
+    RegisterEconomyComponents();
     RegisterOnlineComponents();
 }
