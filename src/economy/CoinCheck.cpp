@@ -65,7 +65,9 @@ void CoinCheck::Write(int32_t balance) {
     if (!check.empty()) UserData::SetString(SavedKeys::CoinCheck, check);
 }
 
-bool CoinCheck::Exists() { return !UserData::GetString(SavedKeys::CoinCheck, "").empty(); }
+bool CoinCheck::Exists() {
+    return !UserData::GetString(SavedKeys::CoinCheck, "").empty();
+}
 
 bool CoinCheck::Matches(int32_t balance) {
     const std::string stored = UserData::GetString(SavedKeys::CoinCheck, "");

@@ -19,7 +19,7 @@ namespace {
 
 int32_t Saturate(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -45,18 +45,26 @@ void CoinSystem::OnDestroy() {
     if (_refrence == this) _refrence = nullptr;
 }
 
-int32_t CoinSystem::Coin() { return UserData::GetInt(COIN_PREFS_NAME, SavedKeys::CoinDefault); }
+int32_t CoinSystem::Coin() {
+    return UserData::GetInt(COIN_PREFS_NAME, SavedKeys::CoinDefault);
+}
 
 void CoinSystem::SetCoin(int32_t value) {
     UserData::SetInt(COIN_PREFS_NAME, value);
     CoinCheck::Write(value);
 }
 
-int32_t CoinSystem::Gem() { return UserData::GetInt(GEM_PREFS_NAME, 0); }
+int32_t CoinSystem::Gem() {
+    return UserData::GetInt(GEM_PREFS_NAME, 0);
+}
 
-void CoinSystem::SetGem(int32_t value) { UserData::SetInt(GEM_PREFS_NAME, value); }
+void CoinSystem::SetGem(int32_t value) {
+    UserData::SetInt(GEM_PREFS_NAME, value);
+}
 
-bool CoinSystem::IsCoinCheckValid() { return CoinCheck::Matches(Coin()); }
+bool CoinSystem::IsCoinCheckValid() {
+    return CoinCheck::Matches(Coin());
+}
 
 void CoinSystem::AddCoin(int32_t value, bool mute) {
     const int32_t before = Coin();
@@ -64,8 +72,8 @@ void CoinSystem::AddCoin(int32_t value, bool mute) {
     SetCoin(after);
     // The amount actually credited, which differs from `value` only at the limit.
     const int32_t gained = Saturate(static_cast<int64_t>(after) - before);
-    EventCollector::AddCurrency(CurrencyDB::CurrencyType::Coin, EventCollector::ResourceItem::Reward,
-                                gained, "none");
+    EventCollector::AddCurrency(CurrencyDB::CurrencyType::Coin,
+                                EventCollector::ResourceItem::Reward, gained, "none");
     ShowChange(0, before, after, !mute, &CoinSystem::AN_AC, CoinBoardEndTransform);
 }
 
@@ -159,9 +167,13 @@ void CoinSystem::RefreshSizes() {
     ShowNumber(1, Gem());
 }
 
-void CoinSystem::RefreshCoinText(int32_t coin) { ShowNumber(0, coin == -1 ? Coin() : coin); }
+void CoinSystem::RefreshCoinText(int32_t coin) {
+    ShowNumber(0, coin == -1 ? Coin() : coin);
+}
 
-void CoinSystem::RefreshGemText(int32_t gem) { ShowNumber(1, gem == -1 ? Gem() : gem); }
+void CoinSystem::RefreshGemText(int32_t gem) {
+    ShowNumber(1, gem == -1 ? Gem() : gem);
+}
 
 void CoinSystem::ShowNumber(int index, int32_t number) {
     const std::string text = MathHelper::GetStringWithComma(number);
@@ -207,7 +219,8 @@ void CoinSystem::Update() {
             if (l.goLerp_result) finished.push_back(std::move(l.goLerp_result));
         } else {
             const double span = static_cast<double>(l.lerpTarget) - l.lerpStart;
-            l.lerpCurrent = Saturate(static_cast<int64_t>(std::nearbyint(l.lerpStart + span * l.lerpF)));
+            l.lerpCurrent =
+                Saturate(static_cast<int64_t>(std::nearbyint(l.lerpStart + span * l.lerpF)));
         }
         ShowNumber(l.index, l.lerpCurrent);
     }
@@ -231,6 +244,10 @@ void CoinSystem::MoveBoard(engine::RectTransform* board, float target) {
         width = engine::Lerp(width, target, engine::Clamp01(engine::Time::deltaTime() * 5));
 }
 
-void CoinSystem::OnClickCoinBoard() { CurrencyShopHook::ShowTab(CurrencyDB::CurrencyType::Coin); }
+void CoinSystem::OnClickCoinBoard() {
+    CurrencyShopHook::ShowTab(CurrencyDB::CurrencyType::Coin);
+}
 
-void CoinSystem::OnClickGemBoard() { CurrencyShopHook::ShowTab(CurrencyDB::CurrencyType::Gem); }
+void CoinSystem::OnClickGemBoard() {
+    CurrencyShopHook::ShowTab(CurrencyDB::CurrencyType::Gem);
+}

@@ -19,7 +19,9 @@ int32_t SaturatingSum(int32_t a, int32_t b) {
 
 }  // namespace
 
-bool CoinSystem_AddNumber::IsShowing() const { return gameObject().activeSelf(); }
+bool CoinSystem_AddNumber::IsShowing() const {
+    return gameObject().activeSelf();
+}
 
 void CoinSystem_AddNumber::Active(int32_t num, const engine::RectTransform* pos,
                                   std::function<void()> end) {
@@ -40,7 +42,8 @@ void CoinSystem_AddNumber::Active(int32_t num, const engine::RectTransform* pos,
     if (!showing) {
         gameObject().SetActive(true);
         // An animator keeps its state while its object is off, so a fresh showing restarts it.
-        if (engine::Animator* animator = GetComponent<engine::Animator>()) animator->Play(kShowState);
+        if (engine::Animator* animator = GetComponent<engine::Animator>())
+            animator->Play(kShowState);
     }
 }
 
@@ -59,10 +62,9 @@ void CoinSystem_AddNumber::MoveTo(const engine::RectTransform& pos) {
     const engine::Vec2 point{target.x + target.width * pos.pivot.x,
                              target.y + target.height * pos.pivot.y};
     const engine::GameObject* parent = rect->gameObject().Parent();
-    const engine::Rect area =
-        parent ? engine::UiLayout::RectOf(*parent)
-               : engine::Rect{0, 0, engine::Canvas::kReferenceWidth,
-                              engine::Canvas::kReferenceHeight};
+    const engine::Rect area = parent ? engine::UiLayout::RectOf(*parent)
+                                     : engine::Rect{0, 0, engine::Canvas::kReferenceWidth,
+                                                    engine::Canvas::kReferenceHeight};
     const float x0 = area.x + area.width * rect->anchorMin.x;
     const float x1 = area.x + area.width * rect->anchorMax.x;
     const float y0 = area.y + area.height * rect->anchorMin.y;

@@ -26,7 +26,9 @@ void CurrencyShopHook::Unregister(const engine::Component& shop) {
     if (State().shop.Get() == &shop) Reset();
 }
 
-bool CurrencyShopHook::HasShop() { return State().shop && State().showTab; }
+bool CurrencyShopHook::HasShop() {
+    return State().shop && State().showTab;
+}
 
 bool CurrencyShopHook::ShowTab(CurrencyDB::CurrencyType page) {
     if (!HasShop()) return false;
@@ -36,4 +38,6 @@ bool CurrencyShopHook::ShowTab(CurrencyDB::CurrencyType page) {
     return true;
 }
 
-void CurrencyShopHook::Reset() { State() = {}; }
+void CurrencyShopHook::Reset() {
+    State() = {};
+}

@@ -9,8 +9,10 @@ namespace {
 // The currency's name, or empty for a value outside the enumeration (a cast from a bad int).
 std::string_view CurrencyName(CurrencyDB::CurrencyType type) {
     switch (type) {
-        case CurrencyDB::CurrencyType::Coin: return "Coin";
-        case CurrencyDB::CurrencyType::Gem: return "Gem";
+        case CurrencyDB::CurrencyType::Coin:
+            return "Coin";
+        case CurrencyDB::CurrencyType::Gem:
+            return "Gem";
     }
     return {};
 }
@@ -30,7 +32,9 @@ void SendResource(services::ResourceFlow flow, CurrencyDB::CurrencyType type,
 
 }  // namespace
 
-void EventCollector::Awake() { _refrence = this; }
+void EventCollector::Awake() {
+    _refrence = this;
+}
 
 void EventCollector::OnDestroy() {
     if (_refrence == this) _refrence = nullptr;

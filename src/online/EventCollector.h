@@ -68,8 +68,7 @@ private:
 template <>
 struct engine::EnumNames<EventCollector::ResourceItem> {
     static constexpr std::array<std::string_view, 18> names{
-        "TryAgain",       "Car",          "Sticker",         "Hood",      "Spoiler",
-        "CarColor",       "Music",        "Horn",            "SpecialItem", "Driver",
-        "StartGamePowerUp", "Reward",     "Consumable",      "SkipQuest", "TrafficPenalty",
-        "LootBoxSlut",    "LootBoxChest", "Purchase"};
+        "TryAgain",   "Car",       "Sticker",        "Hood",        "Spoiler",          "CarColor",
+        "Music",      "Horn",      "SpecialItem",    "Driver",      "StartGamePowerUp", "Reward",
+        "Consumable", "SkipQuest", "TrafficPenalty", "LootBoxSlut", "LootBoxChest",     "Purchase"};
 };

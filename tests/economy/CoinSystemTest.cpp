@@ -110,9 +110,8 @@ TEST_F(CoinSystemTest, SpendingExactlyTheBalanceSucceedsAndOneMoreFails) {
         {Currency::Gem, true, true, {"false", "shop:Gem"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "gem=" << (c.currency == Currency::Gem)
-                                        << " showStore=" << c.showStore
-                                        << " shop=" << c.shopLoaded);
+        SCOPED_TRACE(testing::Message() << "gem=" << (c.currency == Currency::Gem) << " showStore="
+                                        << c.showStore << " shop=" << c.shopLoaded);
         CurrencyShopHook::Reset();
         if (c.shopLoaded) AddShop();
         CoinSystem::SetCoin(300);
@@ -120,8 +119,10 @@ TEST_F(CoinSystemTest, SpendingExactlyTheBalanceSucceedsAndOneMoreFails) {
         calls.clear();
         auto record = [this](bool r) { calls.push_back(r ? "true" : "false"); };
         auto use = [&](int32_t v) {
-            if (c.currency == Currency::Coin) cs->UseCoin(v, c.showStore, record);
-            else cs->UseGem(v, c.showStore, record);
+            if (c.currency == Currency::Coin)
+                cs->UseCoin(v, c.showStore, record);
+            else
+                cs->UseGem(v, c.showStore, record);
         };
         auto balance = [&] {
             return c.currency == Currency::Coin ? CoinSystem::Coin() : CoinSystem::Gem();
@@ -147,8 +148,14 @@ TEST_F(CoinSystemTest, NegativeSpendingIsRefused) {
     AddShop();
     int results = 0;
     bool result = true;
-    cs->UseCoin(-50, true, [&](bool r) { ++results; result = r; });
-    cs->UseGem(INT_MIN, true, [&](bool r) { ++results; result = result || r; });
+    cs->UseCoin(-50, true, [&](bool r) {
+        ++results;
+        result = r;
+    });
+    cs->UseGem(INT_MIN, true, [&](bool r) {
+        ++results;
+        result = result || r;
+    });
     EXPECT_EQ(results, 2);
     EXPECT_FALSE(result);
     EXPECT_EQ(CoinSystem::Coin(), 1000);

@@ -53,8 +53,7 @@ TEST_F(EventCollectorTest, LevelEventsAndTryAgain) {
     EventCollector::EndLevel("Crash", 75, 120);
     EventCollector::TryAgain("Ad");
     ASSERT_EQ(analytics.progressions.size(), 2u);
-    EXPECT_EQ(analytics.progressions[0].levels,
-              (std::vector<std::string>{"City", "Rain", "Blue"}));
+    EXPECT_EQ(analytics.progressions[0].levels, (std::vector<std::string>{"City", "Rain", "Blue"}));
     EXPECT_EQ(analytics.progressions[1].status, services::ProgressionStatus::Fail);
     EXPECT_EQ(analytics.progressions[1].levels, (std::vector<std::string>{"Crash", "75", "120"}));
     ASSERT_EQ(analytics.designs.size(), 1u);
@@ -84,9 +83,8 @@ TEST_F(EventCollectorTest, RemoteConfigReadsDefaultUntilReady) {
 }
 
 TEST_F(EventCollectorTest, InstanceFollowsTheComponent) {
-    ASSERT_TRUE(w.LoadJson({{"objects",
-                             {{{"name", "Analytics"},
-                               {"components", {{{"type", "EventCollector"}}}}}}}}));
+    ASSERT_TRUE(w.LoadJson(
+        {{"objects", {{{"name", "Analytics"}, {"components", {{{"type", "EventCollector"}}}}}}}}));
     ASSERT_NE(EventCollector::Instance(), nullptr);
     w.world().Destroy(*w.Find("Test/Analytics"));
     w.Frames(1);

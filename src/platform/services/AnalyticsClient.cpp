@@ -30,17 +30,22 @@ std::string JoinLevels(const std::vector<std::string>& levels) {
 
 std::string_view ProgressionStatusName(ProgressionStatus status) {
     switch (status) {
-        case ProgressionStatus::Start: return "Start";
-        case ProgressionStatus::Complete: return "Complete";
-        case ProgressionStatus::Fail: return "Fail";
+        case ProgressionStatus::Start:
+            return "Start";
+        case ProgressionStatus::Complete:
+            return "Complete";
+        case ProgressionStatus::Fail:
+            return "Fail";
     }
     return "Undefined";
 }
 
 std::string_view ResourceFlowName(ResourceFlow flow) {
     switch (flow) {
-        case ResourceFlow::Source: return "Source";
-        case ResourceFlow::Sink: return "Sink";
+        case ResourceFlow::Source:
+            return "Source";
+        case ResourceFlow::Sink:
+            return "Sink";
     }
     return "Undefined";
 }
@@ -96,9 +101,13 @@ AnalyticsClient& Analytics::Client() {
     return s.client ? *s.client : s.fallback;
 }
 
-void Analytics::Install(AnalyticsClient* client) { State().client = client; }
+void Analytics::Install(AnalyticsClient* client) {
+    State().client = client;
+}
 
-MemoryAnalytics& Analytics::Default() { return State().fallback; }
+MemoryAnalytics& Analytics::Default() {
+    return State().fallback;
+}
 
 void Analytics::Reset() {
     Installed& s = State();
