@@ -4,10 +4,12 @@
 
 #include "core/GameComponents.h"
 #include "core/Scenes.h"
+#include "economy/CurrencyShopHook.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/input/Input.h"
+#include "platform/services/AnalyticsClient.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/Button.h"
 
@@ -20,6 +22,8 @@ TestWorld::TestWorld(std::uint64_t seed) {
     Scenes::Reset();
     engine::Input::Reset();
     engine::AudioMixer::Reset();
+    services::Analytics::Reset();
+    CurrencyShopHook::Reset();
     RegisterGameComponents();
     world_ = std::make_unique<engine::World>(KOOCHEH_CONTENT_DIR);
     world_->SetBackend(&backend_);
@@ -29,6 +33,8 @@ TestWorld::TestWorld(std::uint64_t seed) {
 TestWorld::~TestWorld() {
     world_.reset();
     Scenes::Reset();
+    services::Analytics::Reset();
+    CurrencyShopHook::Reset();
     store::Preferences::Install(nullptr, nullptr);
     engine::Log::SetCapture(false);
     engine::Log::ClearCaptured();
