@@ -1,13 +1,17 @@
 #include "text/PersianChar.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "text/Utf8.h"
 
+namespace {
+
 // Presentation forms as in the Arabic Presentation Forms-A/B blocks. Columns that a row's class
 // never reads hold the code point itself.
-const std::array<PersianChar::Row, PersianChar::kRows> PersianChar::allchar = {{
+constexpr std::array<PersianChar::Row, PersianChar::kRows> kTable = {{
     {{0x0621, 0x0007, 0xFE80, 0x0621, 0x0621, 0x0621}},  // hamza
     {{0x0622, 0x0806, 0xFE81, 0xFE82, 0xFEF5, 0xFEF6}},  // alef with madda above
     {{0x0623, 0x0806, 0xFE83, 0xFE84, 0xFEF7, 0xFEF8}},  // alef with hamza above
@@ -189,6 +193,41 @@ const std::array<PersianChar::Row, PersianChar::kRows> PersianChar::allchar = {{
     {{0x06D3, 0x0804, 0xFBB0, 0xFBB1, 0x06D3, 0x06D3}},  // yeh barree with hamza above
 }};
 
+// The four shape columns of every row on their own, for cheaper indexing.
+constexpr std::array<std::array<char16_t, 4>, PersianChar::kRows> kForms = [] {
+    std::array<std::array<char16_t, 4>, PersianChar::kRows> t{};
+    for (std::size_t r = 0; r < PersianChar::kRows; ++r) {
+        for (std::size_t k = 0; k < 4; ++k) t[r][k] = kTable[r][k + 2];
+    }
+    return t;
+}();
+
+// The four shape columns of every row, UTF-8 encoded for the backward writer: byte 0 is the
+// length, the sequence ends at byte 3.
+using Utf8Form = std::array<std::uint8_t, 4>;
+constexpr std::array<std::array<Utf8Form, 4>, PersianChar::kRows> kUtf8Forms = [] {
+    std::array<std::array<Utf8Form, 4>, PersianChar::kRows> t{};
+    for (std::size_t r = 0; r < PersianChar::kRows; ++r) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            const unsigned c = kTable[r][k + 2];
+            Utf8Form& f = t[r][k];
+            if (c < 0x800) {
+                f = {2, 0, static_cast<std::uint8_t>(0xC0 | (c >> 6)),
+                     static_cast<std::uint8_t>(0x80 | (c & 0x3F))};
+            } else {
+                f = {3, static_cast<std::uint8_t>(0xE0 | (c >> 12)),
+                     static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F)),
+                     static_cast<std::uint8_t>(0x80 | (c & 0x3F))};
+            }
+        }
+    }
+    return t;
+}();
+
+}  // namespace
+
+const std::array<PersianChar::Row, PersianChar::kRows> PersianChar::allchar = kTable;
+
 namespace {
 
 // Number characters (# $ % * + - . / 0-9) as one bit each.
@@ -209,22 +248,159 @@ static_assert(NumberBitsMatch());
 
 // Dialogue lines fit the inline storage, so the per-frame path does not touch the heap for
 // its intermediate buffers.
+template <class T, std::size_t kInline>
 class Scratch {
 public:
     explicit Scratch(std::size_t n) {
         if (n > kInline) {
-            heap_ = std::make_unique_for_overwrite<char16_t[]>(n);
+            heap_ = std::make_unique_for_overwrite<T[]>(n);
             data_ = heap_.get();
         }
     }
-    char16_t* data() { return data_; }
+    T* data() { return data_; }
 
 private:
-    static constexpr std::size_t kInline = 512;
-    char16_t inline_[kInline];
-    std::unique_ptr<char16_t[]> heap_;
-    char16_t* data_ = inline_;
+    T inline_[kInline];
+    std::unique_ptr<T[]> heap_;
+    T* data_ = inline_;
 };
+
+// Flags of U+0600..U+06FF (0 outside the table), so a character's flags cost one test and one
+// load.
+constexpr std::array<std::uint16_t, 256> kPageFlags = [] {
+    std::array<std::uint16_t, 256> f{};
+    for (std::size_t r = 0; r < PersianChar::kRows; ++r) f[kTable[r][0] - 0x600] = kTable[r][1];
+    return f;
+}();
+
+inline int FlagsOf(std::uint32_t cp) {
+    const std::uint32_t r = cp - 0x600;
+    // Letters and spaces alternate unpredictably: a mask, not a branch.
+    return static_cast<int>(kPageFlags[r & 0xFF] & (0u - static_cast<std::uint32_t>(r < 256)));
+}
+
+// Writers that fill a buffer from its end towards its start, so that shaping in reading order
+// lays the text out in visual order in the same pass.
+struct Utf16Back {
+    char16_t* p;
+    void Put(char16_t c) { *--p = c; }
+    // Column which + 2 of the row of `c`, which is inside the table.
+    void PutShape(char16_t c, int which) {
+        *--p = kForms[c - PersianChar::kFirst][static_cast<std::size_t>(which)];
+    }
+    void PutPair(char16_t hi, char16_t lo) {
+        *--p = lo;
+        *--p = hi;
+    }
+};
+
+// The table's forms are stored ready encoded and copied four bytes at a time, so the buffer
+// needs three spare bytes before the text; the extra bytes are overwritten by the next put.
+struct Utf8Back {
+    static constexpr std::size_t kSlack = 3;
+    char* p;
+
+    void PutShape(char16_t c, int which) {
+        const Utf8Form& f = kUtf8Forms[c - PersianChar::kFirst][static_cast<std::size_t>(which)];
+        std::memcpy(p - 4, f.data(), 4);
+        p -= f[0];
+    }
+    void Put(char16_t ch) {
+        std::uint32_t c = ch;
+        if (c < 0x80) {
+            *--p = static_cast<char>(c);
+        } else if (c < 0x800) {
+            p -= 2;
+            p[0] = static_cast<char>(0xC0 | (c >> 6));
+            p[1] = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            if ((c >> 11) == 0x1B) c = text::kReplacementChar;  // lone surrogate
+            p -= 3;
+            p[0] = static_cast<char>(0xE0 | (c >> 12));
+            p[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            p[2] = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    void PutPair(char16_t hi, char16_t lo) {
+        const std::uint32_t c = 0x10000 + ((hi - 0xD800u) << 10) + (lo - 0xDC00u);
+        p -= 4;
+        p[0] = static_cast<char>(0xF0 | (c >> 18));
+        p[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        p[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        p[3] = static_cast<char>(0x80 | (c & 0x3F));
+    }
+};
+
+// `reshape` and the reversal in one pass, writing backward through `Out`. Instead of
+// remembering the character before a run of short-vowel marks, it carries the flags the next
+// character sees as its predecessor: a mark passes on the ones it saw itself, anything else
+// passes its own.
+template <class Out>
+void ShapeVisual(const char16_t* s, std::size_t n, Out& result) {
+    using PC = PersianChar;
+    Out out = result;  // a local copy keeps the write position in a register
+    int prevF = 0;     // as seen by s[i]; the text is read as if a space came first
+    std::size_t i = 0;
+    int curF = n > 0 ? FlagsOf(s[0]) : 0;
+    while (i < n) {
+        const char16_t cur = s[i];
+        const int nextF = i + 1 < n ? FlagsOf(s[i + 1]) : 0;
+        if (curF == 0) {
+            if (IsNumberUnit(cur) | text::IsHighSurrogate(cur)) {
+                if (IsNumberUnit(cur)) {
+                    // A number run keeps its reading order: put it last digit first.
+                    std::size_t runEnd = i + 1;
+                    while (runEnd < n && IsNumberUnit(s[runEnd])) ++runEnd;
+                    for (std::size_t k = runEnd; k > i; --k) out.Put(s[k - 1]);
+                    i = runEnd;
+                } else if (i + 1 < n && text::IsLowSurrogate(s[i + 1])) {
+                    // Reversing the halves would turn one character into two broken ones.
+                    out.PutPair(cur, s[i + 1]);
+                    i += 2;
+                } else {
+                    out.Put(cur);
+                    ++i;
+                }
+                prevF = 0;
+                curF = i < n ? FlagsOf(s[i]) : 0;
+                continue;
+            }
+            out.Put(cur);
+            prevF = 0;
+        } else {
+            const int kind = curF & 0xF;
+            const int j = (prevF >> 7) & 1;
+            if (kind == PC::RIGHT_LEFT_CHAR || kind == PC::RIGHT_LEFT_CHAR_LAM) {
+                if (kind == PC::RIGHT_LEFT_CHAR_LAM &&
+                    (nextF & 0xF) == PC::RIGHT_NOLEFT_CHAR_ALEF) {
+                    out.PutShape(s[i + 1], 2 + j);
+                    prevF = nextF;  // the next character sees the alef
+                    i += 2;
+                    curF = i < n ? FlagsOf(s[i]) : 0;
+                    continue;
+                }
+                int joinsNext = nextF & PC::RIGHT_NOLEFT_CHAR_MASK;
+                if (nextF == PC::TASHKEEL && i + 2 < n) {  // one mark is looked past
+                    joinsNext = FlagsOf(s[i + 2]) & PC::RIGHT_NOLEFT_CHAR_MASK;
+                }
+                out.PutShape(cur, joinsNext ? 2 + j : j);
+                prevF = curF;
+            } else if (kind == PC::RIGHT_NOLEFT_CHAR || kind == PC::RIGHT_NOLEFT_CHAR_ALEF) {
+                out.PutShape(cur, j);
+                prevF = curF;
+            } else if (kind == PC::TASHKEEL) {
+                out.Put(cur);  // and prevF passes through
+            } else {
+                // Column [2] of every other row: hamza's isolated form, or the character itself.
+                out.PutShape(cur, 0);
+                prevF = curF;
+            }
+        }
+        ++i;
+        curF = nextF;
+    }
+    result = out;
+}
 
 }  // namespace
 
@@ -239,45 +415,19 @@ std::size_t PersianChar::Reshape(std::u16string_view Str, char16_t* out) {
     while (i < n) {
         const char16_t cur = s[i];
         const int curF = getCase(cur);
-        switch (curF & 0xF) {
-            case NOTARABIC_CHAR:
-            case NOTUSED_CHAR:
-                *o++ = cur;
-                ++i;
-                continue;
-            case RIGHT_LEFT_CHAR:
-            case RIGHT_LEFT_CHAR_LAM:
-            case RIGHT_NOLEFT_CHAR:
-            case RIGHT_NOLEFT_CHAR_ALEF:
-            case TASHKEEL:
-            case TANWEEN:
-                break;
-            default:  // hamza, tatweel, Arabic-Indic digits, dotless letters: unchanged forms
-                *o++ = getShape(cur, 0);
-                ++i;
-                continue;
+        const int kind = curF & 0xF;
+        if (kind == NOTARABIC_CHAR || kind == NOTUSED_CHAR) {
+            *o++ = cur;
+            ++i;
+            continue;
         }
-
         char16_t prev = i > 0 ? s[i - 1] : u' ';
         int prevF = getCase(prev);
         if (prevF == TASHKEEL) {
             prev = saved;
             prevF = getCase(saved);
         }
-        const int kind = curF & 0xF;
-        if (kind == TASHKEEL || kind == TANWEEN) {
-            *o++ = getShape(cur, 0);
-            saved = prev;
-            ++i;
-            continue;
-        }
         const int j = (prevF & LEFT_CHAR_MASK) ? 1 : 0;
-        if (kind == RIGHT_NOLEFT_CHAR || kind == RIGHT_NOLEFT_CHAR_ALEF) {
-            *o++ = getShape(cur, j);
-            ++i;
-            continue;
-        }
-
         const char16_t next = at(i + 1);
         const int nextF = getCase(next);
         if (kind == RIGHT_LEFT_CHAR_LAM && (nextF & 0xF) == RIGHT_NOLEFT_CHAR_ALEF) {
@@ -285,33 +435,20 @@ std::size_t PersianChar::Reshape(std::u16string_view Str, char16_t* out) {
             i += 2;
             continue;
         }
-        const bool joinsNext = (nextF & RIGHT_NOLEFT_CHAR_MASK) != 0 ||
-                               (nextF == TASHKEEL && (getCase(at(i + 2)) & RIGHT_NOLEFT_CHAR_MASK));
-        *o++ = getShape(cur, joinsNext ? 2 + j : j);
-        ++i;
-    }
-    return static_cast<std::size_t>(o - out);
-}
-
-std::size_t PersianChar::ToVisualOrder(std::u16string_view a, char16_t* out) {
-    char16_t* o = out;
-    std::size_t j = a.size();
-    while (j > 0) {
-        const char16_t c = a[j - 1];
-        if (IsNumberUnit(c)) {
-            std::size_t start = j - 1;
-            while (start > 0 && IsNumberUnit(a[start - 1])) --start;
-            for (std::size_t k = start; k < j; ++k) *o++ = a[k];
-            j = start;
-        } else if (text::IsLowSurrogate(c) && j >= 2 && text::IsHighSurrogate(a[j - 2])) {
-            // Reversing the two halves would turn one character into two broken ones.
-            *o++ = a[j - 2];
-            *o++ = c;
-            j -= 2;
+        if (kind == RIGHT_LEFT_CHAR || kind == RIGHT_LEFT_CHAR_LAM) {
+            const bool joinsNext =
+                (nextF & RIGHT_NOLEFT_CHAR_MASK) != 0 ||
+                (nextF == TASHKEEL && (getCase(at(i + 2)) & RIGHT_NOLEFT_CHAR_MASK) != 0);
+            *o++ = getShape(cur, joinsNext ? 2 + j : j);
+        } else if (kind == RIGHT_NOLEFT_CHAR || kind == RIGHT_NOLEFT_CHAR_ALEF) {
+            *o++ = getShape(cur, j);
+        } else if (kind == TASHKEEL || kind == TANWEEN) {
+            *o++ = getShape(cur, 0);
+            saved = prev;
         } else {
-            *o++ = c;
-            --j;
+            *o++ = getShape(cur, 0);
         }
+        ++i;
     }
     return static_cast<std::size_t>(o - out);
 }
@@ -322,13 +459,18 @@ std::u16string PersianChar::reshape(std::u16string_view Str) const {
     return out;
 }
 
+char16_t* PersianChar::WriteVisual(std::u16string_view str, char16_t* end) {
+    Utf16Back out{end};
+    ShapeVisual(str.data(), str.size(), out);
+    return out.p;
+}
+
 std::u16string PersianChar::ShapePersianText(std::u16string_view str) const {
     if (str.empty()) return {};
-    Scratch shaped(str.size());
-    const std::size_t m = Reshape(str, shaped.data());
-    std::u16string out(m, u'\0');
-    ToVisualOrder({shaped.data(), m}, out.data());
-    return out;
+    Scratch<char16_t, 512> buffer(str.size());
+    char16_t* const end = buffer.data() + str.size();
+    const char16_t* begin = WriteVisual(str, end);
+    return std::u16string(begin, static_cast<std::size_t>(end - begin));
 }
 
 void PersianChar::ShapePersianText(std::string_view utf8, std::string& out) const {
@@ -336,13 +478,14 @@ void PersianChar::ShapePersianText(std::string_view utf8, std::string& out) cons
         out.clear();
         return;
     }
-    Scratch decoded(text::MaxUtf16Length(utf8.size()));
-    Scratch shaped(text::MaxUtf16Length(utf8.size()));
+    Scratch<char16_t, 512> decoded(text::MaxUtf16Length(utf8.size()));
     const std::size_t n = text::DecodeUtf8(utf8, decoded.data());
-    const std::size_t m = Reshape({decoded.data(), n}, shaped.data());
-    ToVisualOrder({shaped.data(), m}, decoded.data());
-    out.resize(text::MaxUtf8Length(m));
-    out.resize(text::EncodeUtf8({decoded.data(), m}, out.data()));
+    const std::size_t bytes = Utf8Back::kSlack + text::MaxUtf8Length(n);
+    Scratch<char, 1536> encoded(bytes);
+    char* const end = encoded.data() + bytes;
+    Utf8Back writer{end};
+    ShapeVisual(decoded.data(), n, writer);
+    out.assign(writer.p, static_cast<std::size_t>(end - writer.p));
 }
 
 std::string PersianChar::ShapePersianText(std::string_view utf8) const {

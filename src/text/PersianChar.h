@@ -58,8 +58,10 @@ public:
     // Reuses `out`'s storage, for callers that convert the same line every frame.
     void ShapePersianText(std::string_view utf8, std::string& out) const;
 
-    // Core routines on raw buffers. `out` must hold Str.size() units; each returns the
-    // number of units written.
+    // Raw-buffer forms, for callers that keep their own buffers. Reshape writes the logical
+    // result from `out` (which holds Str.size() units) and returns its length; WriteVisual
+    // writes the visual result so that it ends just before `end`, at most str.size() units,
+    // and returns where it begins.
     static std::size_t Reshape(std::u16string_view Str, char16_t* out);
-    static std::size_t ToVisualOrder(std::u16string_view shaped, char16_t* out);
+    static char16_t* WriteVisual(std::u16string_view str, char16_t* end);
 };

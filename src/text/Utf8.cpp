@@ -4,59 +4,70 @@
 
 namespace text {
 
+Decoded DecodeSequence(const unsigned char* p, const unsigned char* end) {
+    const unsigned b0 = *p;
+    if (b0 < 0x80) return {p + 1, b0};
+    int extra;
+    unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    std::uint32_t c;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        extra = 1;
+        c = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        extra = 2;
+        c = b0 & 0x0F;
+        if (b0 == 0xE0) lo = 0xA0;  // overlong
+        if (b0 == 0xED) hi = 0x9F;  // surrogates
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        extra = 3;
+        c = b0 & 0x07;
+        if (b0 == 0xF0) lo = 0x90;  // overlong
+        if (b0 == 0xF4) hi = 0x8F;  // above U+10FFFF
+    } else {
+        return {p + 1, kReplacementChar};
+    }
+    const unsigned char* q = p + 1;
+    for (int k = 0; k < extra; ++k, ++q) {
+        const unsigned min = k == 0 ? lo : 0x80u;
+        const unsigned max = k == 0 ? hi : 0xBFu;
+        if (q >= end || *q < min || *q > max) {
+            // q is the first byte that did not fit: it starts the next sequence.
+            return {q, kReplacementChar};
+        }
+        c = (c << 6) | (*q & 0x3Fu);
+    }
+    return {q, c};
+}
+
 std::size_t DecodeUtf8(std::string_view in, char16_t* out) {
     const auto* p = reinterpret_cast<const unsigned char*>(in.data());
     const auto* const end = p + in.size();
     char16_t* o = out;
     while (p < end) {
-        const unsigned b0 = *p;
+        const unsigned b0 = p[0];
         if (b0 < 0x80) {
             *o++ = static_cast<char16_t>(b0);
             ++p;
             continue;
         }
-        int extra;
-        unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-        std::uint32_t cp;
-        if (b0 >= 0xC2 && b0 <= 0xDF) {
-            extra = 1;
-            cp = b0 & 0x1F;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            extra = 2;
-            cp = b0 & 0x0F;
-            if (b0 == 0xE0) lo = 0xA0;  // overlong
-            if (b0 == 0xED) hi = 0x9F;  // surrogates
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            extra = 3;
-            cp = b0 & 0x07;
-            if (b0 == 0xF0) lo = 0x90;  // overlong
-            if (b0 == 0xF4) hi = 0x8F;  // above U+10FFFF
-        } else {
-            *o++ = kReplacementChar;
-            ++p;
-            continue;
-        }
-        const unsigned char* q = p + 1;
-        bool ok = true;
-        for (int k = 0; k < extra; ++k, ++q) {
-            const unsigned b = q < end ? *q : 0u;
-            const unsigned min = k == 0 ? lo : 0x80u;
-            const unsigned max = k == 0 ? hi : 0xBFu;
-            if (q >= end || b < min || b > max) {
-                ok = false;
-                break;
+        if (end - p >= 2) {
+            // A well-formed two-byte sequence (lead C2..DF, then a continuation byte), tested
+            // without branches: they would mispredict between letters and the rest.
+            const unsigned b1 = p[1];
+            if ((b0 - 0xC2u < 0x1Eu) & ((b1 ^ 0x80u) < 0x40u)) {
+                *o++ = static_cast<char16_t>(((b0 & 0x1F) << 6) | (b1 & 0x3F));
+                p += 2;
+                continue;
             }
-            cp = (cp << 6) | (b & 0x3F);
         }
-        p = q;  // on failure q is the first byte that did not fit: it starts the next sequence
-        if (!ok) {
-            *o++ = kReplacementChar;
-        } else if (cp >= 0x10000) {
-            cp -= 0x10000;
-            *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
-            *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        const Decoded d = DecodeSequence(p, end);
+        p = d.next;
+        if (d.cp >= 0x10000) {
+            const std::uint32_t c = d.cp - 0x10000;
+            *o++ = static_cast<char16_t>(0xD800 + (c >> 10));
+            *o++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
         } else {
-            *o++ = static_cast<char16_t>(cp);
+            *o++ = static_cast<char16_t>(d.cp);
         }
     }
     return static_cast<std::size_t>(o - out);
