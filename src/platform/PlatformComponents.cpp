@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ void RegisterPlatformComponents() {
     r.Register<Image>("Image");
     r.Register<RectTransform>("RectTransform");
     r.Register<Text>("Text");
+    r.Register<Toggle>("Toggle");
 }
 
 }  // namespace engine

@@ -1,8 +1,12 @@
 #include "platform/ui/Button.h"
 
+#include "platform/engine/World.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiInputSystem.h"
 
 namespace engine {
+
+void Button::Awake() { world().GetSystem<UiInputSystem>(); }
 
 bool Button::CanInteract() const {
     if (!interactable || !isActiveAndEnabled()) return false;

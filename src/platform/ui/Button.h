@@ -18,6 +18,9 @@ public:
     Event<> pressed;
     Event<> released;
 
+    // Brings pointer routing into the world.
+    void Awake() override;
+
     // True when the control takes input: interactable, active and enabled, and no canvas group
     // above it locks it.
     bool CanInteract() const;
