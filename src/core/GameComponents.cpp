@@ -4,10 +4,12 @@
 #include "economy/EconomyComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/PlatformComponents.h"
+#include "story/StoryComponents.h"
 
 void RegisterGameComponents() {
     engine::RegisterPlatformComponents();
     RegisterCoreComponents();
     RegisterEconomyComponents();
     RegisterOnlineComponents();
+    RegisterStoryComponents();
 }

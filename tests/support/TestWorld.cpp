@@ -12,6 +12,7 @@
 #include "platform/services/AnalyticsClient.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/Button.h"
+#include "story/StoryData.h"
 
 TestWorld::TestWorld(std::uint64_t seed) {
     engine::Log::SetEcho(std::getenv("KOOCHEH_TEST_LOG") != nullptr);
@@ -24,6 +25,7 @@ TestWorld::TestWorld(std::uint64_t seed) {
     engine::AudioMixer::Reset();
     services::Analytics::Reset();
     CurrencyShopHook::Reset();
+    StoryData::Reset();
     RegisterGameComponents();
     world_ = std::make_unique<engine::World>(KOOCHEH_CONTENT_DIR);
     world_->SetBackend(&backend_);

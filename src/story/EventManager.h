@@ -1,0 +1,103 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Reflect.h"
+
+namespace GameEvents {
+
+// Listener of the event notifications: the event's trimmed, lower-cased name, and whether it
+// came from the replay of the recorded history.
+using TriggerEventDelegate = std::function<void(const std::string& eventName, bool isAuto)>;
+
+// The story events of the current play, in the order they happened, and the notifications that
+// tell the triggers about each one. Lives in the story scene; the list is rebuilt from the
+// recorded history on every entry and never saved.
+class EventManager : public engine::Component {
+public:
+    // A new event added during play.
+    engine::Event<const std::string&, bool> OnAddNewTriggerEvent;
+    // A new event added by the replay of the recorded history.
+    engine::Event<const std::string&, bool> OnStartTriggerEvent;
+    // An event added again while already listed.
+    engine::Event<const std::string&, bool> OnUpdateTriggerEvent;
+
+    static EventManager* Instance() { return _refrence; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    const std::vector<std::string>& Events() const { return events_; }
+
+    // True when a listed event has the same trimmed, lower-cased name; false for a name that
+    // is empty (or only white space).
+    bool IsExistEvent(std::string_view name) const;
+    // The same test for a name already in the compared form.
+    bool IsExistNormalized(std::string_view normalizedName) const;
+
+    // Appends the event unless exactly this string is already listed (then only the update
+    // notification is raised) and announces it: as replayed when `isAuto`, else as new (and
+    // then also recorded for authoring).
+    void AddEvent(const std::string& eventName, bool isAuto);
+
+    // Starts a new, empty list (the replay on entering the story fills it again).
+    void ResetEvents();
+
+    static void Describe(engine::Fields<EventManager>& f) {
+        // Awake before the triggers enable, so they find the manager to subscribe to.
+        f.Order(-200);
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    using NameSet = std::unordered_set<std::string, Hash, std::equal_to<>>;
+
+    static inline EventManager* _refrence = nullptr;
+
+    std::vector<std::string> events_;
+    // Indexes of the list: the exact strings (AddEvent's test) and the compared names
+    // (IsExistEvent's), so neither rescans the list.
+    NameSet exact_;
+    NameSet names_;
+};
+
+// A trigger's subscriptions to the manager's notifications. A copy (a cloned trigger) starts
+// with none, so it can never take back the original's.
+class EventSubscriptions {
+public:
+    EventSubscriptions() = default;
+    EventSubscriptions(const EventSubscriptions&) {}
+    EventSubscriptions& operator=(const EventSubscriptions&) = delete;
+
+    void Add(EventManager& manager, engine::Event<const std::string&, bool>& event,
+             const engine::Component& owner, TriggerEventDelegate handler) {
+        manager_ = &manager;
+        tokens_.push_back({&event, event.Add(owner, std::move(handler))});
+    }
+    // Takes every subscription back (nothing to do once the manager is gone).
+    void Clear() {
+        if (manager_) {
+            for (const auto& [event, token] : tokens_) event->Remove(token);
+        }
+        tokens_.clear();
+        manager_ = nullptr;
+    }
+
+private:
+    engine::Ref<EventManager> manager_;
+    std::vector<std::pair<engine::Event<const std::string&, bool>*, engine::EventToken>> tokens_;
+};
+
+}  // namespace GameEvents
