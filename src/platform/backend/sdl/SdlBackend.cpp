@@ -1,10 +1,337 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
-namespace engine {
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
 
-std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions&, std::string& error) {
-    error = "the SDL backend is not built yet; run with --headless";
-    return nullptr;
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/backend/sdl/SdlAssets.h"
+#include "platform/backend/sdl/SdlAudio.h"
+#include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/input/Input.h"
+#include "platform/render/ScreenFit.h"
+#include "platform/ui/Canvas.h"
+
+namespace engine {
+namespace {
+
+constexpr int kCanvasWidth = static_cast<int>(Canvas::kReferenceWidth);
+constexpr int kCanvasHeight = static_cast<int>(Canvas::kReferenceHeight);
+
+// The names Input uses; other keys keep SDL's own name.
+std::string KeyName(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_SPACE: return "Space";
+        case SDLK_ESCAPE: return "Escape";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return "Return";
+        case SDLK_LEFT: return "Left";
+        case SDLK_RIGHT: return "Right";
+        case SDLK_UP: return "Up";
+        case SDLK_DOWN: return "Down";
+        default: break;
+    }
+    if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
+    if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
+    if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(1 + key - SDLK_F1);
+    return SDL_GetKeyName(key);
+}
+
+}  // namespace
+
+struct SdlBackend::State {
+    SdlBackendOptions options;
+    Uint32 subsystems = 0;
+    bool ttf = false;
+    bool image = false;
+    bool mixer = false;
+    SDL_Window* window = nullptr;
+    SurfacePtr offscreen;  // headless: the frame is drawn here
+    SDL_Renderer* renderer = nullptr;
+    TexturePtr target;  // windowed: the frame at reference size, then scaled to the window
+    std::unique_ptr<SdlRenderer> drawer;
+    std::unique_ptr<SdlAudio> audio;
+    std::filesystem::path contentRoot;
+    bool frameDrawn = false;
+    bool quit = false;
+    bool fingerDown = false;
+    SDL_FingerID finger = 0;
+    int vsync = -1;
+    Uint64 nextFrame = 0;
+
+    ~State() {
+        if (World* w = World::TryCurrent()) {
+            AudioSystem& sounds = w->GetSystem<AudioSystem>();
+            if (audio && sounds.output() == audio.get()) sounds.SetOutput(nullptr);
+        }
+        drawer.reset();
+        target.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        offscreen.reset();
+        if (window) SDL_DestroyWindow(window);
+        audio.reset();
+        if (mixer) {
+            Mix_CloseAudio();
+            Mix_Quit();
+        }
+        if (image) IMG_Quit();
+        if (ttf) TTF_Quit();
+        if (subsystems) SDL_QuitSubSystem(subsystems);
+    }
+
+    // Parts that need the world's content folder are made when the world is first seen.
+    void Meet(World& world) {
+        if (!drawer || contentRoot != world.contentRoot()) {
+            contentRoot = world.contentRoot();
+            drawer = std::make_unique<SdlRenderer>(renderer, contentRoot);
+            if (mixer) {
+                AudioSystem& sounds = world.GetSystem<AudioSystem>();
+                if (audio && sounds.output() == audio.get()) sounds.SetOutput(nullptr);
+                audio = std::make_unique<SdlAudio>(contentRoot);
+            }
+        }
+        if (audio) world.GetSystem<AudioSystem>().SetOutput(audio.get());
+    }
+
+    ScreenFit Fit() const {
+        int w = kCanvasWidth, h = kCanvasHeight;
+        if (window) SDL_GetWindowSize(window, &w, &h);
+        return ScreenFit::Of(w, h);
+    }
+
+    Vec2 Pixel(float x, float y) const { return Fit().WindowToCanvas({x, y}); }
+};
+
+std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std::string& error) {
+    auto s = std::make_unique<SdlBackend::State>();
+    s->options = options;
+    if (options.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display to open a window on (") + SDL_GetError() +
+                "); run with --headless to play without one";
+        return nullptr;
+    }
+    s->subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+    if (options.headless) {
+        s->offscreen.reset(SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888));
+        if (s->offscreen) s->renderer = SDL_CreateSoftwareRenderer(s->offscreen.get());
+        if (!s->renderer) {
+            error = std::string("cannot draw offscreen: ") + SDL_GetError();
+            return nullptr;
+        }
+    } else {
+        s->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, std::max(1, options.windowWidth),
+                                     std::max(1, options.windowHeight),
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!s->window) {
+            error = std::string("cannot open a window (") + SDL_GetError() +
+                    "); run with --headless to play without one";
+            return nullptr;
+        }
+        s->renderer = SDL_CreateRenderer(s->window, -1,
+                                         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!s->renderer) s->renderer = SDL_CreateRenderer(s->window, -1, SDL_RENDERER_SOFTWARE);
+        if (s->renderer) {
+            s->target.reset(SDL_CreateTexture(s->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_TARGET, kCanvasWidth,
+                                              kCanvasHeight));
+        }
+        if (!s->target) {
+            error = std::string("cannot create a renderer: ") + SDL_GetError();
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(s->target.get(), SDL_ScaleModeLinear);
+    }
+
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start the font library: ") + TTF_GetError();
+        return nullptr;
+    }
+    s->ttf = true;
+    IMG_Init(IMG_INIT_PNG);
+    s->image = true;
+
+    // No sound device is no reason to stop: sources keep time and the game plays silent.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        s->subsystems |= SDL_INIT_AUDIO;
+        Mix_Init(MIX_INIT_OGG);
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+            s->mixer = true;
+        } else {
+            Log::Error(std::string("Audio: cannot open the sound device: ") + Mix_GetError() +
+                       "; playing without sound");
+            Mix_Quit();
+        }
+    } else {
+        Log::Error(std::string("Audio: no sound device: ") + SDL_GetError() +
+                   "; playing without sound");
+    }
+    return std::unique_ptr<Backend>(new SdlBackend(std::move(s)));
+}
+
+SdlBackend::SdlBackend(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+SdlBackend::~SdlBackend() = default;
+
+bool SdlBackend::headless() const { return state_->options.headless; }
+
+Vec2 SdlBackend::WindowToCanvas(Vec2 windowPixel) const {
+    return state_->Fit().WindowToCanvas(windowPixel);
+}
+
+int SdlBackend::ClipVolume(const AudioSource& source) const {
+    return state_->audio ? state_->audio->ClipVolume(source) : -1;
+}
+
+bool SdlBackend::PollInput(World& world) {
+    State& s = *state_;
+    s.Meet(world);
+    Input::BeginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: s.quit = true; break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                const bool down = e.type == SDL_KEYDOWN;
+                if (down && e.key.keysym.sym == SDLK_F11 && s.window) {
+                    const bool full = SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                }
+                Input::SetKey(KeyName(e.key.keysym.sym), down);
+                break;
+            }
+            // Touch also arrives as mouse events; the finger events below speak for it.
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                Input::SetPointer(s.Pixel(static_cast<float>(e.motion.x),
+                                          static_cast<float>(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                Input::SetPointer(s.Pixel(static_cast<float>(e.button.x),
+                                          static_cast<float>(e.button.y)));
+                Input::SetPointerHeld(e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Only the first finger down is the pointer, until it lifts.
+                if (e.type == SDL_FINGERDOWN && !s.fingerDown) {
+                    s.fingerDown = true;
+                    s.finger = e.tfinger.fingerId;
+                } else if (!s.fingerDown || e.tfinger.fingerId != s.finger) {
+                    break;
+                }
+                // Finger positions are fractions of the window.
+                int w = kCanvasWidth, h = kCanvasHeight;
+                if (s.window) SDL_GetWindowSize(s.window, &w, &h);
+                Input::SetPointer(s.Pixel(e.tfinger.x * static_cast<float>(w),
+                                          e.tfinger.y * static_cast<float>(h)));
+                if (e.type == SDL_FINGERDOWN) Input::SetPointerHeld(true);
+                if (e.type == SDL_FINGERUP) {
+                    Input::SetPointerHeld(false);
+                    s.fingerDown = false;
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    return !s.quit;
+}
+
+void SdlBackend::Render(World& world) {
+    State& s = *state_;
+    s.Meet(world);
+    if (s.target) SDL_SetRenderTarget(s.renderer, s.target.get());
+    s.drawer->Draw(world);
+    s.frameDrawn = true;
+    if (!s.window) {
+        SDL_RenderFlush(s.renderer);
+        return;
+    }
+    SDL_SetRenderTarget(s.renderer, nullptr);
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s.renderer, &w, &h);
+    const Rect v = ScreenFit::Of(w, h).viewport;
+    const SDL_Rect dst{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
+                       static_cast<int>(v.height)};
+    SDL_RenderCopy(s.renderer, s.target.get(), nullptr, &dst);
+    if (const int vsync = world.clock().vSyncCount > 0 ? 1 : 0; vsync != s.vsync) {
+        SDL_RenderSetVSync(s.renderer, vsync);
+        s.vsync = vsync;
+    }
+    SDL_RenderPresent(s.renderer);
+    if (s.options.pace) Pace(world);
+}
+
+void SdlBackend::Pace(World& world) {
+    State& s = *state_;
+    const Clock& clock = world.clock();
+    if (clock.targetFrameRate <= 0) return;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 period = frequency / static_cast<Uint64>(clock.targetFrameRate);
+    Uint64 now = SDL_GetPerformanceCounter();
+    // After a long stall, start counting again rather than rushing to catch up.
+    if (s.nextFrame == 0 || now > s.nextFrame + period) s.nextFrame = now;
+    while (now < s.nextFrame) {
+        const Uint64 left = s.nextFrame - now;
+        if (left * 1000 > frequency * 2) SDL_Delay(static_cast<Uint32>(left * 1000 / frequency - 1));
+        now = SDL_GetPerformanceCounter();
+    }
+    s.nextFrame += period;
+}
+
+bool SdlBackend::Screenshot(World& world, const std::string& path) {
+    State& s = *state_;
+    if (!s.frameDrawn) {
+        s.Meet(world);
+        if (s.target) SDL_SetRenderTarget(s.renderer, s.target.get());
+        s.drawer->Draw(world);
+        s.frameDrawn = true;
+    }
+    SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32,
+                                                   SDL_PIXELFORMAT_ARGB8888));
+    bool ok = shot != nullptr;
+    if (ok) {
+        if (s.target) SDL_SetRenderTarget(s.renderer, s.target.get());
+        ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                  shot->pitch) == 0;
+        if (s.target) SDL_SetRenderTarget(s.renderer, nullptr);
+    }
+    std::string why = ok ? "" : SDL_GetError();
+    if (ok) {
+        const std::filesystem::path file(path);
+        std::error_code ec;
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+        // The frame is opaque; keep the file so.
+        SDL_SetSurfaceBlendMode(shot.get(), SDL_BLENDMODE_NONE);
+        ok = IMG_SavePNG(shot.get(), path.c_str()) == 0;
+        if (!ok) why = IMG_GetError();
+    }
+    if (!ok) {
+        Log::Error("Screenshot: cannot write " + path + ": " + why);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -4,22 +4,54 @@
 #include <string>
 
 #include "platform/engine/Backend.h"
+#include "platform/engine/Math.h"
 
 namespace engine {
 
+class AudioSource;
+
 struct SdlBackendOptions {
-    // No window and no sound card: SDL's dummy drivers, frames drawn into an offscreen target
-    // so screenshots still work.
+    // No window and no sound card: SDL's dummy drivers, frames drawn offscreen at the
+    // reference size (so screenshots still work), and no waiting between frames.
     bool headless = false;
     int windowWidth = 1280;
     int windowHeight = 720;
     std::string title = "Koocheh";
-    // Sleep between frames to hold Time::targetFrameRate(); off for stepping as fast as it goes.
+    // Wait after each frame to hold Time::targetFrameRate(); a headless run never waits.
     bool pace = true;
 };
 
-// Opens the window, renderer, fonts and audio device. On failure returns nullptr and says why
-// in `error` (for a missing display it suggests --headless).
+// The game on SDL: a resizable window (F11: full screen) showing the 1920x1080 reference
+// canvas scaled to fit with black bars, mouse and first-finger touch as the pointer, keys by
+// name, sound through SDL_mixer, and PNG screenshots of the last frame. Vertical sync follows
+// Time::vSyncCount().
+class SdlBackend : public Backend {
+public:
+    ~SdlBackend() override;
+
+    bool PollInput(World& world) override;
+    void Render(World& world) override;
+    // The last frame at the reference size, 1920x1080.
+    bool Screenshot(World& world, const std::string& path) override;
+
+    bool headless() const;
+    // Window pixels (top-left origin) to reference-canvas units, through the current letterbox.
+    Vec2 WindowToCanvas(Vec2 windowPixel) const;
+    // For tests and diagnostics: the mixer volume (0..128) the source's clip plays at, or -1
+    // when it is not playing.
+    int ClipVolume(const AudioSource& source) const;
+
+private:
+    friend std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions&, std::string&);
+    struct State;
+    explicit SdlBackend(std::unique_ptr<State> state);
+    void Pace(World& world);
+    std::unique_ptr<State> state_;
+};
+
+// Opens the window (or the offscreen target), fonts and audio device. On failure returns
+// nullptr and says why in `error` (for a missing display it suggests --headless). No sound
+// device is not a failure: the game then plays silent, with one error line.
 std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std::string& error);
 
 }  // namespace engine

@@ -1,0 +1,199 @@
+#include "platform/backend/sdl/SdlAssets.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/engine/Assets.h"
+#include "platform/engine/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr float kMaxRaster = 4096;
+// Drawn this much larger than the raster, an SVG is rasterised again.
+constexpr float kRegrow = 1.25f;
+
+bool IsSvg(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == "svg";
+}
+
+// At the file's own size when `width` and `height` are 0.
+SurfacePtr RasterSvg(const std::vector<char>& data, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    if (!rw) return nullptr;
+    SurfacePtr s(width > 0 ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw));
+    SDL_RWclose(rw);
+    return s;
+}
+
+}  // namespace
+
+ImageCache::ImageCache(SDL_Renderer* renderer, std::filesystem::path contentRoot)
+    : renderer_(renderer), contentRoot_(std::move(contentRoot)) {}
+
+TexturePtr ImageCache::Upload(SDL_Surface* surface) {
+    TexturePtr t(SDL_CreateTextureFromSurface(renderer_, surface));
+    if (t) {
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+bool ImageCache::Opaque(SDL_Surface* surface) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb || SDL_LockSurface(argb.get()) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; opaque && y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(argb.get());
+    return opaque;
+}
+
+SDL_Texture* ImageCache::White() {
+    if (!white_) {
+        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!s) return nullptr;
+        SDL_FillRect(s.get(), nullptr, 0xFFFFFFFF);
+        white_ = Upload(s.get());
+    }
+    return white_.get();
+}
+
+ImageCache::Picture ImageCache::Get(const std::string& assetPath, Vec2 drawnSize) {
+    auto it = entries_.find(assetPath);
+    if (it == entries_.end()) {
+        Entry e;
+        std::string error;
+        const std::filesystem::path file = ResolveAsset(contentRoot_, assetPath);
+        SurfacePtr surface;
+        if (file.empty()) {
+            error = "the path leaves the content folder";
+        } else if (IsSvg(assetPath)) {
+            std::ifstream in(file, std::ios::binary);
+            e.svgData.assign(std::istreambuf_iterator<char>(in), {});
+            e.svg = true;
+            if (!in && e.svgData.empty()) error = "no such file";
+            else surface = RasterSvg(e.svgData, 0, 0);
+        } else if (std::error_code ec; !std::filesystem::is_regular_file(file, ec)) {
+            error = "no such file";
+        } else {
+            surface.reset(IMG_Load(file.string().c_str()));
+        }
+        if (!surface && error.empty()) error = IMG_GetError();
+        if (surface) {
+            e.texture = Upload(surface.get());
+            e.picture.naturalSize = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+            e.picture.rasterSize = e.picture.naturalSize;
+            e.picture.texture = e.texture.get();
+            e.picture.opaque = Opaque(surface.get());
+            if (!e.texture) error = SDL_GetError();
+        }
+        if (!e.texture) {
+            Log::Error("Image: cannot load \"" + assetPath + "\": " + error);
+            e.svgData.clear();
+        }
+        it = entries_.emplace(assetPath, std::move(e)).first;
+    }
+    Entry& e = it->second;
+    if (e.svg && e.texture && e.picture.rasterSize.x > 0 && e.picture.rasterSize.y > 0) {
+        const float grow = std::max(drawnSize.x / e.picture.rasterSize.x,
+                                    drawnSize.y / e.picture.rasterSize.y);
+        const float longest = std::max(e.picture.rasterSize.x, e.picture.rasterSize.y);
+        if (grow > kRegrow && longest < kMaxRaster) {
+            const float factor = std::min(grow, kMaxRaster / longest);
+            const int w = static_cast<int>(std::ceil(e.picture.rasterSize.x * factor));
+            const int h = static_cast<int>(std::ceil(e.picture.rasterSize.y * factor));
+            SurfacePtr bigger = RasterSvg(e.svgData, w, h);
+            if (bigger) {
+                if (TexturePtr t = Upload(bigger.get())) {
+                    e.texture = std::move(t);
+                    e.picture.texture = e.texture.get();
+                    e.picture.rasterSize = {static_cast<float>(bigger->w),
+                                            static_cast<float>(bigger->h)};
+                    e.picture.opaque = Opaque(bigger.get());
+                }
+            }
+        }
+    }
+    return e.picture;
+}
+
+TTF_Font* FontCache::Get(const std::filesystem::path& file, int size) {
+    const std::string name = file.string();
+    auto key = std::make_pair(name, size);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+    if (failed_.count(name)) return nullptr;
+    FontPtr font(TTF_OpenFont(name.c_str(), size));
+    if (!font) {
+        Log::Error("Font: cannot open \"" + name + "\": " + TTF_GetError());
+        failed_.insert(name);
+        return nullptr;
+    }
+    // Text arrives in display order (Persian already shaped): lay glyphs out left to right,
+    // and name a neutral script so the shaper does not guess Arabic and join or reorder them.
+    TTF_SetFontDirection(font.get(), TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(font.get(), "Zyyy");
+    TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
+    TTF_Font* raw = font.get();
+    fonts_.emplace(std::move(key), std::move(font));
+    return raw;
+}
+
+int TextCache::Width(TTF_Font* font, std::string_view text) {
+    if (text.empty()) return 0;
+    int w = 0, h = 0;
+    const std::string s(text);
+    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+TextCache::Run TextCache::Get(TTF_Font* font, int fontId, std::string_view text) {
+    auto key = std::make_pair(fontId, std::string(text));
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        Entry e;
+        SurfacePtr s(TTF_RenderUTF8_Blended(font, key.second.c_str(), SDL_Color{255, 255, 255, 255}));
+        if (s) {
+            e.texture.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+            if (e.texture) {
+                SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
+            }
+            e.width = s->w;
+            e.height = s->h;
+        }
+        it = entries_.emplace(std::move(key), std::move(e)).first;
+    }
+    it->second.lastUsed = frame_;
+    return {it->second.texture.get(), it->second.width, it->second.height};
+}
+
+void TextCache::EndFrame() {
+    ++frame_;
+    // Texts unseen for a few seconds (typed-out lines, counters) are let go.
+    constexpr std::uint64_t kKeep = 150;
+    if (frame_ % 30 != 0) return;
+    std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeep; });
+}
+
+}  // namespace engine

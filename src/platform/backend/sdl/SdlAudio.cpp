@@ -1,0 +1,140 @@
+#include "platform/backend/sdl/SdlAudio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Assets.h"
+#include "platform/engine/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kFirstChannels = 32;
+constexpr int kMaxChannels = 256;
+
+}  // namespace
+
+SdlAudio::SdlAudio(std::filesystem::path contentRoot) : contentRoot_(std::move(contentRoot)) {
+    owners_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+}
+
+SdlAudio::~SdlAudio() {
+    Mix_HaltChannel(-1);
+    records_.clear();
+    chunks_.clear();
+}
+
+int SdlAudio::MixVolume(float level) {
+    return static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+Mix_Chunk* SdlAudio::Load(const std::string& clip) {
+    if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second.get();
+    const std::filesystem::path file = ResolveAsset(contentRoot_, clip);
+    std::error_code ec;
+    Mix_Chunk* chunk = nullptr;
+    std::string why;
+    if (file.empty()) why = "the path leaves the content folder";
+    else if (!std::filesystem::is_regular_file(file, ec)) why = "no such file";
+    else if (!(chunk = Mix_LoadWAV(file.string().c_str()))) why = Mix_GetError();
+    if (!chunk) {
+        Log::Error("Audio: cannot load \"" + clip + "\": " + why + "; it stays silent");
+    } else {
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0) {
+            const int bytes = SDL_AUDIO_BITSIZE(format) / 8;
+            const double frames = static_cast<double>(chunk->alen) / (bytes * channels);
+            AudioClips::SetLength(clip, static_cast<float>(frames / frequency));
+        }
+    }
+    chunks_[clip].reset(chunk);
+    return chunk;
+}
+
+bool SdlAudio::Owns(const Voice& v) const {
+    return v.channel >= 0 && static_cast<std::size_t>(v.channel) < owners_.size() &&
+           owners_[static_cast<std::size_t>(v.channel)] == v.token && Mix_Playing(v.channel);
+}
+
+void SdlAudio::Halt(Voice& v) {
+    if (Owns(v)) Mix_HaltChannel(v.channel);
+    v = {};
+}
+
+SdlAudio::Voice SdlAudio::Start(Mix_Chunk* chunk, int loops, int volume) {
+    if (!chunk) return {};
+    auto free = [&]() -> int {
+        for (std::size_t i = 0; i < owners_.size(); ++i) {
+            if (!Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    int channel = free();
+    if (channel < 0 && static_cast<int>(owners_.size()) < kMaxChannels) {
+        const int more = std::min(kMaxChannels, static_cast<int>(owners_.size()) * 2);
+        owners_.resize(static_cast<std::size_t>(Mix_AllocateChannels(more)), 0);
+        channel = free();
+    }
+    if (channel < 0) return {};  // every channel busy: this sound is dropped
+    // The level is set before the sound starts, so a muted group never blips.
+    Mix_Volume(channel, volume);
+    if (Mix_PlayChannel(channel, chunk, loops) < 0) return {};
+    const Voice v{channel, nextToken_++, 1};
+    owners_[static_cast<std::size_t>(channel)] = v.token;
+    return v;
+}
+
+void SdlAudio::Sync(AudioSource& source) {
+    Record& r = records_[&source];
+    const float level = source.EffectiveVolume();
+    if (!source.clipPlaying()) {
+        Halt(r.clip);
+        r.playCount = source.playCount();
+    } else if (r.playCount != source.playCount()) {
+        Halt(r.clip);
+        r.playCount = source.playCount();
+        r.clip = Start(Load(source.clip), source.loop ? -1 : 0, MixVolume(level));
+    }
+    if (Owns(r.clip)) Mix_Volume(r.clip.channel, MixVolume(level));
+    std::erase_if(r.oneShots, [&](const Voice& v) { return !Owns(v); });
+    for (const Voice& v : r.oneShots) Mix_Volume(v.channel, MixVolume(level * v.scale));
+}
+
+void SdlAudio::PlayOneShot(AudioSource& source, const std::string& clip, float volumeScale) {
+    Voice v = Start(Load(clip), 0, MixVolume(source.EffectiveVolume() * volumeScale));
+    if (v.channel < 0) return;
+    v.scale = volumeScale;
+    records_[&source].oneShots.push_back(v);
+}
+
+void SdlAudio::Stop(AudioSource& source) {
+    auto it = records_.find(&source);
+    if (it == records_.end()) return;
+    Halt(it->second.clip);
+    for (Voice& v : it->second.oneShots) Halt(v);
+    it->second.oneShots.clear();
+}
+
+void SdlAudio::Release(AudioSource& source) {
+    Stop(source);
+    records_.erase(&source);
+}
+
+int SdlAudio::ClipVolume(const AudioSource& source) const {
+    auto it = records_.find(&source);
+    if (it == records_.end() || !Owns(it->second.clip)) return -1;
+    return Mix_Volume(it->second.clip.channel, -1);
+}
+
+std::vector<int> SdlAudio::OneShotVolumes(const AudioSource& source) const {
+    std::vector<int> volumes;
+    auto it = records_.find(&source);
+    if (it == records_.end()) return volumes;
+    for (const Voice& v : it->second.oneShots) {
+        if (Owns(v)) volumes.push_back(Mix_Volume(v.channel, -1));
+    }
+    return volumes;
+}
+
+}  // namespace engine

@@ -1,0 +1,322 @@
+#include "platform/backend/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Assets.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawOrder.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLayout.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+
+namespace engine {
+namespace {
+
+constexpr float kHeight = Canvas::kReferenceHeight;
+constexpr std::size_t kLabelFont = 0, kPersianFont = 1, kLatinFont = 2;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); }
+
+bool IsArabicDigit(char32_t c) {
+    return (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
+}
+
+void CollectCanvas(const GameObject& o, std::vector<const GameObject*>& out) {
+    if (!o.activeInHierarchy()) return;
+    out.push_back(&o);
+    for (const auto& child : o.Children()) CollectCanvas(*child, out);
+}
+
+}  // namespace
+
+const char* SdlRenderer::DefaultFontFile() {
+    return "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
+}
+
+const char* SdlRenderer::FallbackFontFile() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path contentRoot)
+    : renderer_(renderer),
+      contentRoot_(contentRoot),
+      images_(renderer, contentRoot),
+      texts_(renderer) {}
+
+void SdlRenderer::Draw(World& world) {
+    ++frame_;
+    const Camera* camera = Camera::main();
+    const Color clear = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
+    SDL_RenderClear(renderer_);
+
+    if (camera) {
+        const Placement view = camera->ScreenPlacement();
+        for (const WorldDrawItem& item : DrawOrder::WorldItems(world)) {
+            if (item.sprite) {
+                DrawSprite(*item.sprite, view);
+                continue;
+            }
+            const GameObject& root = item.canvas->gameObject();
+            const Placement placed = view.Then(WorldPlacement(root));
+            std::vector<const GameObject*> objects;
+            CollectCanvas(root, objects);
+            for (const GameObject* o : objects) DrawUiObject(*o, placed.Then(UiMotion(*o, false)));
+        }
+    }
+    for (const GameObject* o : UiLayout::ScreenObjectsInDrawOrder(world))
+        DrawUiObject(*o, UiMotion(*o, true));
+
+    texts_.EndFrame();
+    if (frame_ % 30 == 0) {
+        std::erase_if(layouts_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 150; });
+    }
+}
+
+void SdlRenderer::DrawUiObject(const GameObject& object, const Placement& placement) {
+    for (const auto& c : object.Components()) {
+        if (!c->enabled() || c->IsDestroyed()) continue;
+        if (const Image* image = dynamic_cast<const Image*>(c.get())) DrawImage(*image, placement);
+        else if (const Text* text = dynamic_cast<const Text*>(c.get())) DrawLabel(*text, placement);
+    }
+}
+
+void SdlRenderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const Quad& q,
+                           Color color, bool flipX, bool flipY, bool opaque) {
+    if (!texture || q.size.x <= 0 || q.size.y <= 0 || color.a <= 0) return;
+    SDL_FRect dst{q.center.x - q.size.x / 2, kHeight - (q.center.y + q.size.y / 2), q.size.x,
+                  q.size.y};
+    if (q.angle == 0) {
+        // Whole-pixel edges keep text and pixel art sharp when nothing is rotated.
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+    }
+    int flip = SDL_FLIP_NONE;
+    if (q.flipX != flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (q.flipY != flipY) flip |= SDL_FLIP_VERTICAL;
+    const bool plain = q.angle == 0 && flip == SDL_FLIP_NONE;
+    // Plain rectangles take the renderers' fast paths (the software one copies a turned or
+    // mirrored picture through a scratch surface).
+    if (texture == images_.White() && plain) {
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b),
+                               Byte(color.a));
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(texture, Byte(color.a));
+    SDL_SetTextureBlendMode(texture, opaque && color.a >= 1 ? SDL_BLENDMODE_NONE
+                                                            : SDL_BLENDMODE_BLEND);
+    if (plain) {
+        SDL_RenderCopyF(renderer_, texture, source, &dst);
+        return;
+    }
+    // Canvas angles turn counter-clockwise with y up; SDL's turn clockwise with y down.
+    SDL_RenderCopyExF(renderer_, texture, source, &dst, -q.angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::DrawImage(const Image& image, const Placement& placement) {
+    const GameObject& o = image.gameObject();
+    Color color = image.color;
+    color.a *= UiLayout::AlphaOf(o);
+    if (color.a <= 0 || image.fillAmount <= 0) return;
+    const FillPart part = FillOf(UiLayout::RectOf(o), image.fillAmount, image.fillOrigin);
+    const Quad quad = PlaceRect(placement, part.rect);
+    if (image.sprite.empty()) {
+        DrawQuad(images_.White(), nullptr, quad, color);
+        return;
+    }
+    // The whole picture's drawn size decides how finely an SVG is rasterised.
+    const Quad whole = PlaceRect(placement, UiLayout::RectOf(o));
+    const ImageCache::Picture picture = images_.Get(image.sprite, whole.size);
+    if (!picture.texture) {
+        DrawQuad(images_.White(), nullptr, quad, {1, 0, 1, color.a});
+        return;
+    }
+    const Vec2 raster = picture.rasterSize;
+    const SDL_Rect source{static_cast<int>(std::lround(part.source.x * raster.x)),
+                          static_cast<int>(std::lround(part.source.y * raster.y)),
+                          std::max(1, static_cast<int>(std::lround(part.source.width * raster.x))),
+                          std::max(1, static_cast<int>(std::lround(part.source.height * raster.y)))};
+    DrawQuad(picture.texture, &source, quad, color, false, false, picture.opaque);
+}
+
+void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Placement& camera) {
+    const GameObject& o = sprite.gameObject();
+    Color color = sprite.color;
+    color.a *= DrawOrder::WorldAlphaOf(o);
+    if (color.a <= 0) return;
+    const Placement placed = camera.Then(WorldPlacement(o));
+    if (sprite.sprite.empty()) {
+        DrawQuad(images_.White(), nullptr, PlaceRect(placed, sprite.LocalRect({100, 100})), color,
+                 sprite.flipX, sprite.flipY);
+        return;
+    }
+    // The natural size is known once the picture is loaded; load it before placing it.
+    ImageCache::Picture picture = images_.Get(sprite.sprite);
+    const Quad quad = PlaceRect(placed, sprite.LocalRect(picture.naturalSize));
+    if (picture.texture) picture = images_.Get(sprite.sprite, quad.size);
+    if (!picture.texture) {
+        const Quad box = PlaceRect(placed, sprite.LocalRect({100, 100}));
+        DrawQuad(images_.White(), nullptr, box, {1, 0, 1, color.a});
+        return;
+    }
+    DrawQuad(picture.texture, nullptr, quad, color, sprite.flipX, sprite.flipY, picture.opaque);
+}
+
+std::filesystem::path SdlRenderer::FindFont(const std::string& name) {
+    if (auto it = fontFiles_.find(name); it != fontFiles_.end()) return it->second;
+    std::filesystem::path found;
+    std::error_code ec;
+    if (const auto asset = ResolveAsset(contentRoot_, name);
+        !asset.empty() && std::filesystem::is_regular_file(asset, ec)) {
+        found = asset;
+    } else {
+        // An installed font by file name, with or without its extension.
+        const std::filesystem::path root = "/usr/share/fonts";
+        const std::filesystem::path wanted = std::filesystem::path(name).filename();
+        for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            const std::filesystem::path& p = it->path();
+            if (p.filename() == wanted || p.stem() == wanted) {
+                found = p;
+                break;
+            }
+        }
+        if (found.empty()) Log::Error("Font: no font \"" + name + "\"; using the default");
+    }
+    fontFiles_[name] = found;
+    return found;
+}
+
+std::vector<SdlRenderer::FontChoice> SdlRenderer::FontsFor(const Text& text) {
+    const int size = std::clamp(text.fontSize, 1, 1000);
+    std::vector<FontChoice> fonts(3);
+    auto open = [&](std::size_t slot, const std::filesystem::path& file) {
+        if (file.empty()) return;
+        fonts[slot].font = fonts_.Get(file, size);
+        if (!fonts[slot].font) return;
+        auto key = std::make_pair(file.string(), size);
+        auto it = fontIds_.find(key);
+        if (it == fontIds_.end()) it = fontIds_.emplace(key, static_cast<int>(fontIds_.size())).first;
+        fonts[slot].id = it->second;
+    };
+    if (!text.font.empty()) open(kLabelFont, FindFont(text.font));
+    open(kPersianFont, DefaultFontFile());
+    open(kLatinFont, FallbackFontFile());
+    return fonts;
+}
+
+int SdlRenderer::FontFor(const std::vector<FontChoice>& fonts, char32_t c) const {
+    if (c == ' ') return -1;
+    const bool persian = TextLayout::IsRightToLeft(c) || IsArabicDigit(c);
+    const std::size_t order[3] = {kLabelFont, persian ? kPersianFont : kLatinFont,
+                                  persian ? kLatinFont : kPersianFont};
+    for (std::size_t slot : order) {
+        if (fonts[slot].font && TTF_GlyphIsProvided32(fonts[slot].font, c))
+            return static_cast<int>(slot);
+    }
+    // No font has it: the preferred one draws its "missing glyph" box.
+    for (std::size_t slot : order) {
+        if (fonts[slot].font) return static_cast<int>(slot);
+    }
+    return -1;
+}
+
+const SdlRenderer::LaidOutText& SdlRenderer::Layout(const Text& text,
+                                                     const std::vector<FontChoice>& fonts,
+                                                     float width) {
+    std::string key = text.text;
+    key += '\x1f';
+    for (const FontChoice& f : fonts) key += std::to_string(f.id) + ",";
+    key += text.wrap ? "w" + std::to_string(std::lround(width)) : "o";
+    auto it = layouts_.find(key);
+    if (it == layouts_.end()) {
+        auto fontFor = [&](char32_t c) { return FontFor(fonts, c); };
+        auto runsOf = [&](std::string_view line) {
+            std::vector<TextRun> runs;
+            for (TextLayout::Run& r : TextLayout::SplitRuns(line, fontFor)) {
+                // A line of spaces only has no font of its own; any open one draws it.
+                if (!fonts[static_cast<std::size_t>(r.font)].font) {
+                    for (std::size_t slot = 0; slot < fonts.size(); ++slot) {
+                        if (fonts[slot].font) r.font = static_cast<int>(slot);
+                    }
+                }
+                TTF_Font* font = fonts[static_cast<std::size_t>(r.font)].font;
+                const float w = font ? static_cast<float>(TextCache::Width(font, r.text)) : 0;
+                runs.push_back({std::move(r.text), r.font, w});
+            }
+            return runs;
+        };
+        auto measure = [&](std::string_view piece) {
+            float w = 0;
+            for (const TextRun& r : runsOf(piece)) w += r.width;
+            return w;
+        };
+        LaidOutText laid;
+        for (const std::string& line : TextLayout::BreakLines(text.text, width, text.wrap, measure)) {
+            TextLine l;
+            l.runs = runsOf(line);
+            for (const TextRun& r : l.runs) l.width += r.width;
+            laid.lines.push_back(std::move(l));
+        }
+        it = layouts_.emplace(std::move(key), std::move(laid)).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second;
+}
+
+void SdlRenderer::DrawLabel(const Text& text, const Placement& placement) {
+    if (text.text.empty()) return;
+    const GameObject& o = text.gameObject();
+    Color color = text.color;
+    color.a *= UiLayout::AlphaOf(o);
+    if (color.a <= 0) return;
+    const std::vector<FontChoice> fonts = FontsFor(text);
+    if (!fonts[kLabelFont].font && !fonts[kPersianFont].font && !fonts[kLatinFont].font) return;
+    const Rect rect = UiLayout::RectOf(o);
+    const LaidOutText& laid = Layout(text, fonts, rect.width);
+
+    // Lines share one baseline grid: the tallest of the fonts the label uses sets it.
+    int ascent = 0, descent = 0, skip = 0;
+    for (const TextLine& line : laid.lines) {
+        for (const TextRun& r : line.runs) {
+            TTF_Font* f = fonts[static_cast<std::size_t>(r.font)].font;
+            ascent = std::max(ascent, TTF_FontAscent(f));
+            descent = std::min(descent, TTF_FontDescent(f));
+            skip = std::max(skip, TTF_FontLineSkip(f));
+        }
+    }
+    const float fontHeight = static_cast<float>(ascent - descent);
+    const float lineHeight = static_cast<float>(skip) * text.lineSpacing;
+    const int count = static_cast<int>(laid.lines.size());
+    const float top = TextLayout::BlockTop(text.alignment, rect, count, lineHeight, fontHeight);
+    for (int i = 0; i < count; ++i) {
+        const TextLine& line = laid.lines[static_cast<std::size_t>(i)];
+        const float baseline = top - static_cast<float>(i) * lineHeight - static_cast<float>(ascent);
+        float x = TextLayout::LineLeft(text.alignment, rect, line.width);
+        for (const TextRun& r : line.runs) {
+            const FontChoice& f = fonts[static_cast<std::size_t>(r.font)];
+            const TextCache::Run run = texts_.Get(f.font, f.id, r.text);
+            if (run.texture) {
+                const float runTop = baseline + static_cast<float>(TTF_FontAscent(f.font));
+                const Rect local{x, runTop - static_cast<float>(run.height),
+                                 static_cast<float>(run.width), static_cast<float>(run.height)};
+                DrawQuad(run.texture, nullptr, PlaceRect(placement, local), color);
+            }
+            x += r.width;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/backend/sdl/SdlAssets.h"
+#include "platform/engine/Math.h"
+#include "platform/render/Placement.h"
+
+namespace engine {
+
+class GameObject;
+class Image;
+class SpriteRenderer;
+class Text;
+class World;
+
+// Draws one frame of the world into the renderer's current target, which spans the reference
+// canvas (1920x1080): the main camera's view of sprites and world-space canvases, then the
+// screen-space canvases over it. It only reads the world.
+class SdlRenderer {
+public:
+    SdlRenderer(SDL_Renderer* renderer, std::filesystem::path contentRoot);
+    void Draw(World& world);
+
+    // The fonts labels use unless they name their own.
+    static const char* DefaultFontFile();
+    static const char* FallbackFontFile();
+
+private:
+    struct FontChoice {
+        TTF_Font* font = nullptr;
+        int id = -1;
+    };
+    struct TextRun {
+        std::string text;
+        int font = 0;  // index into the label's fonts
+        float width = 0;
+    };
+    struct TextLine {
+        std::vector<TextRun> runs;
+        float width = 0;
+    };
+    struct LaidOutText {
+        std::vector<TextLine> lines;
+        std::uint64_t lastUsed = 0;
+    };
+
+    void DrawUiObject(const GameObject& object, const Placement& placement);
+    void DrawImage(const Image& image, const Placement& placement);
+    void DrawLabel(const Text& text, const Placement& placement);
+    void DrawSprite(const SpriteRenderer& sprite, const Placement& camera);
+    void DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const Quad& quad, Color color,
+                  bool flipX = false, bool flipY = false, bool opaque = false);
+
+    // Up to three fonts for a label: its own, the Persian one, the Latin one (missing: null).
+    std::vector<FontChoice> FontsFor(const Text& text);
+    int FontFor(const std::vector<FontChoice>& fonts, char32_t c) const;
+    const LaidOutText& Layout(const Text& text, const std::vector<FontChoice>& fonts,
+                              float width);
+    std::filesystem::path FindFont(const std::string& name);
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path contentRoot_;
+    ImageCache images_;
+    FontCache fonts_;
+    TextCache texts_;
+    std::map<std::pair<std::string, int>, int> fontIds_;
+    std::map<std::string, std::filesystem::path> fontFiles_;
+    std::map<std::string, LaidOutText> layouts_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace engine

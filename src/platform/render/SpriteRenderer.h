@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Reflect.h"
+
+namespace engine {
+
+// A picture in the world, placed by its object's transform (negative scale mirrors it) and
+// seen through the main camera. Pictures stack by sorting layer, then by order in the layer,
+// then in scene order.
+class SpriteRenderer : public Component {
+public:
+    std::string sprite;  // asset path of a PNG or SVG under content/
+    Color color{};
+    int sortingLayer = 0;
+    int orderInLayer = 0;
+    bool flipX = false;
+    bool flipY = false;
+    // Size in world units; zero takes the picture's own size at `pixelsPerUnit`.
+    Vec2 size{};
+    float pixelsPerUnit = 100;
+    Vec2 pivot{0.5f, 0.5f};
+
+    // The picture's rectangle in the object's local units, given the picture's pixel size
+    // (used when `size` is zero).
+    Rect LocalRect(Vec2 pictureSize) const;
+
+    static void Describe(Fields<SpriteRenderer>& f) {
+        f.Field("sprite", &SpriteRenderer::sprite)
+            .Field("color", &SpriteRenderer::color)
+            .Field("sortingLayer", &SpriteRenderer::sortingLayer)
+            .Field("orderInLayer", &SpriteRenderer::orderInLayer)
+            .Field("flipX", &SpriteRenderer::flipX)
+            .Field("flipY", &SpriteRenderer::flipY)
+            .Field("size", &SpriteRenderer::size)
+            .Field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit)
+            .Field("pivot", &SpriteRenderer::pivot);
+    }
+};
+
+}  // namespace engine
