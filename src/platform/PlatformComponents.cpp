@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -24,6 +25,7 @@ void RegisterPlatformComponents() {
     r.Register<RectTransform>("RectTransform");
     r.Register<Text>("Text");
     r.Register<Toggle>("Toggle");
+    RegisterRenderComponents();
 }
 
 }  // namespace engine
