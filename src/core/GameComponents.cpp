@@ -2,6 +2,7 @@
 
 #include "core/CoreComponents.h"
 #include "economy/EconomyComponents.h"
+#include "menus/MenusComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/PlatformComponents.h"
 #include "story/StoryComponents.h"
@@ -10,6 +11,7 @@ void RegisterGameComponents() {
     engine::RegisterPlatformComponents();
     RegisterCoreComponents();
     RegisterEconomyComponents();
+    RegisterMenusComponents();
     RegisterOnlineComponents();
     RegisterStoryComponents();
 }

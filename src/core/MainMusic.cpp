@@ -1,10 +1,13 @@
 #include "core/MainMusic.h"
 
+#include "core/GameSettings.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Time.h"
 
 void MainMusic::Awake() {
     _refrence = this;
+    MaxVolume = GameSettings::Current().MaxVolume;
+    FadeTime = GameSettings::Current().FadeTime;
     if (engine::AudioSource* music = MyAudioSource.Get()) {
         music->volume = 0;
         music->Stop();

@@ -4,7 +4,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
-// The menu music with its fades, and the shared click sound of the user interface.
+// The menu music with its fades, and the shared click sound of the user interface. The full
+// volume and the fade length come from the build's settings when the component is created.
 class MainMusic : public engine::Component {
 public:
     engine::Ref<engine::AudioSource> MyAudioSource;
@@ -30,8 +31,6 @@ public:
     static void Describe(engine::Fields<MainMusic>& f) {
         f.Field("MyAudioSource", &MainMusic::MyAudioSource)
             .Field("ClickAudioSource", &MainMusic::ClickAudioSource)
-            .Field("MaxVolume", &MainMusic::MaxVolume)
-            .Field("FadeTime", &MainMusic::FadeTime)
             .Action("Play", &MainMusic::Play)
             .Action("Stop", &MainMusic::Stop)
             .Action("Click", &MainMusic::Click);

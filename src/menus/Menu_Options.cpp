@@ -1,0 +1,37 @@
+#include "menus/Menu_Options.h"
+
+#include "core/MainManager.h"
+
+namespace {
+
+void Refresh() {
+    if (MainManager* manager = MainManager::Instance()) manager->RefreshAudioMixer();
+}
+
+}  // namespace
+
+void Menu_Options::Active() {
+    if (engine::GameObject* o = _obj.Get()) o->SetActive(true);
+    if (engine::Toggle* t = _musicToggle.Get())
+        t->SetIsOnWithoutNotify(!MainManager::AudioVolume_Musics_Mute());
+    if (engine::Toggle* t = _dialogueToggle.Get())
+        t->SetIsOnWithoutNotify(!MainManager::AudioVolume_Dialogues_Mute());
+}
+
+void Menu_Options::Deactive() {
+    if (engine::GameObject* o = _obj.Get()) o->SetActive(false);
+}
+
+void Menu_Options::OnMusicToggleClick() {
+    if (const engine::Toggle* t = _musicToggle.Get()) {
+        MainManager::SetAudioVolume_Musics_Mute(!t->isOn);
+        Refresh();
+    }
+}
+
+void Menu_Options::OnDialoguesToggleClick() {
+    if (const engine::Toggle* t = _dialogueToggle.Get()) {
+        MainManager::SetAudioVolume_Dialogues_Mute(!t->isOn);
+        Refresh();
+    }
+}

@@ -1,0 +1,13 @@
+#include "menus/MenusComponents.h"
+
+#include "menus/Menu_Options.h"
+#include "menus/MessageBox.h"
+#include "menus/MessageBoxTrigger.h"
+#include "platform/engine/ComponentRegistry.h"
+
+void RegisterMenusComponents() {
+    engine::ComponentRegistry& r = engine::ComponentRegistry::Global();
+    r.Register<MessageBox>("MessageBox");
+    r.Register<MessageBoxTrigger>("MessageBoxTrigger");
+    r.Register<Menu_Options>("Menu_Options");
+}

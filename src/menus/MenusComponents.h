@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the menus' component types for scene files.
+void RegisterMenusComponents();
