@@ -1,6 +1,5 @@
 #include "text/PersianChar.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -265,8 +264,7 @@ private:
     T* data_ = inline_;
 };
 
-// Flags of U+0600..U+06FF (0 outside the table), so a character's flags cost one test and one
-// load.
+// Flags of U+0600..U+06FF (0 outside the table): any character's flags in one load.
 constexpr std::array<std::uint16_t, 256> kPageFlags = [] {
     std::array<std::uint16_t, 256> f{};
     for (std::size_t r = 0; r < PersianChar::kRows; ++r) f[kTable[r][0] - 0x600] = kTable[r][1];

@@ -76,4 +76,50 @@ TEST(PersianShapeProperty, RandomLines) {
     }
 }
 
+// Random bytes, mostly pieces of valid Persian UTF-8 with damage mixed in.
+std::string RandomBytes(std::mt19937& rng) {
+    static const char* const kPieces[] = {
+        "\xD8\xA8", "\xD9\x84", "\xD8\xA7", " ",        "1",    "\xE2\x80\x8C", "\xF0\x9F\x98\x80",
+        "\xD8",     "\x80",     "\xE2\x80", "\xF0\x9F", "\xFF", "\xC0\xAF",     "\xED\xA0\x80"};
+    std::uniform_int_distribution<int> length(0, 30), piece(0, std::size(kPieces) - 1),
+        byte(0, 255), pick(0, 9);
+    std::string s;
+    const int n = length(rng);
+    for (int i = 0; i < n; ++i) {
+        if (pick(rng) == 0) {
+            s += static_cast<char>(byte(rng));
+        } else {
+            s += kPieces[piece(rng)];
+        }
+    }
+    return s;
+}
+
+TEST(PersianShapeProperty, DamagedUtf8) {
+    std::mt19937 rng(7);
+    const PersianChar shaper;
+    for (int round = 0; round < 20000; ++round) {
+        const std::string in = RandomBytes(rng);
+        // The fast decoder agrees with the careful one, sequence by sequence.
+        std::u16string careful;
+        const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+        const auto* const end = p + in.size();
+        while (p < end) {
+            const text::Decoded d = text::DecodeSequence(p, end);
+            ASSERT_GT(d.next, p);
+            p = d.next;
+            if (d.cp >= 0x10000) {
+                careful += static_cast<char16_t>(0xD800 + ((d.cp - 0x10000) >> 10));
+                careful += static_cast<char16_t>(0xDC00 + ((d.cp - 0x10000) & 0x3FF));
+            } else {
+                careful += static_cast<char16_t>(d.cp);
+            }
+        }
+        const std::u16string units = text::Utf8ToUtf16(in);
+        ASSERT_EQ(units, careful) << round;
+        ASSERT_EQ(shaper.ShapePersianText(in), text::Utf16ToUtf8(shaper.ShapePersianText(units)))
+            << round;
+    }
+}
+
 }  // namespace
