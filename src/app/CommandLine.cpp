@@ -24,6 +24,7 @@ const char* UsageText() {
            "  --script FILE       run an automation script (see tests/e2e)\n"
            "  --screenshot FILE   write the last frame as a PNG\n"
            "  --market NAME       cafebazaar or myket\n"
+           "  --record            write story events into the recording assets (authoring)\n"
            "  --help              show this text\n";
 }
 
@@ -42,6 +43,8 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& options, std::strin
         if (flag == "--help" || flag == "-h") return ParseResult::Help;
         if (flag == "--headless") {
             options.headless = true;
+        } else if (flag == "--record") {
+            options.record = true;
         } else if (flag == "--frames") {
             long n = 0;
             if (!value(text)) return ParseResult::Error;

@@ -15,6 +15,8 @@ struct Options {
     std::string script;
     std::string screenshot;
     std::string market;
+    // Authoring: story event assets with their Recording switch on are written back.
+    bool record = false;
 };
 
 enum class ParseResult { Run, Help, Error };
