@@ -1,12 +1,21 @@
-// The game's entry point: command line, saved preferences, backend, first scene, frame loop.
+// The game's entry point: command line, settings, saved preferences, backend, first scene,
+// frame loop or automation script.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/DrivenBackend.h"
+#include "app/ScriptRunner.h"
 #include "core/GameComponents.h"
+#include "core/GameSettings.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlBackend.h"
 #include "platform/device/DataFolder.h"
+#include "platform/device/OpenURL.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
@@ -19,6 +28,23 @@ namespace {
 constexpr const char* kFirstScene = "Splash";
 constexpr float kHeadlessFrame = 1.0f / 30.0f;
 constexpr long kHeadlessDefaultFrames = 300;
+// A frame longer than this (a stall, a debugger) is played as this long.
+constexpr float kLongestFrame = 0.25f;
+
+void RunWindowed(engine::World& world, const DrivenBackend& backend, std::optional<long> frames) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (long i = 0; !backend.QuitRequested() && (!frames || i < *frames); ++i) {
+        const auto now = Clock::now();
+        const float seconds = std::chrono::duration<float>(now - last).count();
+        last = now;
+        world.Step(std::clamp(seconds, 0.0f, kLongestFrame));
+    }
+}
+
+void RunHeadless(engine::World& world, const DrivenBackend& backend, long frames) {
+    for (long i = 0; i < frames && !backend.QuitRequested(); ++i) world.Step(kHeadlessFrame);
+}
 
 }  // namespace
 
@@ -26,14 +52,46 @@ int main(int argc, char** argv) {
     Options options;
     std::string error;
     switch (ParseCommandLine(argc, argv, options, error)) {
-        case ParseResult::Help: std::fputs(UsageText(), stdout); return 0;
+        case ParseResult::Help:
+            std::fputs(UsageText(), stdout);
+            return 0;
         case ParseResult::Error:
             std::fprintf(stderr, "koocheh: %s\n%s", error.c_str(), UsageText());
             return 2;
-        case ParseResult::Run: break;
+        case ParseResult::Run:
+            break;
+    }
+
+    ScriptRunner script;
+    if (!options.script.empty()) {
+        if (!script.Load(options.script, error)) {
+            std::fprintf(stderr, "koocheh: %s\n", error.c_str());
+            return 1;
+        }
+        // expect-log looks through the lines of the run.
+        engine::Log::SetCapture(true);
     }
 
     if (options.seed) engine::Random::Seed(*options.seed);
+
+    const std::filesystem::path content =
+        options.contentDir.empty() ? KOOCHEH_CONTENT_DIR : options.contentDir;
+    GameSettings::Load(content / "config" / "settings.json");
+    if (options.market == "cafebazaar") GameSettings::Current().Store = Stores::CafeBazaar;
+    if (options.market == "myket") GameSettings::Current().Store = Stores::Myket;
+
+    engine::SdlBackendOptions sdlOptions;
+    sdlOptions.headless = options.headless;
+    sdlOptions.pace = !options.headless;
+    std::unique_ptr<engine::Backend> sdl = engine::CreateSdlBackend(sdlOptions, error);
+    engine::HeadlessBackend nothing;
+    if (!sdl && !options.headless) {
+        std::fprintf(stderr, "koocheh: cannot open the game window: %s\n", error.c_str());
+        return 2;
+    }
+    if (!sdl) engine::Log::Info("Headless: nothing is drawn this run (" + error + ")");
+    // Only a player at a window may have pages opened in the browser.
+    if (!options.headless) device::SetUrlOpener(device::SystemUrlOpener);
 
     // Saved preferences; without a working store the game still runs, on defaults.
     std::unique_ptr<store::SqlitePreferences> prefs;
@@ -51,20 +109,40 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         // The world goes before the stores: its objects may still save as they are destroyed.
-        engine::World world(options.contentDir.empty() ? KOOCHEH_CONTENT_DIR
-                                                       : options.contentDir);
-        engine::HeadlessBackend headless;
-        world.SetBackend(&headless);
+        engine::World world(content);
+        DrivenBackend backend(sdl ? *sdl : static_cast<engine::Backend&>(nothing));
+        world.SetBackend(&backend);
 
         const std::string first = options.scene.empty() ? kFirstScene : options.scene;
         if (!world.LoadSceneNow(first)) {
             std::fprintf(stderr, "koocheh: cannot start in scene \"%s\"\n", first.c_str());
             status = 1;
+        } else if (!options.script.empty()) {
+            const ScriptRunner::Outcome outcome = script.Run(world, backend);
+            if (!outcome.ok) {
+                std::fprintf(stderr, "koocheh: %s\n", outcome.error.c_str());
+                status = 1;
+            } else if (!outcome.quit && backend.QuitRequested()) {
+                std::fprintf(stderr, "koocheh: the game was closed before the script ended\n");
+                status = 1;
+            } else if (!outcome.quit && options.frames) {
+                RunHeadless(world, backend, *options.frames - outcome.frames);
+            }
+        } else if (options.headless) {
+            RunHeadless(world, backend, options.frames.value_or(kHeadlessDefaultFrames));
         } else {
-            const long frames = options.frames.value_or(kHeadlessDefaultFrames);
-            for (long i = 0; i < frames; ++i) world.Step(kHeadlessFrame);
+            RunWindowed(world, backend, options.frames);
         }
+
+        if (status == 0 && !options.screenshot.empty() &&
+            !backend.Screenshot(world, options.screenshot)) {
+            std::fprintf(stderr, "koocheh: the screenshot %s was not written\n",
+                         options.screenshot.c_str());
+            status = 1;
+        }
+        world.SetBackend(nullptr);
     }
     store::Preferences::Install(nullptr, nullptr);
+    device::SetUrlOpener(nullptr);
     return status;
 }

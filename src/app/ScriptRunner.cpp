@@ -1,0 +1,358 @@
+#include "app/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "app/DrivenBackend.h"
+#include "core/Scenes.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/input/Input.h"
+#include "platform/store/Preferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiInputSystem.h"
+#include "platform/ui/UiLayout.h"
+
+namespace {
+
+// What each command takes: its leading words, and whether the rest of the line is free text.
+struct Syntax {
+    std::string_view name;
+    int words;
+    bool text;
+    std::string_view usage;
+};
+
+constexpr Syntax kSyntax[] = {
+    {"wait", 1, false, "wait SECONDS"},
+    {"frames", 1, false, "frames N"},
+    {"tap", 1, false, "tap PATH"},
+    {"press", 1, false, "press PATH"},
+    {"release", 1, false, "release PATH"},
+    {"key", 2, false, "key NAME down|up"},
+    {"expect-scene", 1, false, "expect-scene NAME"},
+    {"expect-text", 1, true, "expect-text PATH TEXT"},
+    {"expect-active", 2, false, "expect-active PATH true|false"},
+    {"expect-log", 0, true, "expect-log TEXT"},
+    {"expect-pref", 2, true, "expect-pref plain|protected KEY VALUE"},
+    {"expect-mixer", 2, false, "expect-mixer PARAM DB"},
+    {"screenshot", 0, true, "screenshot FILE"},
+    {"quit", 0, false, "quit"},
+};
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view SkipSpace(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    return s;
+}
+
+// The next word of `s`, which is advanced past it.
+std::string_view NextWord(std::string_view& s) {
+    s = SkipSpace(s);
+    std::size_t n = 0;
+    while (n < s.size() && !IsSpace(s[n])) ++n;
+    const std::string_view word = s.substr(0, n);
+    s.remove_prefix(n);
+    return word;
+}
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseFloat(const std::string& text, double& out) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    in >> out;
+    return !in.fail() && in.eof() && std::isfinite(out);
+}
+
+std::string Quote(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
+
+std::string FormatPoint(engine::Vec2 p) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "(%.0f, %.0f)", p.x, p.y);
+    return buffer;
+}
+
+engine::Component* WidgetOf(const engine::GameObject& o) {
+    if (auto* b = o.GetComponent<engine::Button>()) return b;
+    if (auto* t = o.GetComponent<engine::Toggle>()) return t;
+    return nullptr;
+}
+
+// Integer and string readings of a key; each is empty unless the key holds that type.
+std::optional<std::int32_t> StoredInt(store::KeyValueStore& s, const std::string& key) {
+    const std::int32_t a = s.GetInt(key, 0);
+    return a == s.GetInt(key, 1) ? std::optional(a) : std::nullopt;
+}
+
+std::optional<std::string> StoredString(store::KeyValueStore& s, const std::string& key) {
+    std::string a = s.GetString(key, "\x01");
+    return a == s.GetString(key, "\x02") ? std::optional(std::move(a)) : std::nullopt;
+}
+
+class Session {
+public:
+    Session(engine::World& world, DrivenBackend& backend, const std::string& script)
+        : world_(world), backend_(backend), script_(script) {}
+
+    ScriptRunner::Outcome outcome;
+
+    bool Execute(const ScriptRunner::Command& c) {
+        command_ = &c;
+        const std::string& n = c.name;
+        const auto& a = c.args;
+        if (n == "wait") {
+            double seconds = 0;
+            ParseFloat(a[0], seconds);
+            return Step(std::lround(seconds / ScriptRunner::kFrame));
+        }
+        if (n == "frames") {
+            long frames = 0;
+            ParseNumber(a[0], frames);
+            return Step(frames);
+        }
+        if (n == "tap") return Pointer(a[0], true) && Step(1) && Release(a[0]) && Step(1);
+        if (n == "press") return Pointer(a[0], true) && Step(1);
+        if (n == "release") return Release(a[0]) && Step(1);
+        if (n == "key") {
+            backend_.QueueKey(a[0], a[1] == "down");
+            return Step(1);
+        }
+        if (n == "expect-scene") return ExpectScene(a[0]);
+        if (n == "expect-text") return ExpectText(a[0], a[1]);
+        if (n == "expect-active") return ExpectActive(a[0], a[1] == "true");
+        if (n == "expect-log") {
+            if (engine::Log::Contains(a[0])) return true;
+            return Fail("no log line contains " + Quote(a[0]));
+        }
+        if (n == "expect-pref") return ExpectPref(a[0], a[1], a[2]);
+        if (n == "expect-mixer") return ExpectMixer(a[0], a[1]);
+        if (n == "screenshot") {
+            if (backend_.Screenshot(world_, a[0])) return true;
+            return Fail("the screenshot could not be written (see the log)");
+        }
+        if (n == "quit") {
+            outcome.quit = true;
+            return false;
+        }
+        return Fail("unknown command");
+    }
+
+private:
+    bool Fail(const std::string& what) {
+        outcome.ok = false;
+        outcome.error =
+            script_ + ":" + std::to_string(command_->line) + ": " + command_->source + ": " + what;
+        return false;
+    }
+
+    bool Step(long frames) {
+        for (long i = 0; i < frames; ++i) {
+            world_.Step(ScriptRunner::kFrame);
+            ++outcome.frames;
+            if (backend_.QuitRequested()) return false;
+        }
+        return true;
+    }
+
+    engine::GameObject* Object(const std::string& path) {
+        engine::GameObject* o = world_.Find(path);
+        if (!o) Fail("no object at " + path);
+        return o;
+    }
+
+    static engine::Vec2 Centre(const engine::GameObject& o) {
+        const engine::Rect r = engine::UiLayout::RectOf(o);
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+
+    bool OnScreen(const engine::GameObject& o) {
+        const engine::Canvas* canvas = engine::UiLayout::CanvasOf(o);
+        if (canvas && canvas->renderMode == engine::Canvas::RenderMode::ScreenSpace) return true;
+        return Fail("not on a screen-space canvas");
+    }
+
+    // Pointer to the widget's centre, going down; fails unless routing would reach it there.
+    bool Pointer(const std::string& path, bool held) {
+        engine::GameObject* o = Object(path);
+        if (!o || !OnScreen(*o)) return false;
+        engine::Component* widget = WidgetOf(*o);
+        if (!widget) return Fail("no button or toggle at " + path);
+        if (!o->activeInHierarchy()) return Fail(path + " is not active");
+        const engine::Vec2 at = Centre(*o);
+        engine::Component* reached = engine::UiInputSystem::WidgetAt(world_, at);
+        if (reached != widget) {
+            return Fail(path + " does not take input at " + FormatPoint(at) + ": " +
+                        (reached ? "the pointer reaches " + reached->gameObject().Path()
+                                 : std::string("nothing that takes input is on top there")));
+        }
+        backend_.QueuePointer(at, held);
+        return true;
+    }
+
+    bool Release(const std::string& path) {
+        engine::GameObject* o = Object(path);
+        if (!o || !OnScreen(*o)) return false;
+        if (!engine::Input::pointerHeld()) return Fail("the pointer is not down");
+        backend_.QueuePointer(Centre(*o), false);
+        return true;
+    }
+
+    bool ExpectScene(const std::string& name) {
+        const engine::Scene* active = world_.ActiveScene();
+        const std::string activeName = active ? active->name() : std::string("(none)");
+        const std::string current = Scenes::GetSceneName(Scenes::CurrentScene());
+        bool listed = false;
+        for (std::string_view s : engine::EnumNames<SceneEnum>::names) listed = listed || s == name;
+        if (activeName == name && (!listed || current == name)) return true;
+        return Fail("active scene is " + Quote(activeName) + ", current scene " + Quote(current));
+    }
+
+    bool ExpectText(const std::string& path, const std::string& text) {
+        engine::GameObject* o = Object(path);
+        if (!o) return false;
+        const engine::Text* label = o->GetComponent<engine::Text>();
+        if (!label) return Fail("no Text at " + path);
+        if (label->text == text) return true;
+        return Fail("the text reads " + Quote(label->text));
+    }
+
+    bool ExpectActive(const std::string& path, bool active) {
+        engine::GameObject* o = Object(path);
+        if (!o) return false;
+        if (o->activeInHierarchy() == active) return true;
+        return Fail(std::string("the object is ") + (active ? "not active" : "active"));
+    }
+
+    bool ExpectPref(const std::string& which, const std::string& key, const std::string& value) {
+        store::KeyValueStore& s =
+            which == "plain" ? store::Preferences::Plain() : store::Preferences::Protected();
+        if (!s.HasKey(key)) return Fail(key + " is not stored");
+        std::int32_t number = 0;
+        const auto storedInt = StoredInt(s, key);
+        if (storedInt && ParseNumber(value, number) && *storedInt == number) return true;
+        const auto storedString = StoredString(s, key);
+        if (storedString && *storedString == value) return true;
+        if (storedInt) return Fail("stored integer is " + std::to_string(*storedInt));
+        if (storedString) return Fail("stored string is " + Quote(*storedString));
+        return Fail(key + " holds neither an integer nor a string");
+    }
+
+    bool ExpectMixer(const std::string& parameter, const std::string& dbText) {
+        double expected = 0;
+        ParseFloat(dbText, expected);
+        float db = 0;
+        if (!engine::AudioMixer::GetFloat(parameter, db))
+            return Fail("the mixer has no parameter " + Quote(parameter));
+        if (std::fabs(db - expected) <= 0.01) return true;
+        char seen[32];
+        std::snprintf(seen, sizeof seen, "%g", db);
+        return Fail(std::string("the parameter is ") + seen + " dB");
+    }
+
+    engine::World& world_;
+    DrivenBackend& backend_;
+    const std::string& script_;
+    const ScriptRunner::Command* command_ = nullptr;
+};
+
+}  // namespace
+
+bool ScriptRunner::Load(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot read the script";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string(), error);
+}
+
+bool ScriptRunner::Parse(std::string_view text, std::string scriptName, std::string& error) {
+    name_ = std::move(scriptName);
+    commands_.clear();
+    int lineNumber = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::string_view rest = SkipSpace(line);
+        if (rest.empty() || rest.front() == '#') continue;
+
+        auto bad = [&](const std::string& what) {
+            error =
+                name_ + ":" + std::to_string(lineNumber) + ": " + std::string(line) + ": " + what;
+            commands_.clear();
+            return false;
+        };
+        Command c;
+        c.line = lineNumber;
+        c.source = std::string(SkipSpace(line));
+        c.name = std::string(NextWord(rest));
+        const Syntax* syntax = nullptr;
+        for (const Syntax& s : kSyntax) {
+            if (s.name == c.name) syntax = &s;
+        }
+        if (!syntax) return bad("unknown command");
+        for (int i = 0; i < syntax->words; ++i) {
+            const std::string_view word = NextWord(rest);
+            if (word.empty() || word.front() == '#')
+                return bad("expected " + std::string(syntax->usage));
+            c.args.emplace_back(word);
+        }
+        if (syntax->text) {
+            c.args.emplace_back(SkipSpace(rest));
+        } else {
+            const std::string_view extra = NextWord(rest);
+            if (!extra.empty() && extra.front() != '#')
+                return bad("expected " + std::string(syntax->usage));
+        }
+
+        const auto& a = c.args;
+        double seconds = 0;
+        long frames = 0;
+        if (c.name == "wait" && (!ParseFloat(a[0], seconds) || seconds < 0 || seconds > 86400))
+            return bad("SECONDS is a number from 0 to 86400");
+        if (c.name == "frames" && (!ParseNumber(a[0], frames) || frames < 0 || frames > 10'000'000))
+            return bad("N is a whole number from 0 to 10000000");
+        if (c.name == "key" && a[1] != "down" && a[1] != "up") return bad("expected down or up");
+        if (c.name == "expect-active" && a[1] != "true" && a[1] != "false")
+            return bad("expected true or false");
+        if (c.name == "expect-pref" && a[0] != "plain" && a[0] != "protected")
+            return bad("the store is plain or protected");
+        if (c.name == "expect-mixer" && !ParseFloat(a[1], seconds)) return bad("DB is a number");
+        if ((c.name == "expect-log" || c.name == "screenshot") && a[0].empty())
+            return bad("expected " + std::string(syntax->usage));
+        commands_.push_back(std::move(c));
+    }
+    return true;
+}
+
+ScriptRunner::Outcome ScriptRunner::Run(engine::World& world, DrivenBackend& backend) const {
+    world.GetSystem<engine::UiInputSystem>();
+    Session run(world, backend, name_);
+    for (const Command& c : commands_) {
+        if (!run.Execute(c)) break;
+    }
+    return run.outcome;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class World;
+}
+class DrivenBackend;
+
+// The automation runner behind `koocheh --script FILE`: one command a line, `#` starts a
+// comment line (and, after a space, ends the line of any command without free text).
+//
+//   wait SECONDS            frames of 1/30 s until SECONDS have passed (rounded)
+//   frames N                N frames
+//   tap PATH                press, one frame, release, one frame, on the widget at PATH
+//   press PATH              pointer to PATH and down, one frame
+//   release PATH            pointer to PATH and up, one frame (a click only over the pressed one)
+//   key NAME down|up        one frame
+//   expect-scene NAME       NAME is the active scene and, for a scene of the game's scene list,
+//                           its controller has reported it loaded (Scenes::CurrentScene)
+//   expect-text PATH TEXT   the Text at PATH reads TEXT (the rest of the line, UTF-8)
+//   expect-active PATH true|false   the object at PATH is active in the hierarchy, or not
+//   expect-log TEXT         a log line of this run contains TEXT
+//   expect-pref plain|protected KEY VALUE   stored integer or string equals VALUE
+//   expect-mixer PARAM DB   mixer parameter PARAM is DB decibels (within 0.01)
+//   screenshot FILE         the last frame as a PNG
+//   quit                    ends the run here
+//
+// PATH is an object path in the loaded scenes, "Scene/Root/Child" or "Root/Child". Pointer
+// commands move the pointer to the centre of the object's rectangle and go through the real
+// pointer routing; they fail when the widget at PATH is not what the pointer would reach there.
+class ScriptRunner {
+public:
+    struct Command {
+        int line = 0;
+        std::string source;  // the line as written, for messages
+        std::string name;
+        std::vector<std::string> args;  // free text, when the command takes it, is the last
+    };
+
+    struct Outcome {
+        bool ok = true;
+        bool quit = false;  // the script ended with `quit`
+        long frames = 0;    // frames stepped
+        std::string error;  // "FILE:LINE: command: what was seen"
+    };
+
+    // False, with `error` naming the file and line of the first bad command.
+    bool Load(const std::filesystem::path& file, std::string& error);
+    bool Parse(std::string_view text, std::string scriptName, std::string& error);
+
+    // Runs the commands in order, stepping `world` through `backend` (which must be the
+    // world's backend); stops at the first failure, at `quit`, or when the player quits.
+    Outcome Run(engine::World& world, DrivenBackend& backend) const;
+
+    const std::vector<Command>& Commands() const { return commands_; }
+
+    static constexpr float kFrame = 1.0f / 30.0f;
+
+private:
+    std::string name_;
+    std::vector<Command> commands_;
+};

@@ -1,0 +1,32 @@
+# Runs the game with bad input and checks the exit code and what it says on standard error.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(expect code pattern)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
+    if(NOT rc EQUAL code)
+        message(FATAL_ERROR "${ARGN}\nexited ${rc}, expected ${code}:\n${err}${out}")
+    endif()
+    if(NOT "${err}" MATCHES "${pattern}")
+        message(FATAL_ERROR "${ARGN}\nsaid:\n${err}\nexpected it to match: ${pattern}")
+    endif()
+endfunction()
+
+expect(2 "unknown option \"--no-such-flag\".*usage: koocheh" ${GAME} --no-such-flag)
+expect(2 "--market is cafebazaar or myket" ${GAME} --headless --market playstore)
+
+file(WRITE ${WORK}/failing.txt "# a comment\nframes 2\n\nexpect-scene Nowhere\nframes 1\n")
+expect(1 "failing.txt:4: expect-scene Nowhere: active scene is \"Splash\""
+       ${GAME} --headless --data-dir ${WORK}/data --script ${WORK}/failing.txt)
+
+file(WRITE ${WORK}/bad.txt "frames 1\nfrmaes 2\n")
+expect(1 "bad.txt:2: frmaes 2: unknown command"
+       ${GAME} --headless --data-dir ${WORK}/data --script ${WORK}/bad.txt)
+
+expect(1 "missing.txt: cannot read the script"
+       ${GAME} --headless --data-dir ${WORK}/data --script ${WORK}/missing.txt)
+
+# No display to open a window on: say so, point at --headless.
+expect(2 "--headless"
+       ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY SDL_VIDEODRIVER=x11
+       ${GAME} --frames 1 --data-dir ${WORK}/data)
