@@ -22,8 +22,8 @@ struct Reader {
     void Int(const nlohmann::json& j, const std::string& pointer, std::int32_t& out,
              std::int32_t min, std::int32_t max) {
         if (!j.is_number_integer() || j.get<std::int64_t>() < min || j.get<std::int64_t>() > max)
-            return Problem(pointer, "expected a whole number from " + std::to_string(min) +
-                                        " to " + std::to_string(max));
+            return Problem(pointer, "expected a whole number from " + std::to_string(min) + " to " +
+                                        std::to_string(max));
         out = static_cast<std::int32_t>(j.get<std::int64_t>());
     }
 
@@ -39,8 +39,8 @@ struct Reader {
     }
 
     template <class Check>
-    void Link(const nlohmann::json& j, const std::string& pointer, std::string& out,
-              Check check, const char* what) {
+    void Link(const nlohmann::json& j, const std::string& pointer, std::string& out, Check check,
+              const char* what) {
         if (!j.is_string()) return Problem(pointer, "expected a string");
         const std::string text = j.get<std::string>();
         if (text.size() > kMaxLinkLength || (!text.empty() && !check(text)))
@@ -56,12 +56,15 @@ struct Reader {
         const std::string pointer = "/" + name;
         if (!group.is_object()) return Problem(pointer, "expected an object");
         for (const auto& [key, value] : group.items()) {
-            if (!field(key, value, pointer + "/" + key)) Problem(pointer + "/" + key, "unknown field");
+            if (!field(key, value, pointer + "/" + key))
+                Problem(pointer + "/" + key, "unknown field");
         }
     }
 };
 
-bool IsWeb(std::string_view url) { return device::IsWebUrl(url); }
+bool IsWeb(std::string_view url) {
+    return device::IsWebUrl(url);
+}
 
 }  // namespace
 
@@ -81,7 +84,9 @@ GameSettings& GameSettings::Current() {
     return settings;
 }
 
-void GameSettings::Reset() { Current() = GameSettings{}; }
+void GameSettings::Reset() {
+    Current() = GameSettings{};
+}
 
 GameSettings GameSettings::FromJson(const nlohmann::json& j, std::vector<std::string>& problems) {
     GameSettings s;
@@ -106,34 +111,47 @@ GameSettings GameSettings::FromJson(const nlohmann::json& j, std::vector<std::st
             r.Problem("/" + key, "unknown field");
         }
     }
-    r.Group(j, "NecessaryInfo", [&](const std::string& k, const nlohmann::json& v,
-                                    const std::string& p) {
-        if (k == "CafeBazaarLink") r.Link(v, p, s.CafeBazaarLink, IsWeb, kWebPage);
-        else if (k == "MyketLink") r.Link(v, p, s.MyketLink, IsWeb, kWebPage);
-        else if (k == "MyketRatePageUrl") r.Link(v, p, s.MyketRatePageUrl, IsWeb, kWebPage);
-        else if (k == "CafeBazaarRatePageUrl")
-            r.Link(v, p, s.CafeBazaarRatePageUrl, IsCafeBazaarPage,
-                   "a bazaar: or an http or https address");
-        else if (k == "FreeCoin_Telegram") r.Int(v, p, s.FreeCoin_Telegram, 0, kMaxCoins);
-        else if (k == "FreeCoin_Instagram") r.Int(v, p, s.FreeCoin_Instagram, 0, kMaxCoins);
-        else if (k == "FreeCoin_Share") r.Int(v, p, s.FreeCoin_Share, 0, kMaxCoins);
-        else return false;
-        return true;
-    });
-    r.Group(j, "MainMusic", [&](const std::string& k, const nlohmann::json& v,
-                                const std::string& p) {
-        if (k == "MaxVolume") r.Float(v, p, s.MaxVolume, 0, 1);
-        else if (k == "FadeTime") r.Float(v, p, s.FadeTime, 0, 60);
-        else return false;
-        return true;
-    });
-    r.Group(j, "MainManager", [&](const std::string& k, const nlohmann::json& v,
-                                  const std::string& p) {
-        if (k == "AdReward_Delay") r.Float(v, p, s.AdReward_Delay, 0, 86400);
-        else if (k == "AdReward_Reward") r.Int(v, p, s.AdReward_Reward, 0, kMaxCoins);
-        else return false;
-        return true;
-    });
+    r.Group(j, "NecessaryInfo",
+            [&](const std::string& k, const nlohmann::json& v, const std::string& p) {
+                if (k == "CafeBazaarLink")
+                    r.Link(v, p, s.CafeBazaarLink, IsWeb, kWebPage);
+                else if (k == "MyketLink")
+                    r.Link(v, p, s.MyketLink, IsWeb, kWebPage);
+                else if (k == "MyketRatePageUrl")
+                    r.Link(v, p, s.MyketRatePageUrl, IsWeb, kWebPage);
+                else if (k == "CafeBazaarRatePageUrl")
+                    r.Link(v, p, s.CafeBazaarRatePageUrl, IsCafeBazaarPage,
+                           "a bazaar: or an http or https address");
+                else if (k == "FreeCoin_Telegram")
+                    r.Int(v, p, s.FreeCoin_Telegram, 0, kMaxCoins);
+                else if (k == "FreeCoin_Instagram")
+                    r.Int(v, p, s.FreeCoin_Instagram, 0, kMaxCoins);
+                else if (k == "FreeCoin_Share")
+                    r.Int(v, p, s.FreeCoin_Share, 0, kMaxCoins);
+                else
+                    return false;
+                return true;
+            });
+    r.Group(j, "MainMusic",
+            [&](const std::string& k, const nlohmann::json& v, const std::string& p) {
+                if (k == "MaxVolume")
+                    r.Float(v, p, s.MaxVolume, 0, 1);
+                else if (k == "FadeTime")
+                    r.Float(v, p, s.FadeTime, 0, 60);
+                else
+                    return false;
+                return true;
+            });
+    r.Group(j, "MainManager",
+            [&](const std::string& k, const nlohmann::json& v, const std::string& p) {
+                if (k == "AdReward_Delay")
+                    r.Float(v, p, s.AdReward_Delay, 0, 86400);
+                else if (k == "AdReward_Reward")
+                    r.Int(v, p, s.AdReward_Reward, 0, kMaxCoins);
+                else
+                    return false;
+                return true;
+            });
     return s;
 }
 

@@ -17,10 +17,16 @@
 
 namespace {
 
-bool GetFlag(std::string_view key) { return store::Preferences::Plain().GetInt(key, 0) == 1; }
-void SetFlag(std::string_view key, bool on) { store::Preferences::Plain().SetInt(key, on ? 1 : 0); }
+bool GetFlag(std::string_view key) {
+    return store::Preferences::Plain().GetInt(key, 0) == 1;
+}
+void SetFlag(std::string_view key, bool on) {
+    store::Preferences::Plain().SetInt(key, on ? 1 : 0);
+}
 
-float MuteDb(bool muted) { return muted ? engine::AudioMixer::kSilentDb : 0.0f; }
+float MuteDb(bool muted) {
+    return muted ? engine::AudioMixer::kSilentDb : 0.0f;
+}
 
 }  // namespace
 
@@ -54,7 +60,9 @@ void MainManager::GoToMenu_SelectEpisode() {
     Scenes::Load(SceneEnum::Menu, true);
 }
 
-void MainManager::SetStoryEpisode(std::int32_t c) { CurrentStoryEpisode = c; }
+void MainManager::SetStoryEpisode(std::int32_t c) {
+    CurrentStoryEpisode = c;
+}
 
 void MainManager::PlayMarketGame() {
     if (_scenes.empty()) {
@@ -69,7 +77,9 @@ void MainManager::PlayMarketGame() {
     Scenes::Load(_scenes[static_cast<std::size_t>(pick)], true);
 }
 
-void MainManager::SetEventForEndMarketGame() { checkStartMarketGame = true; }
+void MainManager::SetEventForEndMarketGame() {
+    checkStartMarketGame = true;
+}
 
 void MainManager::OnPlayedMarketGame() {
     if (checkStartMarketGame) MarketGamePlayed = true;
@@ -80,15 +90,20 @@ void MainManager::RefreshAudioMixer() {
     engine::AudioMixer::SetFloat("Dialogue", MuteDb(AudioVolume_Dialogues_Mute()));
 }
 
-void MainManager::MuteCars() { engine::AudioMixer::SetFloat("Car", engine::AudioMixer::kSilentDb); }
+void MainManager::MuteCars() {
+    engine::AudioMixer::SetFloat("Car", engine::AudioMixer::kSilentDb);
+}
 
-void MainManager::UnMuteCars() { engine::AudioMixer::SetFloat("Car", 0); }
+void MainManager::UnMuteCars() {
+    engine::AudioMixer::SetFloat("Car", 0);
+}
 
 void MainManager::AddCoin(std::int32_t _coin) {
     if (CoinSystem* coins = CoinSystem::Instance()) {
         coins->AddCoin(_coin, false);
     } else {
-        engine::Log::Error("AddCoin: no coin system; " + std::to_string(_coin) + " coins not added");
+        engine::Log::Error("AddCoin: no coin system; " + std::to_string(_coin) +
+                           " coins not added");
     }
 }
 
@@ -105,8 +120,10 @@ std::string MainManager::GetStoreURL() const {
     const NecessaryInfo* info = NecessaryInfo::Instance();
     if (!info) return {};
     switch (GameSettings::Current().Store) {
-        case Stores::CafeBazaar: return info->CafeBazaarLink;
-        case Stores::Myket: return info->MyketLink;
+        case Stores::CafeBazaar:
+            return info->CafeBazaarLink;
+        case Stores::Myket:
+            return info->MyketLink;
     }
     return {};
 }
@@ -115,7 +132,9 @@ void MainManager::OpenRateWindow() {
     const NecessaryInfo* info = NecessaryInfo::Instance();
     if (!info) return;
     switch (GameSettings::Current().Store) {
-        case Stores::Myket: device::OpenURL(info->MyketRatePageUrl); return;
+        case Stores::Myket:
+            device::OpenURL(info->MyketRatePageUrl);
+            return;
         case Stores::CafeBazaar: {
             const std::string& page = info->CafeBazaarRatePageUrl;
             if (!IsCafeBazaarPage(page)) {
@@ -125,8 +144,8 @@ void MainManager::OpenRateWindow() {
             }
             device::JavaBridge& java = device::JavaBridge::Current();
             const device::JavaValue uri = java.CallStatic("android.net.Uri", "parse", {page});
-            const device::JavaObject intent =
-                java.New("android.content.Intent", {std::string("android.intent.action.EDIT"), uri});
+            const device::JavaObject intent = java.New(
+                "android.content.Intent", {std::string("android.intent.action.EDIT"), uri});
             const device::JavaValue activity =
                 java.GetStatic(device::kPlayerActivityClass, "currentActivity");
             if (const auto* current = std::get_if<device::JavaObject>(&activity)) {
@@ -139,7 +158,9 @@ void MainManager::OpenRateWindow() {
     }
 }
 
-bool MainManager::AudioVolume_Musics_Mute() { return GetFlag(SavedKeys::AudioVolume_Musics_Mute); }
+bool MainManager::AudioVolume_Musics_Mute() {
+    return GetFlag(SavedKeys::AudioVolume_Musics_Mute);
+}
 
 void MainManager::SetAudioVolume_Musics_Mute(bool mute) {
     SetFlag(SavedKeys::AudioVolume_Musics_Mute, mute);

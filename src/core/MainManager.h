@@ -21,7 +21,7 @@ public:
     std::int32_t CurrentStoryEpisode = 0;
 
     // Run-time, never saved.
-    bool GoToEpisodes = false;    // the menu opens on the episode selection, then clears it
+    bool GoToEpisodes = false;  // the menu opens on the episode selection, then clears it
     bool MarketGamePlayed = false;
 
     // Rewarded adverts: game time of the last reward (run-time), the spacing and the coins.

@@ -7,9 +7,9 @@
 #include "platform/engine/Random.h"
 
 void PlayerAudio::PlayDialogue(AudioDialogueType dialogueType) {
-    const auto entry = std::find_if(dialouges.begin(), dialouges.end(), [&](const DialogueAudio& d) {
-        return d.dialogueType == dialogueType;
-    });
+    const auto entry =
+        std::find_if(dialouges.begin(), dialouges.end(),
+                     [&](const DialogueAudio& d) { return d.dialogueType == dialogueType; });
     if (entry == dialouges.end()) return;
     if (engine::Random::Range(0, 100) >= entry->dialogueChance) return;
     engine::AudioSource* source = audioSource.Get();
@@ -26,8 +26,8 @@ void PlayerAudio::PlayDialogue(AudioDialogueType dialogueType) {
         if (clip != lastClip) choices.push_back(&clip);
     }
     if (choices.empty()) choices.push_back(&entry->dialogueClips.front());
-    const std::string clip =
-        *choices[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(choices.size())))];
+    const std::string clip = *choices[static_cast<std::size_t>(
+        engine::Random::Range(0, static_cast<int>(choices.size())))];
     source->PlayOneShot(clip);
     lastClip = clip;
     engine::Log::Info("Played " + std::filesystem::path(clip).stem().string());

@@ -8,8 +8,8 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Reflect.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Reflect.h"
 
 // The moments at which a workplace figure may say something.
 enum class AudioDialogueType : std::int32_t {

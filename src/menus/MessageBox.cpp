@@ -98,8 +98,14 @@ void MessageBox::Answer(bool yes) {
     onResult(yes);
 }
 
-void MessageBox::OnYesClick() { Answer(true); }
+void MessageBox::OnYesClick() {
+    Answer(true);
+}
 
-void MessageBox::OnNoClick() { Answer(false); }
+void MessageBox::OnNoClick() {
+    Answer(false);
+}
 
-void MessageBox::Deactive() { SetShown(Window, false); }
+void MessageBox::Deactive() {
+    SetShown(Window, false);
+}

@@ -9,7 +9,8 @@ void MessageBoxTrigger::ShowMessage() {
         engine::Log::Error("MessageBoxTrigger: no message box is loaded");
         return;
     }
-    box->ShowMessage(Line1, Line2, [this] { engine::InvokeAll(onOk); }, this);
+    box->ShowMessage(
+        Line1, Line2, [this] { engine::InvokeAll(onOk); }, this);
 }
 
 void MessageBoxTrigger::AskQuestion() {
@@ -18,6 +19,6 @@ void MessageBoxTrigger::AskQuestion() {
         engine::Log::Error("MessageBoxTrigger: no message box is loaded");
         return;
     }
-    box->AskMeessage(Line1, Line2, [this](bool yes) { engine::InvokeAll(yes ? onYes : onNo); },
-                     this);
+    box->AskMeessage(
+        Line1, Line2, [this](bool yes) { engine::InvokeAll(yes ? onYes : onNo); }, this);
 }

@@ -155,8 +155,9 @@ TEST_F(MainManagerTest, StoreLinksAndTheRatingPageFollowTheMarket) {
     ASSERT_EQ(java.StartedIntents().size(), 1u);
     EXPECT_EQ(java.StartedIntents()[0].action, "android.intent.action.EDIT");
     EXPECT_EQ(java.StartedIntents()[0].data, "bazaar://details?id=game");
-    EXPECT_TRUE(w.Logged("would start intent class=android.content.Intent "
-                         "action=android.intent.action.EDIT data=bazaar://details?id=game"));
+    EXPECT_TRUE(
+        w.Logged("would start intent class=android.content.Intent "
+                 "action=android.intent.action.EDIT data=bazaar://details?id=game"));
     EXPECT_TRUE(opened.empty());
 
     GameSettings::Current().Store = Stores::Myket;
@@ -197,8 +198,9 @@ TEST_F(MainManagerTest, CoinsGoThroughTheCoinKeeperAndFailWithoutOne) {
     m.AddCoin(5);
     EXPECT_TRUE(w.Logged("AddCoin: no coin system"));
 
-    ASSERT_TRUE(w.LoadJson({{"objects", {{{"name", "Hud"}, {"components", {{{"type", "CoinSystem"}}}}}}}},
-                           "Hud", engine::LoadSceneMode::Additive));
+    ASSERT_TRUE(
+        w.LoadJson({{"objects", {{{"name", "Hud"}, {"components", {{{"type", "CoinSystem"}}}}}}}},
+                   "Hud", engine::LoadSceneMode::Additive));
     const std::int32_t start = CoinSystem::Coin();
     m.AddCoin(5);
     m.UseCoin(20, record);

@@ -48,7 +48,8 @@ TEST_F(MenuOptionsTest, TheSwitchesShowTheSavedSettingsAndApplyAChangeAtOnce) {
     ASSERT_TRUE(w.Find("Menu/Canvas/Options")->activeInHierarchy());
     EXPECT_FALSE(w.Get<engine::Toggle>(kMusic)->isOn);
     EXPECT_FALSE(w.Get<engine::Toggle>(kDialogue)->isOn);
-    EXPECT_EQ(w.plain.GetInt(SavedKeys::AudioVolume_Musics_Mute, -1), 1) << "opening changes nothing";
+    EXPECT_EQ(w.plain.GetInt(SavedKeys::AudioVolume_Musics_Mute, -1), 1)
+        << "opening changes nothing";
 
     Tap(kDialogue);
     EXPECT_EQ(Mixer("Dialogue"), 0);

@@ -121,7 +121,8 @@ TEST_F(MessageBoxTest, OkWithoutCallbackOnlyHidesAndAGoneOwnersCallbackIsDropped
     engine::GameObject& asker = w.world().CreateObject("Asker");
     engine::Text& owner = asker.AddComponent<engine::Text>();
     bool ran = false;
-    box->AskMeessage("q", "", [&](bool) { ran = true; }, &owner);
+    box->AskMeessage(
+        "q", "", [&](bool) { ran = true; }, &owner);
     w.world().Destroy(asker);
     w.Frames(1);
     ASSERT_TRUE(Press("Yes"));

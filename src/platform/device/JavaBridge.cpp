@@ -22,9 +22,13 @@ const JavaObject* ObjectArg(const std::vector<JavaValue>& args, std::size_t i) {
 
 }  // namespace
 
-JavaBridge& JavaBridge::Current() { return gInstalled ? *gInstalled : StandIn(); }
+JavaBridge& JavaBridge::Current() {
+    return gInstalled ? *gInstalled : StandIn();
+}
 
-void JavaBridge::Install(JavaBridge* bridge) { gInstalled = bridge; }
+void JavaBridge::Install(JavaBridge* bridge) {
+    gInstalled = bridge;
+}
 
 JavaObject DesktopJavaBridge::Make(Record record) {
     objects_.push_back(std::move(record));

@@ -63,8 +63,8 @@ public:
 private:
     struct Record {
         std::string className;
-        std::string value;   // a Uri's text
-        Intent intent;       // for android.content.Intent
+        std::string value;  // a Uri's text
+        Intent intent;      // for android.content.Intent
     };
 
     JavaObject Make(Record record);

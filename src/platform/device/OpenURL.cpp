@@ -36,9 +36,12 @@ std::string Printable(std::string_view text) {
 
 bool IsWebUrl(std::string_view url) {
     std::size_t rest = 0;
-    if (StartsWithNoCase(url, "https://")) rest = 8;
-    else if (StartsWithNoCase(url, "http://")) rest = 7;
-    else return false;
+    if (StartsWithNoCase(url, "https://"))
+        rest = 8;
+    else if (StartsWithNoCase(url, "http://"))
+        rest = 7;
+    else
+        return false;
     for (const char ch : url) {
         const auto c = static_cast<unsigned char>(ch);
         if (c <= 0x20 || c == 0x7f) return false;
@@ -63,12 +66,13 @@ bool OpenURL(std::string_view url) {
     return opener ? opener(text) : true;
 }
 
-void SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }
+void SetUrlOpener(UrlOpener opener) {
+    Opener() = std::move(opener);
+}
 
 bool SystemUrlOpener(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) {
-        engine::Log::Error(std::string("OpenURL: the system could not open it: ") +
-                           SDL_GetError());
+        engine::Log::Error(std::string("OpenURL: the system could not open it: ") + SDL_GetError());
         return false;
     }
     return true;

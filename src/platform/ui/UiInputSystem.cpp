@@ -45,8 +45,10 @@ bool BlocksRaycasts(const GameObject& object) {
 }
 
 void Press(Component* widget) {
-    if (auto* b = dynamic_cast<Button*>(widget)) b->Press();
-    else if (auto* t = dynamic_cast<Toggle*>(widget)) t->Press();
+    if (auto* b = dynamic_cast<Button*>(widget))
+        b->Press();
+    else if (auto* t = dynamic_cast<Toggle*>(widget))
+        t->Press();
 }
 
 bool IsPressed(Component* widget) {
@@ -56,8 +58,10 @@ bool IsPressed(Component* widget) {
 }
 
 void Release(Component* widget, bool over) {
-    if (auto* b = dynamic_cast<Button*>(widget)) b->Release(over);
-    else if (auto* t = dynamic_cast<Toggle*>(widget)) t->Release(over);
+    if (auto* b = dynamic_cast<Button*>(widget))
+        b->Release(over);
+    else if (auto* t = dynamic_cast<Toggle*>(widget))
+        t->Release(over);
 }
 
 }  // namespace

@@ -51,8 +51,8 @@ json Scene() {
 ]})");
 }
 
-constexpr engine::Vec2 kBackOnly{860, 540};   // left half of Back
-constexpr engine::Vec2 kOverlap{1060, 540};   // Back and Front
+constexpr engine::Vec2 kBackOnly{860, 540};  // left half of Back
+constexpr engine::Vec2 kOverlap{1060, 540};  // Back and Front
 constexpr engine::Vec2 kFrontOnly{1300, 540};
 constexpr engine::Vec2 kIcon{360, 240};
 constexpr engine::Vec2 kIconFrame{460, 290};  // WithIcon's own rectangle, outside the icon
@@ -67,7 +67,8 @@ protected:
     void Reload() {
         clicks.clear();
         ASSERT_TRUE(w.LoadJson(Scene(), "Test"));
-        for (const char* name : {"Menu/Back", "Menu/Front", "Menu/WithIcon", "Overlay/Backdrop/Ok"}) {
+        for (const char* name :
+             {"Menu/Back", "Menu/Front", "Menu/WithIcon", "Overlay/Backdrop/Ok"}) {
             w.Get<engine::Button>(name)->clicked.Add([this, name] { ++clicks[name]; });
         }
         w.Frames(1);
