@@ -1,0 +1,310 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "TestWorld.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipLength.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Text.h"
+#include "text/PersianLang.h"
+
+namespace {
+
+using engine::Vec2;
+using nlohmann::json;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A PNG read back, its pixels in ARGB.
+class Png {
+public:
+    explicit Png(const std::filesystem::path& file) {
+        if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
+            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Png() { SDL_FreeSurface(surface_); }
+    Png(const Png&) = delete;
+    Png& operator=(const Png&) = delete;
+
+    bool ok() const { return surface_ != nullptr; }
+    int width() const { return surface_->w; }
+    int height() const { return surface_->h; }
+    // (x, y) from the top-left corner.
+    Rgb At(int x, int y) const {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
+                                                          y * surface_->pitch);
+        const Uint32 p = row[x];
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                static_cast<int>(p & 0xFF)};
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+void ExpectColour(const Png& png, int x, int y, Rgb want, const char* what) {
+    SCOPED_TRACE(what);
+    const Rgb got = png.At(x, y);
+    EXPECT_NEAR(got.r, want.r, 3);
+    EXPECT_NEAR(got.g, want.g, 3);
+    EXPECT_NEAR(got.b, want.b, 3);
+}
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Never a real window or sound card, however the tests are started.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dir_ = std::filesystem::temp_directory_path() /
+               ("koocheh_sdl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (world_) world_->world().SetBackend(nullptr);
+        backend_.reset();
+        world_.reset();
+        if (!std::getenv("KOOCHEH_KEEP")) std::filesystem::remove_all(dir_);
+    }
+
+    TestWorld& World() {
+        if (!world_) world_ = std::make_unique<TestWorld>();
+        return *world_;
+    }
+
+    engine::SdlBackend& Backend(bool headless = true, int width = 1280, int height = 720) {
+        engine::SdlBackendOptions options;
+        options.headless = headless;
+        options.windowWidth = width;
+        options.windowHeight = height;
+        std::string error;
+        backend_ = engine::CreateSdlBackend(options, error);
+        EXPECT_TRUE(backend_) << error;
+        World().world().SetBackend(backend_.get());
+        return static_cast<engine::SdlBackend&>(*backend_);
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<TestWorld> world_;
+    std::unique_ptr<engine::Backend> backend_;
+};
+
+TEST_F(SdlBackendTest, HeadlessFrameIsDrawnAndWrittenAtTheReferenceSize) {
+    TestWorld& w = World();
+    Backend();
+    ASSERT_TRUE(w.LoadFixture("render/SdlFrame"));
+    w.Get<engine::Text>("Ui/Label")->text = PersianLang::GetText("سلام کوچه");
+    w.Frames(3);
+    const auto file = dir_ / "shots" / "frame.png";
+    ASSERT_TRUE(w.world().backend()->Screenshot(w.world(), file.string()));
+
+    Png png(file);
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(png.width(), 1920);
+    EXPECT_EQ(png.height(), 1080);
+    ExpectColour(png, 100, 100, {0x20, 0x40, 0x60}, "screen-space backdrop");
+    ExpectColour(png, 360, 240, {0xe0, 0x40, 0x30}, "filled rectangle");
+    ExpectColour(png, 960, 240, {0x3f, 0x8f, 0x5a}, "SVG picture");
+    ExpectColour(png, 1560, 240, {255, 0, 255}, "missing picture placeholder");
+    ExpectColour(png, 1800, 1000, {0x10, 0x20, 0x30}, "camera background below the UI");
+    ExpectColour(png, 210, 940, {0x30, 0xc0, 0x60}, "world sprite through the camera");
+
+    // The label (x 360..1560, rows 640..840) has white ink, centred, and none outside it.
+    int inked = 0, left = 1920, right = 0;
+    for (int y = 600; y < 880; ++y) {
+        for (int x = 0; x < 1920; ++x) {
+            const Rgb p = png.At(x, y);
+            if (p.r > 200 && p.g > 200 && p.b > 200) {
+                ++inked;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                EXPECT_TRUE(x >= 360 && x < 1560 && y >= 640 && y < 840) << x << "," << y;
+                if (HasFailure()) return;
+            }
+        }
+    }
+    EXPECT_GT(inked, 2000);
+    EXPECT_NEAR((left + right) / 2.0, 960, 30);
+    EXPECT_GT(right - left, 300);
+
+    // The missing picture was reported once, for all the frames that drew it.
+    EXPECT_EQ(w.Count("art/no_such_picture.png"), 1);
+}
+
+TEST_F(SdlBackendTest, LabelsDrawTheirCharactersLeftToRightAsGiven) {
+    TestWorld& w = World();
+    Backend();
+    ASSERT_TRUE(w.LoadFixture("render/SdlFrame"));
+    // Isolated alefs stand on the baseline; isolated meems hang below it. Drawn as given the
+    // alefs come first; any reordering (a right-to-left run, a shaper's guess) swaps them.
+    std::string text;
+    for (int i = 0; i < 6; ++i) text += "\uFE8D";
+    for (int i = 0; i < 6; ++i) text += "\uFEE1";
+    w.Get<engine::Text>("Ui/Label")->text = text;
+    w.Frames(1);
+    const auto file = dir_ / "order.png";
+    ASSERT_TRUE(w.world().backend()->Screenshot(w.world(), file.string()));
+    Png png(file);
+    std::vector<int> lowest(1920, -1);  // the lowest inked row of each column
+    for (int y = 640; y < 840; ++y) {
+        for (int x = 360; x < 1560; ++x) {
+            const Rgb p = png.At(x, y);
+            if (p.r > 200 && p.g > 200 && p.b > 200) lowest[static_cast<std::size_t>(x)] = y;
+        }
+    }
+    int left = 0, right = 1919;
+    while (left < 1919 && lowest[static_cast<std::size_t>(left)] < 0) ++left;
+    while (right > 0 && lowest[static_cast<std::size_t>(right)] < 0) --right;
+    ASSERT_LT(left, right);
+    auto bottom = [&](int from, int to) {
+        int b = -1;
+        for (int x = from; x < to; ++x) b = std::max(b, lowest[static_cast<std::size_t>(x)]);
+        return b;
+    };
+    const int fifth = (right - left) / 5;
+    EXPECT_GT(bottom(right - fifth, right + 1), bottom(left, left + fifth) + 15);
+}
+
+TEST_F(SdlBackendTest, ScreenshotBeforeAnyFrameDrawsOneAndABadPathFails) {
+    TestWorld& w = World();
+    Backend();
+    ASSERT_TRUE(w.LoadFixture("render/SdlFrame"));
+    const auto file = dir_ / "first.png";
+    ASSERT_TRUE(w.world().backend()->Screenshot(w.world(), file.string()));
+    ExpectColour(Png(file), 360, 240, {0xe0, 0x40, 0x30}, "drawn on demand");
+
+    std::ofstream(dir_ / "plain.txt") << "not a folder";
+    const int errors = w.ErrorLines();
+    EXPECT_FALSE(w.world().backend()->Screenshot(w.world(), (dir_ / "plain.txt" / "x.png").string()));
+    EXPECT_EQ(w.ErrorLines(), errors + 1);
+}
+
+TEST_F(SdlBackendTest, MixerGroupGainReachesTheChannelEveryFrame) {
+    TestWorld& w = World();
+    engine::SdlBackend& sdl = Backend();
+    ASSERT_TRUE(w.LoadJson({{"objects",
+                             {{{"name", "Music"},
+                               {"components",
+                                {{{"type", "AudioSource"}, {"clip", "audio/menu_theme.ogg"},
+                                  {"loop", true}, {"volume", 0.5}, {"output", "Music"},
+                                  {"playOnAwake", true}}}}}}}}));
+    const auto* music = w.Get<engine::AudioSource>("Music");
+    w.Frames(1);
+    EXPECT_EQ(sdl.ClipVolume(*music), 64);
+    engine::AudioMixer::SetFloat("Music", -80);
+    w.Frames(1);
+    EXPECT_EQ(sdl.ClipVolume(*music), 0);
+    EXPECT_TRUE(music->isPlaying());
+    engine::AudioMixer::SetFloat("Music", -6.0206f);  // half
+    w.Frames(1);
+    EXPECT_EQ(sdl.ClipVolume(*music), 32);
+
+    // The decoded length agrees with the one read from the file's last page.
+    const auto header = engine::ClipLength::Read(w.world().contentRoot() / "audio/menu_theme.ogg");
+    ASSERT_TRUE(header);
+    EXPECT_GT(*header, 20);
+    EXPECT_LT(*header, 40);
+    EXPECT_NEAR(engine::AudioClips::Length("audio/menu_theme.ogg"), *header, 0.05f);
+
+    w.Get<engine::AudioSource>("Music")->Stop();
+    w.Frames(1);
+    EXPECT_EQ(sdl.ClipVolume(*music), -1);
+}
+
+TEST_F(SdlBackendTest, MissingSoundIsReportedOnceAndTheGameGoesOn) {
+    TestWorld& w = World();
+    engine::SdlBackend& sdl = Backend();
+    ASSERT_TRUE(w.LoadJson({{"objects",
+                             {{{"name", "Speaker"},
+                               {"components", {{{"type", "AudioSource"},
+                                                {"clip", "audio/no_such_sound.ogg"}}}}}}}}));
+    auto* speaker = w.Get<engine::AudioSource>("Speaker");
+    for (int i = 0; i < 3; ++i) {
+        speaker->Play();
+        speaker->PlayOneShot("audio/no_such_sound.ogg");
+        w.Frames(2);
+    }
+    EXPECT_EQ(w.Count("audio/no_such_sound.ogg"), 1);
+    EXPECT_EQ(sdl.ClipVolume(*speaker), -1);
+}
+
+TEST_F(SdlBackendTest, PointerAndKeysComeThroughTheLetterbox) {
+    TestWorld& w = World();
+    // A square window: the canvas is 1000x563 pixels with bars of 218 above and 219 below.
+    engine::SdlBackend& sdl = Backend(false, 1000, 1000);
+    ASSERT_TRUE(w.LoadJson({{"objects", json::array()}}));
+    const Vec2 corner = sdl.WindowToCanvas({0, 218});
+    EXPECT_NEAR(corner.x, 0, 1);
+    EXPECT_NEAR(corner.y, 1080, 2);
+
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 500;
+    e.button.y = 500;
+    push(e);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    for (SDL_Keycode k : {SDLK_a, SDLK_SPACE, SDLK_RETURN, SDLK_7, SDLK_LEFT}) {
+        key.key.keysym.sym = k;
+        push(key);
+    }
+    w.Frames(1);
+    EXPECT_NEAR(engine::Input::pointerPosition().x, 960, 1);
+    EXPECT_NEAR(engine::Input::pointerPosition().y, 540, 2);
+    EXPECT_TRUE(engine::Input::pointerDown());
+    for (const char* name : {"A", "Space", "Return", "7", "Left"}) {
+        EXPECT_TRUE(engine::Input::GetKeyDown(name)) << name;
+    }
+
+    // Touch from a mouse is ignored; the first finger leads until it lifts.
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.which = SDL_TOUCH_MOUSEID;
+    push(e);
+    w.Frames(1);
+    EXPECT_TRUE(engine::Input::pointerHeld());
+    e.button.which = 0;
+    push(e);
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 7;
+    f.tfinger.x = 0.25f;
+    f.tfinger.y = 0.5f;
+    push(f);
+    f.tfinger.fingerId = 8;
+    f.tfinger.x = 0.9f;
+    push(f);
+    w.Frames(1);
+    EXPECT_NEAR(engine::Input::pointerPosition().x, 480, 1);
+    EXPECT_NEAR(engine::Input::pointerPosition().y, 540, 2);
+    EXPECT_TRUE(engine::Input::pointerHeld());
+    f.type = SDL_FINGERUP;
+    push(f);  // the second finger lifts: nothing changes
+    w.Frames(1);
+    EXPECT_TRUE(engine::Input::pointerHeld());
+    f.tfinger.fingerId = 7;
+    push(f);
+    w.Frames(1);
+    EXPECT_TRUE(engine::Input::pointerUp());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(w.world().backend()->PollInput(w.world()));
+}
+
+}  // namespace
