@@ -22,6 +22,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/store/Preferences.h"
 #include "platform/store/SqliteStore.h"
+#include "story/StoryData.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     }
 
     if (options.seed) engine::Random::Seed(*options.seed);
+    StoryData::SetRecordingAllowed(options.record);
 
     const std::filesystem::path content =
         options.contentDir.empty() ? KOOCHEH_CONTENT_DIR : options.contentDir;
