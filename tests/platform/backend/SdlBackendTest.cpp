@@ -121,6 +121,11 @@ TEST_F(SdlBackendTest, HeadlessFrameIsDrawnAndWrittenAtTheReferenceSize) {
     ExpectColour(png, 1560, 240, {255, 0, 255}, "missing picture placeholder");
     ExpectColour(png, 1800, 1000, {0x10, 0x20, 0x30}, "camera background below the UI");
     ExpectColour(png, 210, 940, {0x30, 0xc0, 0x60}, "world sprite through the camera");
+    // A 2x0.5 sprite turned a quarter: tall and thin.
+    ExpectColour(png, 960, 940 - 80, {0xc0, 0x50, 0xe0}, "turned sprite, along its length");
+    ExpectColour(png, 960 + 60, 940, {0x10, 0x20, 0x30}, "turned sprite, beside it");
+    ExpectColour(png, 1660 - 90, 940 + 40, {0xd0, 0xd0, 0x20}, "world-space canvas");
+    ExpectColour(png, 1660 + 110, 940, {0x10, 0x20, 0x30}, "beside the world-space canvas");
 
     // The label (x 360..1560, rows 640..840) has white ink, centred, and none outside it.
     int inked = 0, left = 1920, right = 0;
@@ -190,6 +195,20 @@ TEST_F(SdlBackendTest, ScreenshotBeforeAnyFrameDrawsOneAndABadPathFails) {
     const int errors = w.ErrorLines();
     EXPECT_FALSE(w.world().backend()->Screenshot(w.world(), (dir_ / "plain.txt" / "x.png").string()));
     EXPECT_EQ(w.ErrorLines(), errors + 1);
+}
+
+TEST_F(SdlBackendTest, AWindowedFrameIsCapturedAtTheReferenceSize) {
+    TestWorld& w = World();
+    Backend(false, 640, 480);
+    ASSERT_TRUE(w.LoadFixture("render/SdlFrame"));
+    w.Frames(2);
+    const auto file = dir_ / "window.png";
+    ASSERT_TRUE(w.world().backend()->Screenshot(w.world(), file.string()));
+    Png png(file);
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(png.width(), 1920);
+    EXPECT_EQ(png.height(), 1080);
+    ExpectColour(png, 360, 240, {0xe0, 0x40, 0x30}, "filled rectangle");
 }
 
 TEST_F(SdlBackendTest, MixerGroupGainReachesTheChannelEveryFrame) {
