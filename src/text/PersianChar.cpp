@@ -298,46 +298,45 @@ struct Utf8Back {
     static constexpr std::size_t kSlack = 3;
     char* p;
 
-    void PutShape(char16_t c, int which) {
-        const Utf8Form& f = kUtf8Forms[c - PersianChar::kFirst][static_cast<std::size_t>(which)];
+    void PutRow(std::size_t row, int which) {
+        const Utf8Form& f = kUtf8Forms[row][static_cast<std::size_t>(which)];
         std::memcpy(p - 4, f.data(), 4);
         p -= f[0];
     }
-    void Put(char16_t ch) {
-        std::uint32_t c = ch;
+    void PutBytes(const unsigned char* bytes, std::size_t n) {
+        p -= n;
+        std::memcpy(p, bytes, n);
+    }
+    // A code point as its one to four bytes.
+    void PutCodePoint(std::uint32_t c) {
         if (c < 0x80) {
             *--p = static_cast<char>(c);
         } else if (c < 0x800) {
             p -= 2;
             p[0] = static_cast<char>(0xC0 | (c >> 6));
             p[1] = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            if ((c >> 11) == 0x1B) c = text::kReplacementChar;  // lone surrogate
+        } else if (c < 0x10000) {
             p -= 3;
             p[0] = static_cast<char>(0xE0 | (c >> 12));
             p[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
             p[2] = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            p -= 4;
+            p[0] = static_cast<char>(0xF0 | (c >> 18));
+            p[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            p[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            p[3] = static_cast<char>(0x80 | (c & 0x3F));
         }
-    }
-    void PutPair(char16_t hi, char16_t lo) {
-        const std::uint32_t c = 0x10000 + ((hi - 0xD800u) << 10) + (lo - 0xDC00u);
-        p -= 4;
-        p[0] = static_cast<char>(0xF0 | (c >> 18));
-        p[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        p[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        p[3] = static_cast<char>(0x80 | (c & 0x3F));
     }
 };
 
-// `reshape` and the reversal in one pass, writing backward through `Out`. Instead of
-// remembering the character before a run of short-vowel marks, it carries the flags the next
-// character sees as its predecessor: a mark passes on the ones it saw itself, anything else
-// passes its own.
-template <class Out>
-void ShapeVisual(const char16_t* s, std::size_t n, Out& result) {
+// `reshape` and the reversal in one pass, writing backward. Instead of remembering the
+// character before a run of short-vowel marks, it carries the flags the next character sees as
+// its predecessor: a mark passes on the ones it saw itself, anything else passes its own.
+char16_t* ShapeVisual(const char16_t* s, std::size_t n, char16_t* end) {
     using PC = PersianChar;
-    Out out = result;  // a local copy keeps the write position in a register
-    int prevF = 0;     // as seen by s[i]; the text is read as if a space came first
+    Utf16Back out{end};
+    int prevF = 0;  // as seen by s[i]; the text is read as if a space came first
     std::size_t i = 0;
     int curF = n > 0 ? FlagsOf(s[0]) : 0;
     while (i < n) {
@@ -395,6 +394,96 @@ void ShapeVisual(const char16_t* s, std::size_t n, Out& result) {
             }
         }
         ++i;
+        curF = nextF;
+    }
+    return out.p;
+}
+
+// Every character of the table is a two-byte sequence with lead byte D8..DB, so on UTF-8 the
+// shaping pass needs no decoding for them: two bytes give the row, and every other character
+// (flags 0) is decoded only to be written out again. `At` gives the flags of the character at
+// q, 0 for anything else or at the end.
+struct Utf8Letters {
+    const unsigned char* end;
+
+    // Flags by the two bytes (lead - D8) << 8 | second: a second byte that is no continuation
+    // byte reads as 0 like the rest, so one lookup also checks the sequence.
+    static constexpr std::array<std::uint16_t, 1024> kPairFlags = [] {
+        std::array<std::uint16_t, 1024> f{};
+        for (std::size_t k = 0; k < f.size(); ++k) {
+            if ((k & 0xC0) == 0x80) f[k] = kPageFlags[((k >> 8) << 6) | (k & 0x3F)];
+        }
+        return f;
+    }();
+
+    static std::size_t Index(const unsigned char* q) {
+        return (static_cast<std::size_t>(q[0] & 3) << 6) | (q[1] & 0x3Fu);  // code point - 0x600
+    }
+    int At(const unsigned char* q) const {
+        if (end - q < 2) return 0;
+        const std::size_t key = ((static_cast<std::size_t>(q[0]) - 0xD8) << 8) | q[1];
+        return key < kPairFlags.size() ? kPairFlags[key] : 0;
+    }
+};
+
+// ShapeVisual on UTF-8, straight into a backward UTF-8 writer.
+void ShapeVisualUtf8(const unsigned char* p, const unsigned char* const end, Utf8Back& result) {
+    using PC = PersianChar;
+    constexpr std::size_t kRowOffset = PC::kFirst - 0x600;
+    const Utf8Letters letters{end};
+    Utf8Back out = result;
+    int prevF = 0;
+    int curF = letters.At(p);
+    while (p < end) {
+        if (curF == 0) {
+            const unsigned b0 = p[0];
+            if (b0 < 0x80) {
+                if (IsNumberUnit(static_cast<char16_t>(b0))) {
+                    // A number run keeps its reading order: its bytes are copied as they are.
+                    const unsigned char* runEnd = p + 1;
+                    while (runEnd < end && IsNumberUnit(*runEnd)) ++runEnd;
+                    out.PutBytes(p, static_cast<std::size_t>(runEnd - p));
+                    p = runEnd;
+                } else {
+                    out.PutCodePoint(b0);
+                    ++p;
+                }
+            } else {
+                // Written from its code point: a bad sequence becomes U+FFFD, and a character
+                // above U+FFFF stays one character.
+                const text::Decoded d = text::DecodeCodePoint(p, end);
+                out.PutCodePoint(d.cp);
+                p = d.next;
+            }
+            prevF = 0;
+            curF = letters.At(p);
+            continue;
+        }
+
+        const std::size_t row = Utf8Letters::Index(p) - kRowOffset;
+        const int nextF = letters.At(p + 2);
+        const int kind = curF & 0xF;
+        const int j = (prevF >> 7) & 1;
+        if (kind == PC::RIGHT_LEFT_CHAR || kind == PC::RIGHT_LEFT_CHAR_LAM) {
+            if (kind == PC::RIGHT_LEFT_CHAR_LAM && (nextF & 0xF) == PC::RIGHT_NOLEFT_CHAR_ALEF) {
+                out.PutRow(Utf8Letters::Index(p + 2) - kRowOffset, 2 + j);
+                prevF = nextF;
+                p += 4;
+                curF = letters.At(p);
+                continue;
+            }
+            int joinsNext = nextF & PC::RIGHT_NOLEFT_CHAR_MASK;
+            if (nextF == PC::TASHKEEL) joinsNext = letters.At(p + 4) & PC::RIGHT_NOLEFT_CHAR_MASK;
+            out.PutRow(row, joinsNext ? 2 + j : j);
+            prevF = curF;
+        } else if (kind == PC::RIGHT_NOLEFT_CHAR || kind == PC::RIGHT_NOLEFT_CHAR_ALEF) {
+            out.PutRow(row, j);
+            prevF = curF;
+        } else {
+            out.PutRow(row, 0);
+            if (kind != PC::TASHKEEL) prevF = curF;
+        }
+        p += 2;
         curF = nextF;
     }
     result = out;
@@ -458,9 +547,7 @@ std::u16string PersianChar::reshape(std::u16string_view Str) const {
 }
 
 char16_t* PersianChar::WriteVisual(std::u16string_view str, char16_t* end) {
-    Utf16Back out{end};
-    ShapeVisual(str.data(), str.size(), out);
-    return out.p;
+    return ShapeVisual(str.data(), str.size(), end);
 }
 
 std::u16string PersianChar::ShapePersianText(std::u16string_view str) const {
@@ -476,13 +563,14 @@ void PersianChar::ShapePersianText(std::string_view utf8, std::string& out) cons
         out.clear();
         return;
     }
-    Scratch<char16_t, 512> decoded(text::MaxUtf16Length(utf8.size()));
-    const std::size_t n = text::DecodeUtf8(utf8, decoded.data());
-    const std::size_t bytes = Utf8Back::kSlack + text::MaxUtf8Length(n);
+    // Each input byte becomes at most three output bytes: a letter (two bytes) a three-byte
+    // presentation form, a bad byte U+FFFD.
+    const std::size_t bytes = Utf8Back::kSlack + 3 * utf8.size();
     Scratch<char, 1536> encoded(bytes);
     char* const end = encoded.data() + bytes;
     Utf8Back writer{end};
-    ShapeVisual(decoded.data(), n, writer);
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    ShapeVisualUtf8(in, in + utf8.size(), writer);
     out.assign(writer.p, static_cast<std::size_t>(end - writer.p));
 }
 
