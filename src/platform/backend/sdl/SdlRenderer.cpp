@@ -287,23 +287,25 @@ void SdlRenderer::DrawLabel(const Text& text, const Placement& placement) {
     const Rect rect = UiLayout::RectOf(o);
     const LaidOutText& laid = Layout(text, fonts, rect.width);
 
-    // Lines share one baseline grid: the tallest of the fonts the label uses sets it.
-    int ascent = 0, descent = 0, skip = 0;
+    // Lines share one baseline grid that the fonts the label uses set. The Persian font keeps
+    // room for stacked marks far above and below its letters; capped near the letters' own
+    // reach, lines sit as close as they are read.
+    const float em = static_cast<float>(std::clamp(text.fontSize, 1, 1000));
+    float ascent = 0, descent = 0;
     for (const TextLine& line : laid.lines) {
         for (const TextRun& r : line.runs) {
             TTF_Font* f = fonts[static_cast<std::size_t>(r.font)].font;
-            ascent = std::max(ascent, TTF_FontAscent(f));
-            descent = std::min(descent, TTF_FontDescent(f));
-            skip = std::max(skip, TTF_FontLineSkip(f));
+            ascent = std::max(ascent, std::min(static_cast<float>(TTF_FontAscent(f)), 1.1f * em));
+            descent = std::min(descent, std::max(static_cast<float>(TTF_FontDescent(f)), -0.5f * em));
         }
     }
-    const float fontHeight = static_cast<float>(ascent - descent);
-    const float lineHeight = static_cast<float>(skip) * text.lineSpacing;
+    const float fontHeight = ascent - descent;
+    const float lineHeight = fontHeight * text.lineSpacing;
     const int count = static_cast<int>(laid.lines.size());
     const float top = TextLayout::BlockTop(text.alignment, rect, count, lineHeight, fontHeight);
     for (int i = 0; i < count; ++i) {
         const TextLine& line = laid.lines[static_cast<std::size_t>(i)];
-        const float baseline = top - static_cast<float>(i) * lineHeight - static_cast<float>(ascent);
+        const float baseline = top - static_cast<float>(i) * lineHeight - ascent;
         float x = TextLayout::LineLeft(text.alignment, rect, line.width);
         for (const TextRun& r : line.runs) {
             const FontChoice& f = fonts[static_cast<std::size_t>(r.font)];
