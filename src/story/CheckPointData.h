@@ -16,11 +16,7 @@ struct CheckPointData {
         std::int32_t CheckPointIndex = 0;
         std::vector<std::string> Events;
 
-        static void Describe(engine::Fields<CPD>& f) {
-            f.Field("Name", &CPD::Name)
-                .Field("CheckPointIndex", &CPD::CheckPointIndex)
-                .Field("Events", &CPD::Events);
-        }
+        static void Describe(engine::Fields<CPD>& f);
     };
 
     std::string Name;
@@ -40,14 +36,23 @@ struct CheckPointData {
     // The asset as its file holds it, fields in the order they are described.
     std::string ToFileText() const;
 
-    static void Describe(engine::Fields<CheckPointData>& f) {
-        f.Field("Name", &CheckPointData::Name)
-            .Field("Recording", &CheckPointData::Recording)
-            .Field("Datas", &CheckPointData::Datas);
-    }
+    static void Describe(engine::Fields<CheckPointData>& f);
 };
 
 template <>
 struct engine::FieldCodec<CheckPointData> : story::RequiredRecordCodec<CheckPointData> {};
 template <>
 struct engine::FieldCodec<CheckPointData::CPD> : story::RequiredRecordCodec<CheckPointData::CPD> {};
+
+// Described after the codecs above, which their fields use.
+inline void CheckPointData::CPD::Describe(engine::Fields<CheckPointData::CPD>& f) {
+    f.Field("Name", &CPD::Name)
+        .Field("CheckPointIndex", &CPD::CheckPointIndex)
+        .Field("Events", &CPD::Events);
+}
+
+inline void CheckPointData::Describe(engine::Fields<CheckPointData>& f) {
+    f.Field("Name", &CheckPointData::Name)
+        .Field("Recording", &CheckPointData::Recording)
+        .Field("Datas", &CheckPointData::Datas);
+}

@@ -29,14 +29,7 @@ public:
         bool IsDone() const;
         void SetIsDone(bool done) const;
 
-        static void Describe(engine::Fields<Episode>& f) {
-            f.Field("Name", &Episode::Name)
-                .Field("FarsiName", &Episode::FarsiName)
-                .Field("UnlockEpisodeIndex", &Episode::UnlockEpisodeIndex)
-                .Field("UnlockCheckpointIndex", &Episode::UnlockCheckpointIndex)
-                .Field("EndEpisodeIndex", &Episode::EndEpisodeIndex)
-                .Field("EndCheckpointIndex", &Episode::EndCheckpointIndex);
-        }
+        static void Describe(engine::Fields<Episode>& f);
     };
 
     struct EpisodeState {
@@ -69,12 +62,7 @@ public:
     // The story is entered at the saved position.
     void OnContuneGameClick();
 
-    static void Describe(engine::Fields<Episodes>& f) {
-        f.Field("SaveName", &Episodes::SaveName)
-            .Field("GameEpisodes", &Episodes::GameEpisodes)
-            .Action("StartNewEpisode", &Episodes::StartNewEpisode)
-            .Action("OnContuneGameClick", &Episodes::OnContuneGameClick);
-    }
+    static void Describe(engine::Fields<Episodes>& f);
 
 private:
     static inline Episodes* _refrence = nullptr;
@@ -84,3 +72,20 @@ template <>
 struct engine::FieldCodec<Episodes::Episode> : story::RequiredRecordCodec<Episodes::Episode> {};
 template <>
 struct engine::FieldCodec<std::vector<Episodes::Episode>> : story::TableCodec<Episodes::Episode> {};
+
+// Described after the codecs above, which their fields use.
+inline void Episodes::Episode::Describe(engine::Fields<Episodes::Episode>& f) {
+    f.Field("Name", &Episode::Name)
+        .Field("FarsiName", &Episode::FarsiName)
+        .Field("UnlockEpisodeIndex", &Episode::UnlockEpisodeIndex)
+        .Field("UnlockCheckpointIndex", &Episode::UnlockCheckpointIndex)
+        .Field("EndEpisodeIndex", &Episode::EndEpisodeIndex)
+        .Field("EndCheckpointIndex", &Episode::EndCheckpointIndex);
+}
+
+inline void Episodes::Describe(engine::Fields<Episodes>& f) {
+    f.Field("SaveName", &Episodes::SaveName)
+        .Field("GameEpisodes", &Episodes::GameEpisodes)
+        .Action("StartNewEpisode", &Episodes::StartNewEpisode)
+        .Action("OnContuneGameClick", &Episodes::OnContuneGameClick);
+}

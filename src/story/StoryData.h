@@ -27,13 +27,7 @@ public:
             float CustomX = 0;
             std::int32_t EnvironmentIndex = 0;
 
-            static void Describe(engine::Fields<CheckPoint>& f) {
-                f.Field("Name", &CheckPoint::Name)
-                    .Field("InGameTask", &CheckPoint::InGameTask)
-                    .Field("SpawnCustomPos", &CheckPoint::SpawnCustomPos)
-                    .Field("CustomX", &CheckPoint::CustomX)
-                    .Field("EnvironmentIndex", &CheckPoint::EnvironmentIndex);
-            }
+            static void Describe(engine::Fields<CheckPoint>& f);
         };
 
         std::string Name;
@@ -43,11 +37,7 @@ public:
         // Every recorded event of the episode, entry by entry, whatever its checkpoint.
         std::vector<std::string> GetAllEvents() const;
 
-        static void Describe(engine::Fields<Episode>& f) {
-            f.Field("Name", &Episode::Name)
-                .Field("CheckPoints", &Episode::CheckPoints)
-                .Field("Data", &Episode::Data);
-        }
+        static void Describe(engine::Fields<Episode>& f);
         // An episode without checkpoints could never be played or left.
         static void CheckRecord(const Episode& e, engine::LoadContext& c, const std::string& p) {
             if (e.CheckPoints.empty()) c.Fail(p + "/CheckPoints", "an episode needs a checkpoint");
@@ -101,13 +91,7 @@ public:
     // episode. nullopt when the tables hold no checkpoint.
     std::optional<Position> ValidPosition(std::int32_t episode, std::int32_t checkpoint) const;
 
-    static void Describe(engine::Fields<StoryData>& f) {
-        f.Field("SaveName", &StoryData::SaveName)
-            .Field("Episodes", &StoryData::Episodes)
-            .Action("ReachCheckPoint", &StoryData::ReachCheckPoint)
-            // Starts (and replays the history) before the triggers evaluate at their start.
-            .Order(-100);
-    }
+    static void Describe(engine::Fields<StoryData>& f);
 
 private:
     static inline StoryData* _refrence = nullptr;
@@ -122,3 +106,27 @@ struct engine::FieldCodec<StoryData::Episode::CheckPoint>
 template <>
 struct engine::FieldCodec<std::vector<StoryData::Episode>> : story::TableCodec<StoryData::Episode> {
 };
+
+// Described after the codecs above, which their fields use.
+inline void StoryData::Episode::CheckPoint::Describe(
+    engine::Fields<StoryData::Episode::CheckPoint>& f) {
+    f.Field("Name", &CheckPoint::Name)
+        .Field("InGameTask", &CheckPoint::InGameTask)
+        .Field("SpawnCustomPos", &CheckPoint::SpawnCustomPos)
+        .Field("CustomX", &CheckPoint::CustomX)
+        .Field("EnvironmentIndex", &CheckPoint::EnvironmentIndex);
+}
+
+inline void StoryData::Episode::Describe(engine::Fields<StoryData::Episode>& f) {
+    f.Field("Name", &Episode::Name)
+        .Field("CheckPoints", &Episode::CheckPoints)
+        .Field("Data", &Episode::Data);
+}
+
+inline void StoryData::Describe(engine::Fields<StoryData>& f) {
+    f.Field("SaveName", &StoryData::SaveName)
+        .Field("Episodes", &StoryData::Episodes)
+        .Action("ReachCheckPoint", &StoryData::ReachCheckPoint)
+        // Starts (and replays the history) before the triggers evaluate at their start.
+        .Order(-100);
+}

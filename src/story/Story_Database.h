@@ -19,9 +19,7 @@ public:
         std::string Name;
         SceneEnum Scene = SceneEnum::Story_City;
 
-        static void Describe(engine::Fields<Episode>& f) {
-            f.Field("Name", &Episode::Name).Field("Scene", &Episode::Scene);
-        }
+        static void Describe(engine::Fields<Episode>& f);
     };
 
     std::vector<Episode> Episodes;
@@ -33,9 +31,7 @@ public:
 
     std::optional<SceneEnum> StoryScene(std::int32_t episode) const override;
 
-    static void Describe(engine::Fields<Story_Database>& f) {
-        f.Field("Episodes", &Story_Database::Episodes);
-    }
+    static void Describe(engine::Fields<Story_Database>& f);
 
 private:
     static inline Story_Database* _refrence = nullptr;
@@ -48,3 +44,12 @@ struct engine::FieldCodec<Story_Database::Episode>
 template <>
 struct engine::FieldCodec<std::vector<Story_Database::Episode>>
     : story::TableCodec<Story_Database::Episode> {};
+
+// Described after the codecs above, which their fields use.
+inline void Story_Database::Episode::Describe(engine::Fields<Story_Database::Episode>& f) {
+    f.Field("Name", &Episode::Name).Field("Scene", &Episode::Scene);
+}
+
+inline void Story_Database::Describe(engine::Fields<Story_Database>& f) {
+    f.Field("Episodes", &Story_Database::Episodes);
+}
