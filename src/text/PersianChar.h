@@ -6,8 +6,10 @@
 #include <string_view>
 
 // Turns logical-order Persian into presentation forms in visual order, for labels that draw
-// strictly left to right. Works on 16-bit code units; the UTF-8 overloads convert at the edges.
-// Stateless: the table is constant, so one instance may serve every caller.
+// strictly left to right. The table speaks 16-bit code units; the UTF-8 overloads, which the
+// game's labels use, give the same results straight from UTF-8 (every letter of the table is
+// one two-byte sequence there). Stateless: the table is constant, so one instance may serve
+// every caller.
 class PersianChar {
 public:
     // Letter classes (low four bits of a row's flags).
