@@ -9,18 +9,19 @@
 namespace engine {
 namespace {
 
-// Enabled cameras in the order they were enabled; each removes itself when disabled, so a
-// world that is torn down leaves none behind.
-std::vector<Camera*>& Enabled() {
+// Each camera removes itself when disabled, so a world that is torn down leaves none behind.
+std::vector<Camera*>& EnabledCameras() {
     static std::vector<Camera*> cameras;
     return cameras;
 }
 
 }  // namespace
 
-void Camera::OnEnable() { Enabled().push_back(this); }
+const std::vector<Camera*>& Camera::Enabled() { return EnabledCameras(); }
 
-void Camera::OnDisable() { std::erase(Enabled(), this); }
+void Camera::OnEnable() { EnabledCameras().push_back(this); }
+
+void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
 
 Camera* Camera::main() {
     for (Camera* c : Enabled()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -26,6 +27,8 @@ public:
 
     // The enabled camera tagged "MainCamera", else the first enabled camera; nullptr if none.
     static Camera* main();
+    // Every enabled camera, in the order they were enabled.
+    static const std::vector<Camera*>& Enabled();
 
     static constexpr float kAspect = 1920.0f / 1080.0f;
 

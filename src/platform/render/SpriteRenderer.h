@@ -24,9 +24,17 @@ public:
     float pixelsPerUnit = 100;
     Vec2 pivot{0.5f, 0.5f};
 
+    void Awake() override;
+    void OnDestroy() override;
+
     // The picture's rectangle in the object's local units, given the picture's pixel size
     // (used when `size` is zero).
     Rect LocalRect(Vec2 pictureSize) const;
+    // The axis-aligned world rectangle the picture covers, animated motion included.
+    Rect WorldBounds() const;
+    // Inside some enabled camera's view as of this frame's check; the object's components hear
+    // OnBecameVisible / OnBecameInvisible when this changes.
+    bool isVisible() const { return visible_.on; }
 
     static void Describe(Fields<SpriteRenderer>& f) {
         f.Field("sprite", &SpriteRenderer::sprite)
@@ -39,6 +47,17 @@ public:
             .Field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit)
             .Field("pivot", &SpriteRenderer::pivot);
     }
+
+private:
+    friend class VisibilitySystem;
+    // A copy (Instantiate) has not been seen yet, wherever its original was.
+    struct Seen {
+        bool on = false;
+        Seen() = default;
+        Seen(const Seen&) {}
+        Seen& operator=(const Seen&) { return *this; }
+    };
+    Seen visible_;
 };
 
 }  // namespace engine
