@@ -30,7 +30,9 @@ float AudioClips::Length(const std::string& clip) {
     return it == Lengths().end() ? 0 : it->second;
 }
 
-void AudioClips::SetLength(const std::string& clip, float seconds) { Lengths()[clip] = seconds; }
+void AudioClips::SetLength(const std::string& clip, float seconds) {
+    Lengths()[clip] = seconds;
+}
 
 float AudioClips::Find(const std::filesystem::path& contentRoot, const std::string& clip) {
     if (const float known = Length(clip); known > 0 || clip.empty()) return known;
@@ -50,13 +52,17 @@ void AudioClips::Reset() {
     Unreadable().clear();
 }
 
-void AudioSource::Awake() { world().GetSystem<AudioSystem>().Add(*this); }
+void AudioSource::Awake() {
+    world().GetSystem<AudioSystem>().Add(*this);
+}
 
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     AudioSystem& system = world().GetSystem<AudioSystem>();
@@ -114,9 +120,13 @@ void AudioSource::Advance(float seconds) {
     }
 }
 
-void AudioSystem::Add(AudioSource& s) { sources_.push_back(&s); }
+void AudioSystem::Add(AudioSource& s) {
+    sources_.push_back(&s);
+}
 
-void AudioSystem::Remove(AudioSource& s) { std::erase(sources_, &s); }
+void AudioSystem::Remove(AudioSource& s) {
+    std::erase(sources_, &s);
+}
 
 void AudioSystem::SetOutput(AudioOutput* output) {
     if (output == output_) return;

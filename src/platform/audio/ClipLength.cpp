@@ -12,13 +12,17 @@ std::uint32_t U32(const std::uint8_t* p) {
            std::uint32_t(p[3]) << 24;
 }
 
-std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
+std::uint16_t U16(const std::uint8_t* p) {
+    return std::uint16_t(p[0] | p[1] << 8);
+}
 
 std::uint64_t U64(const std::uint8_t* p) {
     return std::uint64_t(U32(p)) | std::uint64_t(U32(p + 4)) << 32;
 }
 
-bool Is(const std::uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
+bool Is(const std::uint8_t* p, const char* tag) {
+    return std::memcmp(p, tag, 4) == 0;
+}
 
 // Whole head of the file (and its tail) are enough for both formats; pages and chunks that
 // matter sit at the two ends.
@@ -41,7 +45,8 @@ std::optional<float> ClipLength::FromWav(std::span<const std::uint8_t> b, std::s
         } else if (Is(chunk, "data")) {
             if (byteRate == 0) return std::nullopt;
             // A truncated file plays what it holds.
-            const std::size_t held = fileSize > body ? std::min<std::size_t>(size, fileSize - body) : 0;
+            const std::size_t held =
+                fileSize > body ? std::min<std::size_t>(size, fileSize - body) : 0;
             return static_cast<float>(static_cast<double>(held) / byteRate);
         }
         at = body + size + (size & 1);  // chunks are padded to even sizes

@@ -17,11 +17,17 @@ std::vector<Camera*>& EnabledCameras() {
 
 }  // namespace
 
-const std::vector<Camera*>& Camera::Enabled() { return EnabledCameras(); }
+const std::vector<Camera*>& Camera::Enabled() {
+    return EnabledCameras();
+}
 
-void Camera::OnEnable() { EnabledCameras().push_back(this); }
+void Camera::OnEnable() {
+    EnabledCameras().push_back(this);
+}
 
-void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
+void Camera::OnDisable() {
+    std::erase(EnabledCameras(), this);
+}
 
 Camera* Camera::main() {
     for (Camera* c : Enabled()) {
@@ -47,7 +53,8 @@ Vec2 Camera::WorldToScreen(Vec2 world) const {
 }
 
 Vec2 Camera::ScreenToWorld(Vec2 screen) const {
-    return ViewportToWorld({screen.x / Canvas::kReferenceWidth, screen.y / Canvas::kReferenceHeight});
+    return ViewportToWorld(
+        {screen.x / Canvas::kReferenceWidth, screen.y / Canvas::kReferenceHeight});
 }
 
 Rect Camera::ViewRect() const {

@@ -11,14 +11,17 @@ namespace engine {
 namespace {
 
 std::uint32_t Big32(std::string_view b, std::size_t at) {
-    auto u = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])); };
+    auto u = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i]));
+    };
     return u(0) << 24 | u(1) << 16 | u(2) << 8 | u(3);
 }
 
 // The number an attribute of the tag starts with ("64", "64px", "12.5"); nullopt for other
 // units or none.
 std::optional<float> Attribute(std::string_view tag, std::string_view name) {
-    for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    for (std::size_t at = tag.find(name); at != std::string_view::npos;
+         at = tag.find(name, at + 1)) {
         const bool wordStart = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' ||
                                           tag[at - 1] == '\t' || tag[at - 1] == '\r');
         std::size_t i = at + name.size();
@@ -34,7 +37,8 @@ std::optional<float> Attribute(std::string_view tag, std::string_view name) {
         float v = 0;
         const auto [rest, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
         if (ec != std::errc() || v <= 0) return std::nullopt;
-        const std::string_view unit(rest, static_cast<std::size_t>(value.data() + value.size() - rest));
+        const std::string_view unit(rest,
+                                    static_cast<std::size_t>(value.data() + value.size() - rest));
         if (!unit.empty() && unit != "px") return std::nullopt;
         return v;
     }

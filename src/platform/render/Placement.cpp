@@ -22,7 +22,9 @@ Vec2 Rotate(Vec2 v, float degrees) {
 
 }  // namespace
 
-Vec2 Placement::Apply(Vec2 local) const { return origin + Rotate(local * scale, angle); }
+Vec2 Placement::Apply(Vec2 local) const {
+    return origin + Rotate(local * scale, angle);
+}
 
 Placement Placement::Then(const Placement& inner) const {
     return {Apply(inner.origin), scale * inner.scale, angle + inner.angle};
@@ -42,7 +44,8 @@ Quad PlaceRect(const Placement& p, const Rect& local) {
 FillPart FillOf(const Rect& r, float amount, Image::FillOrigin origin) {
     const float f = Clamp01(amount);
     switch (origin) {
-        case Image::FillOrigin::Left: return {{r.x, r.y, r.width * f, r.height}, {0, 0, f, 1}};
+        case Image::FillOrigin::Left:
+            return {{r.x, r.y, r.width * f, r.height}, {0, 0, f, 1}};
         case Image::FillOrigin::Right:
             return {{r.x + r.width * (1 - f), r.y, r.width * f, r.height}, {1 - f, 0, f, 1}};
         case Image::FillOrigin::Bottom:

@@ -5,8 +5,7 @@
 
 namespace engine {
 
-ScreenFit ScreenFit::Of(int windowWidth, int windowHeight, float canvasWidth,
-                        float canvasHeight) {
+ScreenFit ScreenFit::Of(int windowWidth, int windowHeight, float canvasWidth, float canvasHeight) {
     ScreenFit fit;
     if (windowWidth <= 0 || windowHeight <= 0 || canvasWidth <= 0 || canvasHeight <= 0) {
         fit.scale = 0;

@@ -3,15 +3,19 @@
 #include <algorithm>
 
 #include "platform/engine/World.h"
-#include "platform/render/Placement.h"
 #include "platform/render/PictureSize.h"
+#include "platform/render/Placement.h"
 #include "platform/render/VisibilitySystem.h"
 
 namespace engine {
 
-void SpriteRenderer::Awake() { world().GetSystem<VisibilitySystem>().Add(*this); }
+void SpriteRenderer::Awake() {
+    world().GetSystem<VisibilitySystem>().Add(*this);
+}
 
-void SpriteRenderer::OnDestroy() { world().GetSystem<VisibilitySystem>().Remove(*this); }
+void SpriteRenderer::OnDestroy() {
+    world().GetSystem<VisibilitySystem>().Remove(*this);
+}
 
 Rect SpriteRenderer::LocalRect(Vec2 pictureSize) const {
     Vec2 s = size;

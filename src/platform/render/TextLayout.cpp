@@ -53,13 +53,15 @@ void CutWord(std::string_view word, float maxWidth, bool rtl, const TextLayout::
         const std::size_t from = rtl ? b[hi - take] : b[lo];
         const std::size_t to = rtl ? b[hi] : b[lo + take];
         lines.emplace_back(word.substr(from, to - from));
-        if (rtl) hi -= take;
-        else lo += take;
+        if (rtl)
+            hi -= take;
+        else
+            lo += take;
     }
 }
 
-void WrapParagraph(std::string_view paragraph, float maxWidth,
-                   const TextLayout::Measure& measure, std::vector<std::string>& lines) {
+void WrapParagraph(std::string_view paragraph, float maxWidth, const TextLayout::Measure& measure,
+                   std::vector<std::string>& lines) {
     std::vector<std::string_view> words = SplitOn(paragraph, ' ');
     const bool rtl = RightToLeftParagraph(paragraph);
     if (rtl) std::reverse(words.begin(), words.end());
@@ -73,7 +75,8 @@ void WrapParagraph(std::string_view paragraph, float maxWidth,
     };
     for (std::string_view word : words) {
         if (open) {
-            std::string longer = rtl ? std::string(word) + " " + line : line + " " + std::string(word);
+            std::string longer =
+                rtl ? std::string(word) + " " + line : line + " " + std::string(word);
             if (measure(longer) <= maxWidth) {
                 line = std::move(longer);
                 continue;
@@ -96,8 +99,8 @@ void WrapParagraph(std::string_view paragraph, float maxWidth,
 
 }  // namespace
 
-std::vector<std::string> TextLayout::BreakLines(std::string_view text, float maxWidth,
-                                                bool wrap, const Measure& measure) {
+std::vector<std::string> TextLayout::BreakLines(std::string_view text, float maxWidth, bool wrap,
+                                                const Measure& measure) {
     std::vector<std::string> lines;
     for (std::string_view paragraph : SplitOn(text, '\n')) {
         if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
@@ -112,19 +115,25 @@ std::vector<std::string> TextLayout::BreakLines(std::string_view text, float max
 
 float TextLayout::LineLeft(Text::Alignment alignment, const Rect& rect, float lineWidth) {
     switch (static_cast<int>(alignment) % 3) {
-        case 0: return rect.x;
-        case 1: return rect.x + (rect.width - lineWidth) / 2;
-        default: return rect.x + rect.width - lineWidth;
+        case 0:
+            return rect.x;
+        case 1:
+            return rect.x + (rect.width - lineWidth) / 2;
+        default:
+            return rect.x + rect.width - lineWidth;
     }
 }
 
-float TextLayout::BlockTop(Text::Alignment alignment, const Rect& rect, int lines,
-                           float lineHeight, float fontHeight) {
+float TextLayout::BlockTop(Text::Alignment alignment, const Rect& rect, int lines, float lineHeight,
+                           float fontHeight) {
     const float block = lines > 0 ? (lines - 1) * lineHeight + fontHeight : 0;
     switch (static_cast<int>(alignment) / 3) {
-        case 0: return rect.y + rect.height;
-        case 1: return rect.y + (rect.height + block) / 2;
-        default: return rect.y + block;
+        case 0:
+            return rect.y + rect.height;
+        case 1:
+            return rect.y + (rect.height + block) / 2;
+        default:
+            return rect.y + block;
     }
 }
 
@@ -189,8 +198,10 @@ std::u32string TextLayout::Decode(std::string_view s) {
         bool ok = i + static_cast<std::size_t>(extra) < s.size();
         for (int k = 1; ok && k <= extra; ++k) {
             const unsigned char b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((b & 0xC0) != 0x80) ok = false;
-            else c = (c << 6) | (b & 0x3F);
+            if ((b & 0xC0) != 0x80)
+                ok = false;
+            else
+                c = (c << 6) | (b & 0x3F);
         }
         static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
         if (!ok || c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {

@@ -28,8 +28,8 @@ public:
     static float LineLeft(Text::Alignment alignment, const Rect& rect, float lineWidth);
     // Top edge (y up) of the first of `lines` lines, `lineHeight` apart, the last `fontHeight`
     // tall.
-    static float BlockTop(Text::Alignment alignment, const Rect& rect, int lines,
-                          float lineHeight, float fontHeight);
+    static float BlockTop(Text::Alignment alignment, const Rect& rect, int lines, float lineHeight,
+                          float fontHeight);
 
     // True for letters of scripts written right to left (Arabic, with its presentation forms,
     // and Hebrew).

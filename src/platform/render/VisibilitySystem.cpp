@@ -17,9 +17,13 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-void VisibilitySystem::Add(SpriteRenderer& r) { renderers_.push_back(&r); }
+void VisibilitySystem::Add(SpriteRenderer& r) {
+    renderers_.push_back(&r);
+}
 
-void VisibilitySystem::Remove(SpriteRenderer& r) { std::erase(renderers_, &r); }
+void VisibilitySystem::Remove(SpriteRenderer& r) {
+    std::erase(renderers_, &r);
+}
 
 void VisibilitySystem::Run(Phase phase, World&) {
     if (phase != Phase::Render || renderers_.empty()) return;
@@ -43,8 +47,10 @@ void VisibilitySystem::Run(Phase phase, World&) {
         for (const Ref<Component>& l : listeners) {
             Component* c = l.Get();
             if (!c || c->IsDestroyed()) continue;
-            if (visible) c->OnBecameVisible();
-            else c->OnBecameInvisible();
+            if (visible)
+                c->OnBecameVisible();
+            else
+                c->OnBecameInvisible();
         }
     }
 }

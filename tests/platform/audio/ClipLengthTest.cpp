@@ -20,7 +20,9 @@ void Put16(Bytes& b, std::uint16_t v) {
     b.push_back(static_cast<std::uint8_t>(v));
     b.push_back(static_cast<std::uint8_t>(v >> 8));
 }
-void Tag(Bytes& b, const char* t) { b.insert(b.end(), t, t + 4); }
+void Tag(Bytes& b, const char* t) {
+    b.insert(b.end(), t, t + 4);
+}
 
 // A WAV file: `extra` is a chunk placed before the data; `claimed` is the data size its header
 // states (the real number of bytes is `held`).
@@ -49,7 +51,9 @@ Bytes Wav(int rate, int channels, int bits, std::uint32_t claimed, std::size_t h
     return b;
 }
 
-std::optional<float> FromWav(const Bytes& b) { return ClipLength::FromWav(b, b.size()); }
+std::optional<float> FromWav(const Bytes& b) {
+    return ClipLength::FromWav(b, b.size());
+}
 
 TEST(ClipLengthWav, DataSizeOverByteRate) {
     struct Case {
@@ -140,7 +144,7 @@ TEST(ClipLengthOgg, LastGranuleOverTheRate) {
     opusFile.insert(opusFile.end(), last.begin(), last.end());
     EXPECT_NEAR(*ClipLength::FromOgg(opusFile, opusFile), 1.0f, 1e-5f);
 
-    EXPECT_FALSE(ClipLength::FromOgg(Page(0, {9, 9, 9}), Page(100, audio)));  // unknown codec
+    EXPECT_FALSE(ClipLength::FromOgg(Page(0, {9, 9, 9}), Page(100, audio)));    // unknown codec
     EXPECT_FALSE(ClipLength::FromOgg(Page(0, VorbisId(44100)), Bytes(10, 0)));  // no last page
 }
 

@@ -43,8 +43,8 @@ public:
     int height() const { return surface_->h; }
     // (x, y) from the top-left corner.
     Rgb At(int x, int y) const {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
-                                                          y * surface_->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
         const Uint32 p = row[x];
         return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
                 static_cast<int>(p & 0xFF)};
@@ -69,7 +69,8 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         dir_ = std::filesystem::temp_directory_path() /
-               ("koocheh_sdl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("koocheh_sdl_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
@@ -193,7 +194,8 @@ TEST_F(SdlBackendTest, ScreenshotBeforeAnyFrameDrawsOneAndABadPathFails) {
 
     std::ofstream(dir_ / "plain.txt") << "not a folder";
     const int errors = w.ErrorLines();
-    EXPECT_FALSE(w.world().backend()->Screenshot(w.world(), (dir_ / "plain.txt" / "x.png").string()));
+    EXPECT_FALSE(
+        w.world().backend()->Screenshot(w.world(), (dir_ / "plain.txt" / "x.png").string()));
     EXPECT_EQ(w.ErrorLines(), errors + 1);
 }
 
@@ -217,8 +219,11 @@ TEST_F(SdlBackendTest, MixerGroupGainReachesTheChannelEveryFrame) {
     ASSERT_TRUE(w.LoadJson({{"objects",
                              {{{"name", "Music"},
                                {"components",
-                                {{{"type", "AudioSource"}, {"clip", "audio/menu_theme.ogg"},
-                                  {"loop", true}, {"volume", 0.5}, {"output", "Music"},
+                                {{{"type", "AudioSource"},
+                                  {"clip", "audio/menu_theme.ogg"},
+                                  {"loop", true},
+                                  {"volume", 0.5},
+                                  {"output", "Music"},
                                   {"playOnAwake", true}}}}}}}}));
     const auto* music = w.Get<engine::AudioSource>("Music");
     w.Frames(1);
@@ -246,10 +251,10 @@ TEST_F(SdlBackendTest, MixerGroupGainReachesTheChannelEveryFrame) {
 TEST_F(SdlBackendTest, MissingSoundIsReportedOnceAndTheGameGoesOn) {
     TestWorld& w = World();
     engine::SdlBackend& sdl = Backend();
-    ASSERT_TRUE(w.LoadJson({{"objects",
-                             {{{"name", "Speaker"},
-                               {"components", {{{"type", "AudioSource"},
-                                                {"clip", "audio/no_such_sound.ogg"}}}}}}}}));
+    ASSERT_TRUE(w.LoadJson(
+        {{"objects",
+          {{{"name", "Speaker"},
+            {"components", {{{"type", "AudioSource"}, {"clip", "audio/no_such_sound.ogg"}}}}}}}}));
     auto* speaker = w.Get<engine::AudioSource>("Speaker");
     for (int i = 0; i < 3; ++i) {
         speaker->Play();

@@ -55,8 +55,9 @@ TEST(Camera, MainIsTheTaggedEnabledCameraAndGoesWithItsWorld) {
     {
         TestWorld w;
         EXPECT_EQ(Camera::main(), nullptr);
-        ASSERT_TRUE(w.LoadJson({{"objects", {CameraObject("Side", {0, 0}, 3),
-                                             CameraObject("Main", {0, 0}, 5, "MainCamera")}}}));
+        ASSERT_TRUE(w.LoadJson(
+            {{"objects",
+              {CameraObject("Side", {0, 0}, 3), CameraObject("Main", {0, 0}, 5, "MainCamera")}}}));
         EXPECT_EQ(&Camera::main()->gameObject(), w.Find("Main"));
         w.Get<Camera>("Main")->SetEnabled(false);
         EXPECT_EQ(&Camera::main()->gameObject(), w.Find("Side"));

@@ -72,17 +72,23 @@ TEST(UiMotion, AnimatedOffsetAndScaleMoveTheWholeSubtreeAboutThePivot) {
     TestWorld w;
     json animator = Animated({{"scaleX", 2}, {"scaleY", 2}, {"offsetX", 30}});
     animator["enabled"] = false;
-    ASSERT_TRUE(w.LoadJson(json{{"objects", json::array({
-        {{"name", "Canvas"}, {"components", json::array({{{"type", "Canvas"}}})},
-         {"children", json::array({
-             {{"name", "Panel"},
-              {"components", json::array({{{"type", "RectTransform"}, {"sizeDelta", {400, 200}}},
-                                          animator})},
-              {"children", json::array({
-                  {{"name", "Label"},
-                   {"components", json::array({{{"type", "RectTransform"},
-                                                {"anchoredPosition", {100, 0}},
-                                                {"sizeDelta", {100, 50}}}})}}})}}})}}})}}));
+    ASSERT_TRUE(w.LoadJson(json{
+        {"objects",
+         json::array(
+             {{{"name", "Canvas"},
+               {"components", json::array({{{"type", "Canvas"}}})},
+               {"children",
+                json::array(
+                    {{{"name", "Panel"},
+                      {"components",
+                       json::array(
+                           {{{"type", "RectTransform"}, {"sizeDelta", {400, 200}}}, animator})},
+                      {"children",
+                       json::array({{{"name", "Label"},
+                                     {"components",
+                                      json::array({{{"type", "RectTransform"},
+                                                    {"anchoredPosition", {100, 0}},
+                                                    {"sizeDelta", {100, 50}}}})}}})}}})}}})}}));
     engine::GameObject* label = w.Find("Canvas/Panel/Label");
     const Rect layout = engine::UiLayout::RectOf(*label);
     ExpectRect(layout, {1010, 515, 100, 50});
@@ -102,7 +108,9 @@ TEST(WorldPlacement, ChainsTransformsWithAnimatedMotion) {
     TestWorld w;
     json parent = {{"name", "Parent"},
                    {"transform", {{"position", {10, 0}}, {"rotation", 90}, {"scale", {2, 2}}}},
-                   {"components", json::array({Animated({{"offsetY", 5}}),})},
+                   {"components", json::array({
+                                      Animated({{"offsetY", 5}}),
+                                  })},
                    {"children", {{{"name", "Child"}, {"transform", {{"position", {1, 0}}}}}}}};
     ASSERT_TRUE(w.LoadJson({{"objects", {parent}}}));
     w.Frames(1);

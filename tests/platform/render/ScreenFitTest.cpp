@@ -39,7 +39,7 @@ TEST(ScreenFit, WindowPixelsBecomeCanvasUnitsWithYUp) {
         Vec2 canvas;
     };
     const Case cases[] = {
-        {1920, 1080, {0, 0}, {0, 1080}},       // top-left pixel: canvas top-left
+        {1920, 1080, {0, 0}, {0, 1080}},        // top-left pixel: canvas top-left
         {1920, 1080, {1920, 1080}, {1920, 0}},  // bottom-right
         {960, 540, {480, 270}, {960, 540}},     // half-size window, centre
         {960, 540, {96, 54}, {192, 972}},

@@ -12,7 +12,9 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 // Every character is 10 units wide.
-float Width(std::string_view s) { return 10.0f * static_cast<float>(TextLayout::Decode(s).size()); }
+float Width(std::string_view s) {
+    return 10.0f * static_cast<float>(TextLayout::Decode(s).size());
+}
 
 std::vector<std::string> Break(std::string_view text, float width, bool wrap = true) {
     return TextLayout::BreakLines(text, width, wrap, Width);
@@ -32,7 +34,7 @@ TEST(TextLayoutBreak, LatinLinesFillFromTheLeft) {
         {"aaa bbb ccc", 75, true, {"aaa bbb", "ccc"}},
         {"aaa bbb ccc", 110, true, {"aaa bbb ccc"}},
         {"aaa bbb ccc", 30, false, {"aaa bbb ccc"}},  // overflow keeps the line
-        {"a\n\nb", 100, true, {"a", "", "b"}},         // line feeds always break
+        {"a\n\nb", 100, true, {"a", "", "b"}},        // line feeds always break
         {"a\r\nb", 100, false, {"a", "b"}},
         {"abcdefghij", 35, true, {"abc", "def", "ghi", "j"}},  // a word wider than the line
         {"ab abcdefgh x", 40, true, {"ab", "abcd", "efgh", "x"}},
@@ -67,10 +69,10 @@ TEST(TextLayoutPlace, NineAlignments) {
     };
     // A 100-wide line; two lines 50 apart, 40 tall: a block 90 tall.
     const Case cases[] = {
-        {Text::Alignment::UpperLeft, 100, 500},   {Text::Alignment::UpperCenter, 250, 500},
-        {Text::Alignment::UpperRight, 400, 500},  {Text::Alignment::MiddleLeft, 100, 395},
+        {Text::Alignment::UpperLeft, 100, 500},    {Text::Alignment::UpperCenter, 250, 500},
+        {Text::Alignment::UpperRight, 400, 500},   {Text::Alignment::MiddleLeft, 100, 395},
         {Text::Alignment::MiddleCenter, 250, 395}, {Text::Alignment::MiddleRight, 400, 395},
-        {Text::Alignment::LowerLeft, 100, 290},   {Text::Alignment::LowerCenter, 250, 290},
+        {Text::Alignment::LowerLeft, 100, 290},    {Text::Alignment::LowerCenter, 250, 290},
         {Text::Alignment::LowerRight, 400, 290},
     };
     for (const Case& c : cases) {

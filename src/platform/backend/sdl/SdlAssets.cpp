@@ -92,8 +92,10 @@ ImageCache::Picture ImageCache::Get(const std::string& assetPath, Vec2 drawnSize
             std::ifstream in(file, std::ios::binary);
             e.svgData.assign(std::istreambuf_iterator<char>(in), {});
             e.svg = true;
-            if (!in && e.svgData.empty()) error = "no such file";
-            else surface = RasterSvg(e.svgData, 0, 0);
+            if (!in && e.svgData.empty())
+                error = "no such file";
+            else
+                surface = RasterSvg(e.svgData, 0, 0);
         } else if (std::error_code ec; !std::filesystem::is_regular_file(file, ec)) {
             error = "no such file";
         } else {
@@ -102,7 +104,8 @@ ImageCache::Picture ImageCache::Get(const std::string& assetPath, Vec2 drawnSize
         if (!surface && error.empty()) error = IMG_GetError();
         if (surface) {
             e.texture = Upload(surface.get());
-            e.picture.naturalSize = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+            e.picture.naturalSize = {static_cast<float>(surface->w),
+                                     static_cast<float>(surface->h)};
             e.picture.rasterSize = e.picture.naturalSize;
             e.picture.texture = e.texture.get();
             e.picture.opaque = Opaque(surface.get());
@@ -116,8 +119,8 @@ ImageCache::Picture ImageCache::Get(const std::string& assetPath, Vec2 drawnSize
     }
     Entry& e = it->second;
     if (e.svg && e.texture && e.picture.rasterSize.x > 0 && e.picture.rasterSize.y > 0) {
-        const float grow = std::max(drawnSize.x / e.picture.rasterSize.x,
-                                    drawnSize.y / e.picture.rasterSize.y);
+        const float grow =
+            std::max(drawnSize.x / e.picture.rasterSize.x, drawnSize.y / e.picture.rasterSize.y);
         const float longest = std::max(e.picture.rasterSize.x, e.picture.rasterSize.y);
         if (grow > kRegrow && longest < kMaxRaster) {
             const float factor = std::min(grow, kMaxRaster / longest);
@@ -172,7 +175,8 @@ TextCache::Run TextCache::Get(TTF_Font* font, int fontId, std::string_view text)
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         Entry e;
-        SurfacePtr s(TTF_RenderUTF8_Blended(font, key.second.c_str(), SDL_Color{255, 255, 255, 255}));
+        SurfacePtr s(
+            TTF_RenderUTF8_Blended(font, key.second.c_str(), SDL_Color{255, 255, 255, 255}));
         if (s) {
             e.texture.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
             if (e.texture) {

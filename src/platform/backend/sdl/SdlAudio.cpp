@@ -34,9 +34,12 @@ Mix_Chunk* SdlAudio::Load(const std::string& clip) {
     std::error_code ec;
     Mix_Chunk* chunk = nullptr;
     std::string why;
-    if (file.empty()) why = "the path leaves the content folder";
-    else if (!std::filesystem::is_regular_file(file, ec)) why = "no such file";
-    else if (!(chunk = Mix_LoadWAV(file.string().c_str()))) why = Mix_GetError();
+    if (file.empty())
+        why = "the path leaves the content folder";
+    else if (!std::filesystem::is_regular_file(file, ec))
+        why = "no such file";
+    else if (!(chunk = Mix_LoadWAV(file.string().c_str())))
+        why = Mix_GetError();
     if (!chunk) {
         Log::Error("Audio: cannot load \"" + clip + "\": " + why + "; it stays silent");
     } else {

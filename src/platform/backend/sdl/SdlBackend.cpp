@@ -27,18 +27,28 @@ constexpr int kCanvasHeight = static_cast<int>(Canvas::kReferenceHeight);
 // The names Input uses; other keys keep SDL's own name.
 std::string KeyName(SDL_Keycode key) {
     switch (key) {
-        case SDLK_SPACE: return "Space";
-        case SDLK_ESCAPE: return "Escape";
+        case SDLK_SPACE:
+            return "Space";
+        case SDLK_ESCAPE:
+            return "Escape";
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return "Return";
-        case SDLK_LEFT: return "Left";
-        case SDLK_RIGHT: return "Right";
-        case SDLK_UP: return "Up";
-        case SDLK_DOWN: return "Down";
-        default: break;
+        case SDLK_KP_ENTER:
+            return "Return";
+        case SDLK_LEFT:
+            return "Left";
+        case SDLK_RIGHT:
+            return "Right";
+        case SDLK_UP:
+            return "Up";
+        case SDLK_DOWN:
+            return "Down";
+        default:
+            break;
     }
-    if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
-    if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
+    if (key >= SDLK_a && key <= SDLK_z)
+        return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
     if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(1 + key - SDLK_F1);
     return SDL_GetKeyName(key);
 }
@@ -131,10 +141,10 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
             return nullptr;
         }
     } else {
-        s->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, std::max(1, options.windowWidth),
-                                     std::max(1, options.windowHeight),
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        s->window =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(1, options.windowWidth), std::max(1, options.windowHeight),
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!s->window) {
             error = std::string("cannot open a window (") + SDL_GetError() +
                     "); run with --headless to play without one";
@@ -185,7 +195,9 @@ SdlBackend::SdlBackend(std::unique_ptr<State> state) : state_(std::move(state)) 
 
 SdlBackend::~SdlBackend() = default;
 
-bool SdlBackend::headless() const { return state_->options.headless; }
+bool SdlBackend::headless() const {
+    return state_->options.headless;
+}
 
 Vec2 SdlBackend::WindowToCanvas(Vec2 windowPixel) const {
     return state_->Fit().WindowToCanvas(windowPixel);
@@ -202,7 +214,9 @@ bool SdlBackend::PollInput(World& world) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: s.quit = true; break;
+            case SDL_QUIT:
+                s.quit = true;
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (e.key.repeat) break;
@@ -217,15 +231,15 @@ bool SdlBackend::PollInput(World& world) {
             // Touch also arrives as mouse events; the finger events below speak for it.
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                Input::SetPointer(s.Pixel(static_cast<float>(e.motion.x),
-                                          static_cast<float>(e.motion.y)));
+                Input::SetPointer(
+                    s.Pixel(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                     break;
-                Input::SetPointer(s.Pixel(static_cast<float>(e.button.x),
-                                          static_cast<float>(e.button.y)));
+                Input::SetPointer(
+                    s.Pixel(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 Input::SetPointerHeld(e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             case SDL_FINGERDOWN:
@@ -250,7 +264,8 @@ bool SdlBackend::PollInput(World& world) {
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return !s.quit;
@@ -294,7 +309,8 @@ void SdlBackend::Pace(World& world) {
     if (s.nextFrame == 0 || now > s.nextFrame + period) s.nextFrame = now;
     while (now < s.nextFrame) {
         const Uint64 left = s.nextFrame - now;
-        if (left * 1000 > frequency * 2) SDL_Delay(static_cast<Uint32>(left * 1000 / frequency - 1));
+        if (left * 1000 > frequency * 2)
+            SDL_Delay(static_cast<Uint32>(left * 1000 / frequency - 1));
         now = SDL_GetPerformanceCounter();
     }
     s.nextFrame += period;

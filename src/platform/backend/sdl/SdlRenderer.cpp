@@ -21,7 +21,9 @@ namespace {
 constexpr float kHeight = Canvas::kReferenceHeight;
 constexpr std::size_t kLabelFont = 0, kPersianFont = 1, kLatinFont = 2;
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255));
+}
 
 bool IsArabicDigit(char32_t c) {
     return (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
@@ -83,13 +85,15 @@ void SdlRenderer::Draw(World& world) {
 void SdlRenderer::DrawUiObject(const GameObject& object, const Placement& placement) {
     for (const auto& c : object.Components()) {
         if (!c->enabled() || c->IsDestroyed()) continue;
-        if (const Image* image = dynamic_cast<const Image*>(c.get())) DrawImage(*image, placement);
-        else if (const Text* text = dynamic_cast<const Text*>(c.get())) DrawLabel(*text, placement);
+        if (const Image* image = dynamic_cast<const Image*>(c.get()))
+            DrawImage(*image, placement);
+        else if (const Text* text = dynamic_cast<const Text*>(c.get()))
+            DrawLabel(*text, placement);
     }
 }
 
-void SdlRenderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const Quad& q,
-                           Color color, bool flipX, bool flipY, bool opaque) {
+void SdlRenderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const Quad& q, Color color,
+                           bool flipX, bool flipY, bool opaque) {
     if (!texture || q.size.x <= 0 || q.size.y <= 0 || color.a <= 0) return;
     SDL_FRect dst{q.center.x - q.size.x / 2, kHeight - (q.center.y + q.size.y / 2), q.size.x,
                   q.size.y};
@@ -114,8 +118,8 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const Q
     }
     SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
     SDL_SetTextureAlphaMod(texture, Byte(color.a));
-    SDL_SetTextureBlendMode(texture, opaque && color.a >= 1 ? SDL_BLENDMODE_NONE
-                                                            : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture,
+                            opaque && color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (plain) {
         SDL_RenderCopyF(renderer_, texture, source, &dst);
         return;
@@ -144,10 +148,11 @@ void SdlRenderer::DrawImage(const Image& image, const Placement& placement) {
         return;
     }
     const Vec2 raster = picture.rasterSize;
-    const SDL_Rect source{static_cast<int>(std::lround(part.source.x * raster.x)),
-                          static_cast<int>(std::lround(part.source.y * raster.y)),
-                          std::max(1, static_cast<int>(std::lround(part.source.width * raster.x))),
-                          std::max(1, static_cast<int>(std::lround(part.source.height * raster.y)))};
+    const SDL_Rect source{
+        static_cast<int>(std::lround(part.source.x * raster.x)),
+        static_cast<int>(std::lround(part.source.y * raster.y)),
+        std::max(1, static_cast<int>(std::lround(part.source.width * raster.x))),
+        std::max(1, static_cast<int>(std::lround(part.source.height * raster.y)))};
     DrawQuad(picture.texture, &source, quad, color, false, false, picture.opaque);
 }
 
@@ -208,7 +213,8 @@ std::vector<SdlRenderer::FontChoice> SdlRenderer::FontsFor(const Text& text) {
         if (!fonts[slot].font) return;
         auto key = std::make_pair(file.string(), size);
         auto it = fontIds_.find(key);
-        if (it == fontIds_.end()) it = fontIds_.emplace(key, static_cast<int>(fontIds_.size())).first;
+        if (it == fontIds_.end())
+            it = fontIds_.emplace(key, static_cast<int>(fontIds_.size())).first;
         fonts[slot].id = it->second;
     };
     if (!text.font.empty()) open(kLabelFont, FindFont(text.font));
@@ -234,8 +240,8 @@ int SdlRenderer::FontFor(const std::vector<FontChoice>& fonts, char32_t c) const
 }
 
 const SdlRenderer::LaidOutText& SdlRenderer::Layout(const Text& text,
-                                                     const std::vector<FontChoice>& fonts,
-                                                     float width) {
+                                                    const std::vector<FontChoice>& fonts,
+                                                    float width) {
     std::string key = text.text;
     key += '\x1f';
     for (const FontChoice& f : fonts) key += std::to_string(f.id) + ",";
@@ -264,7 +270,8 @@ const SdlRenderer::LaidOutText& SdlRenderer::Layout(const Text& text,
             return w;
         };
         LaidOutText laid;
-        for (const std::string& line : TextLayout::BreakLines(text.text, width, text.wrap, measure)) {
+        for (const std::string& line :
+             TextLayout::BreakLines(text.text, width, text.wrap, measure)) {
             TextLine l;
             l.runs = runsOf(line);
             for (const TextRun& r : l.runs) l.width += r.width;
@@ -296,7 +303,8 @@ void SdlRenderer::DrawLabel(const Text& text, const Placement& placement) {
         for (const TextRun& r : line.runs) {
             TTF_Font* f = fonts[static_cast<std::size_t>(r.font)].font;
             ascent = std::max(ascent, std::min(static_cast<float>(TTF_FontAscent(f)), 1.1f * em));
-            descent = std::min(descent, std::max(static_cast<float>(TTF_FontDescent(f)), -0.5f * em));
+            descent =
+                std::min(descent, std::max(static_cast<float>(TTF_FontDescent(f)), -0.5f * em));
         }
     }
     const float fontHeight = ascent - descent;

@@ -61,8 +61,7 @@ private:
     // Up to three fonts for a label: its own, the Persian one, the Latin one (missing: null).
     std::vector<FontChoice> FontsFor(const Text& text);
     int FontFor(const std::vector<FontChoice>& fonts, char32_t c) const;
-    const LaidOutText& Layout(const Text& text, const std::vector<FontChoice>& fonts,
-                              float width);
+    const LaidOutText& Layout(const Text& text, const std::vector<FontChoice>& fonts, float width);
     std::filesystem::path FindFont(const std::string& name);
 
     SDL_Renderer* renderer_;
