@@ -5,7 +5,9 @@
 #include "menus/MenusComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/PlatformComponents.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "story/StoryComponents.h"
+#include "text/TextComponents.h"
 
 void RegisterGameComponents() {
     engine::RegisterPlatformComponents();
@@ -14,4 +16,5 @@ void RegisterGameComponents() {
     RegisterMenusComponents();
     RegisterOnlineComponents();
     RegisterStoryComponents();
+    RegisterTextComponents(engine::ComponentRegistry::Global());
 }

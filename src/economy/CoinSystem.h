@@ -114,6 +114,7 @@ public:
             .Action("OnClickCoinBoard", &CoinSystem::OnClickCoinBoard)
             .Action("OnClickGemBoard", &CoinSystem::OnClickGemBoard)
             .Action("RefreshSizes", &CoinSystem::RefreshSizes)
+            .Action("SetState", &CoinSystem::SetState)
             .Order(-20);
     }
 
@@ -130,4 +131,9 @@ private:
 
     static inline CoinSystem* _refrence = nullptr;
     VisibilityState _currentState = VisibilityState::IsShowen;
+};
+
+template <>
+struct engine::EnumNames<CoinSystem::VisibilityState> {
+    static constexpr std::array<std::string_view, 2> names{"IsShowen", "IsHidden"};
 };

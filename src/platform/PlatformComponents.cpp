@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/StartActions.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -22,6 +23,7 @@ void RegisterPlatformComponents() {
     r.Register<Canvas>("Canvas");
     r.Register<CanvasGroup>("CanvasGroup");
     r.Register<Image>("Image");
+    r.Register<StartActions>("StartActions");
     r.Register<RectTransform>("RectTransform");
     r.Register<Text>("Text");
     r.Register<Toggle>("Toggle");

@@ -92,9 +92,10 @@ TEST_F(MainManagerTest, SavedMuteSettingsHoldFromTheCoresFirstFrameAndApplyOnRef
 }
 
 TEST_F(MainManagerTest, PlayStoryClearsTheCarMuteWhetherOrNotItCanEnter) {
+    MainManager& m = Start();
+    // Registered after the core scene's own story table, so that this one is in use.
     OneEntryTable table;
     StorySceneTable::Register(&table);
-    MainManager& m = Start();
     struct Case {
         std::int32_t entry;
         bool enters;
@@ -191,6 +192,9 @@ TEST_F(MainManagerTest, RatingPagesOfTheWrongKindAreRefused) {
 
 TEST_F(MainManagerTest, CoinsGoThroughTheCoinKeeperAndFailWithoutOne) {
     MainManager& m = Start();
+    // The menu carries the coin boards; take them away to see the manager without a keeper.
+    if (engine::GameObject* hud = w.Find("CoinHud")) w.world().Destroy(*hud);
+    w.Frames(1);
     std::vector<bool> results;
     auto record = [&](bool ok) { results.push_back(ok); };
     m.UseCoin(10, record);

@@ -3,16 +3,37 @@
 #include <cstdlib>
 
 #include "core/GameComponents.h"
+#include "core/GameSettings.h"
 #include "core/Scenes.h"
 #include "economy/CurrencyShopHook.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/device/JavaBridge.h"
+#include "platform/device/OpenURL.h"
 #include "platform/input/Input.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Toggle.h"
 #include "story/StoryData.h"
+
+namespace {
+
+// Every process-wide value of the engine and the game, back to the state of a fresh run.
+void ResetGlobals() {
+    Scenes::Reset();
+    engine::Input::Reset();
+    engine::AudioMixer::Reset();
+    services::Analytics::Reset();
+    CurrencyShopHook::Reset();
+    StoryData::Reset();
+    GameSettings::Reset();
+    device::JavaBridge::Install(nullptr);
+    device::SetUrlOpener(nullptr);
+}
+
+}  // namespace
 
 TestWorld::TestWorld(std::uint64_t seed) {
     engine::Log::SetEcho(std::getenv("KOOCHEH_TEST_LOG") != nullptr);
@@ -20,12 +41,7 @@ TestWorld::TestWorld(std::uint64_t seed) {
     engine::Log::ClearCaptured();
     engine::Random::Seed(seed);
     store::Preferences::Install(&plain, &protectedStore);
-    Scenes::Reset();
-    engine::Input::Reset();
-    engine::AudioMixer::Reset();
-    services::Analytics::Reset();
-    CurrencyShopHook::Reset();
-    StoryData::Reset();
+    ResetGlobals();
     RegisterGameComponents();
     world_ = std::make_unique<engine::World>(KOOCHEH_CONTENT_DIR);
     world_->SetBackend(&backend_);
@@ -34,9 +50,7 @@ TestWorld::TestWorld(std::uint64_t seed) {
 
 TestWorld::~TestWorld() {
     world_.reset();
-    Scenes::Reset();
-    services::Analytics::Reset();
-    CurrencyShopHook::Reset();
+    ResetGlobals();
     store::Preferences::Install(nullptr, nullptr);
     engine::Log::SetCapture(false);
     engine::Log::ClearCaptured();
@@ -68,17 +82,27 @@ void TestWorld::Seconds(float seconds) {
 }
 
 bool TestWorld::Press(const std::string& path) {
-    engine::Button* b = Get<engine::Button>(path);
-    if (!b || !b->CanInteract()) return false;
-    b->Press();
-    return true;
+    if (engine::Button* b = Get<engine::Button>(path); b && b->CanInteract()) {
+        b->Press();
+        return true;
+    }
+    if (engine::Toggle* t = Get<engine::Toggle>(path); t && t->CanInteract()) {
+        t->Press();
+        return true;
+    }
+    return false;
 }
 
 bool TestWorld::Release(const std::string& path) {
-    engine::Button* b = Get<engine::Button>(path);
-    if (!b || !b->IsPressed()) return false;
-    b->Release(true);
-    return true;
+    if (engine::Button* b = Get<engine::Button>(path); b && b->IsPressed()) {
+        b->Release(true);
+        return true;
+    }
+    if (engine::Toggle* t = Get<engine::Toggle>(path); t && t->IsPressed()) {
+        t->Release(true);
+        return true;
+    }
+    return false;
 }
 
 bool TestWorld::Tap(const std::string& path) { return Press(path) && Release(path); }

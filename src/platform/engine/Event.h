@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "platform/engine/Object.h"
 
@@ -55,9 +55,9 @@ public:
                 entries_[i].alive = false;
                 continue;
             }
-            // Copy: the handler may add entries and so move the vector.
-            Handler h = entries_[i].handler;
-            h(args...);
+            // A deque keeps entries in place while handlers add more, and removal only marks
+            // them until the raise is over, so the handler can be called where it lies.
+            entries_[i].handler(args...);
         }
         --raising_;
         Compact();
@@ -83,7 +83,7 @@ private:
         std::erase_if(entries_, [](const Entry& e) { return !e.alive; });
     }
 
-    std::vector<Entry> entries_;
+    std::deque<Entry> entries_;
     EventToken lastToken_ = 0;
     int raising_ = 0;
 };
