@@ -127,6 +127,12 @@ TEST_F(SdlBackendTest, HeadlessFrameIsDrawnAndWrittenAtTheReferenceSize) {
     ExpectColour(png, 960 + 60, 940, {0x10, 0x20, 0x30}, "turned sprite, beside it");
     ExpectColour(png, 1660 - 90, 940 + 40, {0xd0, 0xd0, 0x20}, "world-space canvas");
     ExpectColour(png, 1660 + 110, 940, {0x10, 0x20, 0x30}, "beside the world-space canvas");
+    ExpectColour(png, 810, 960, {0x80, 0x40, 0x00}, "filled from the right: right half");
+    ExpectColour(png, 710, 960, {0x10, 0x20, 0x30}, "filled from the right: left half empty");
+    // The lower half of the button shows the picture's lower half, below its highlight.
+    ExpectColour(png, 1360, 990, {0x3f, 0x8f, 0x5a},
+                 "filled from the bottom: picture's lower half");
+    ExpectColour(png, 1360, 930, {0x10, 0x20, 0x30}, "filled from the bottom: upper half empty");
 
     // The label (x 360..1560, rows 640..840) has white ink, centred, and none outside it.
     int inked = 0, left = 1920, right = 0;
