@@ -53,6 +53,15 @@ std::string KeyName(SDL_Keycode key) {
     return SDL_GetKeyName(key);
 }
 
+// Without a display SDL falls back to drivers that draw nowhere; a window there is only
+// wanted when asked for by name (tests ask for "dummy").
+bool ShowsWindows() {
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver != "offscreen" && driver != "dummy") return true;
+    const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return wanted && driver == wanted;
+}
+
 }  // namespace
 
 struct SdlBackend::State {
@@ -131,6 +140,12 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
         return nullptr;
     }
     s->subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (!options.headless && !ShowsWindows()) {
+        error = std::string("no display to open a window on (only SDL's \"") +
+                SDL_GetCurrentVideoDriver() +
+                "\" driver runs); run with --headless to play without one";
+        return nullptr;
+    }
 
     if (options.headless) {
         s->offscreen.reset(SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32,
