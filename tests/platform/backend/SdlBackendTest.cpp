@@ -78,6 +78,7 @@ protected:
         if (world_) world_->world().SetBackend(nullptr);
         backend_.reset();
         world_.reset();
+        // KOOCHEH_KEEP=1 leaves the written frames behind for a look.
         if (!std::getenv("KOOCHEH_KEEP")) std::filesystem::remove_all(dir_);
     }
 
