@@ -90,11 +90,6 @@ std::string FormatPoint(engine::Vec2 p) {
     return buffer;
 }
 
-engine::Component* WidgetOf(const engine::GameObject& o) {
-    if (auto* b = o.GetComponent<engine::Button>()) return b;
-    if (auto* t = o.GetComponent<engine::Toggle>()) return t;
-    return nullptr;
-}
 
 // Integer and string readings of a key; each is empty unless the key holds that type.
 std::optional<std::int32_t> StoredInt(store::KeyValueStore& s, const std::string& key) {
@@ -193,11 +188,11 @@ private:
     bool Pointer(const std::string& path, bool held) {
         engine::GameObject* o = Object(path);
         if (!o || !OnScreen(*o)) return false;
-        engine::Component* widget = WidgetOf(*o);
+        engine::Selectable* widget = o->GetComponent<engine::Selectable>();
         if (!widget) return Fail("no button or toggle at " + path);
         if (!o->activeInHierarchy()) return Fail(path + " is not active");
         const engine::Vec2 at = Centre(*o);
-        engine::Component* reached = engine::UiInputSystem::WidgetAt(world_, at);
+        engine::Selectable* reached = engine::UiInputSystem::WidgetAt(world_, at);
         if (reached != widget) {
             return Fail(path + " does not take input at " + FormatPoint(at) + ": " +
                         (reached ? "the pointer reaches " + reached->gameObject().Path()

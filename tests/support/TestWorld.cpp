@@ -14,8 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/store/Preferences.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Toggle.h"
+#include "platform/ui/Selectable.h"
 #include "story/StoryData.h"
 
 namespace {
@@ -82,27 +81,17 @@ void TestWorld::Seconds(float seconds) {
 }
 
 bool TestWorld::Press(const std::string& path) {
-    if (engine::Button* b = Get<engine::Button>(path); b && b->CanInteract()) {
-        b->Press();
-        return true;
-    }
-    if (engine::Toggle* t = Get<engine::Toggle>(path); t && t->CanInteract()) {
-        t->Press();
-        return true;
-    }
-    return false;
+    engine::Selectable* control = Get<engine::Selectable>(path);
+    if (!control || !control->CanInteract()) return false;
+    control->Press();
+    return true;
 }
 
 bool TestWorld::Release(const std::string& path) {
-    if (engine::Button* b = Get<engine::Button>(path); b && b->IsPressed()) {
-        b->Release(true);
-        return true;
-    }
-    if (engine::Toggle* t = Get<engine::Toggle>(path); t && t->IsPressed()) {
-        t->Release(true);
-        return true;
-    }
-    return false;
+    engine::Selectable* control = Get<engine::Selectable>(path);
+    if (!control || !control->IsPressed()) return false;
+    control->Release(true);
+    return true;
 }
 
 bool TestWorld::Tap(const std::string& path) { return Press(path) && Release(path); }

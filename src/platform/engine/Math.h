@@ -37,6 +37,14 @@ struct Rect {
 };
 
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+// `v` turned by `degrees` counter-clockwise about the origin.
+inline Vec2 Rotate(Vec2 v, float degrees) {
+    if (degrees == 0) return v;
+    const float r = degrees * 3.14159265358979f / 180.0f;
+    const float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 }  // namespace engine

@@ -1,20 +1,8 @@
 #include "platform/engine/Transform.h"
 
-#include <numbers>
-
 #include "platform/engine/GameObject.h"
 
 namespace engine {
-namespace {
-
-Vec2 Rotate(Vec2 v, float degrees) {
-    if (degrees == 0) return v;
-    const float r = degrees * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-}  // namespace
 
 Transform* Transform::parent() const {
     GameObject* p = owner_->Parent();

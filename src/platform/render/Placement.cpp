@@ -1,7 +1,6 @@
 #include "platform/render/Placement.h"
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "platform/anim/Animator.h"
@@ -11,16 +10,6 @@
 #include "platform/ui/UiLayout.h"
 
 namespace engine {
-namespace {
-
-Vec2 Rotate(Vec2 v, float degrees) {
-    if (degrees == 0) return v;
-    const float r = degrees * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-}  // namespace
 
 Vec2 Placement::Apply(Vec2 local) const {
     return origin + Rotate(local * scale, angle);

@@ -4,26 +4,19 @@
 
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Toggle.h"
 #include "platform/ui/UiLayout.h"
 
 namespace engine {
 namespace {
 
-Component* WidgetOn(const GameObject& o) {
-    if (Button* b = o.GetComponent<Button>(); b && b->isActiveAndEnabled()) return b;
-    if (Toggle* t = o.GetComponent<Toggle>(); t && t->isActiveAndEnabled()) return t;
+Selectable* WidgetOn(const GameObject& o) {
+    for (Selectable* s : o.GetComponents<Selectable>()) {
+        if (s->isActiveAndEnabled()) return s;
+    }
     return nullptr;
-}
-
-bool TakesInput(Component* widget) {
-    if (auto* b = dynamic_cast<Button*>(widget)) return b->CanInteract();
-    if (auto* t = dynamic_cast<Toggle*>(widget)) return t->CanInteract();
-    return false;
 }
 
 bool IsRaycastImage(const GameObject& o) {
@@ -44,41 +37,21 @@ bool BlocksRaycasts(const GameObject& object) {
     return true;
 }
 
-void Press(Component* widget) {
-    if (auto* b = dynamic_cast<Button*>(widget))
-        b->Press();
-    else if (auto* t = dynamic_cast<Toggle*>(widget))
-        t->Press();
-}
-
-bool IsPressed(Component* widget) {
-    if (auto* b = dynamic_cast<Button*>(widget)) return b->IsPressed();
-    if (auto* t = dynamic_cast<Toggle*>(widget)) return t->IsPressed();
-    return false;
-}
-
-void Release(Component* widget, bool over) {
-    if (auto* b = dynamic_cast<Button*>(widget))
-        b->Release(over);
-    else if (auto* t = dynamic_cast<Toggle*>(widget))
-        t->Release(over);
-}
-
 }  // namespace
 
-Component* UiInputSystem::WidgetAt(World& world, Vec2 point) {
+Selectable* UiInputSystem::WidgetAt(World& world, Vec2 point) {
     const std::vector<GameObject*> objects = UiLayout::ScreenObjectsInDrawOrder(world);
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         const GameObject& o = **it;
         if (!BlocksRaycasts(o) || !UiLayout::RectOf(o).Contains(point)) continue;
         const bool image = IsRaycastImage(o);
-        Component* widget = WidgetOn(o);
+        Selectable* widget = WidgetOn(o);
         if (!widget && image) {
             for (const GameObject* p = o.Parent(); p && !widget; p = p->Parent()) {
                 widget = WidgetOn(*p);
             }
         }
-        if (widget && TakesInput(widget)) return widget;
+        if (widget && widget->CanInteract()) return widget;
         if (image) return nullptr;
     }
     return nullptr;
@@ -89,15 +62,15 @@ void UiInputSystem::Run(Phase phase, World& world) {
     const Vec2 point = Input::pointerPosition();
     if (Input::pointerDown()) {
         pressed_ = nullptr;
-        if (Component* widget = WidgetAt(world, point)) {
-            Press(widget);
-            if (IsPressed(widget)) pressed_ = widget;
+        if (Selectable* widget = WidgetAt(world, point)) {
+            widget->Press();
+            if (widget->IsPressed()) pressed_ = widget;
         }
     }
     if (Input::pointerUp()) {
-        Component* widget = pressed_.Get();
+        Selectable* widget = pressed_.Get();
         pressed_ = nullptr;
-        if (widget) Release(widget, WidgetAt(world, point) == widget);
+        if (widget) widget->Release(WidgetAt(world, point) == widget);
     }
 }
 

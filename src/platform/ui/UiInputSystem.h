@@ -4,6 +4,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/System.h"
+#include "platform/ui/Selectable.h"
 
 namespace engine {
 
@@ -24,12 +25,12 @@ public:
 
     // The widget a press at `point` (reference-canvas units) goes to; nullptr when nothing
     // that takes input is topmost there.
-    static Component* WidgetAt(World& world, Vec2 point);
+    static Selectable* WidgetAt(World& world, Vec2 point);
     // The widget held down by the pointer, if any.
-    Component* Pressed() const { return pressed_.Get(); }
+    Selectable* Pressed() const { return pressed_.Get(); }
 
 private:
-    Ref<Component> pressed_;
+    Ref<Selectable> pressed_;
 };
 
 }  // namespace engine
