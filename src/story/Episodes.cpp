@@ -4,6 +4,7 @@
 #include "core/SavedKeys.h"
 #include "core/UserData.h"
 #include "platform/engine/Log.h"
+#include "story/SavedPosition.h"
 
 bool Episodes::Episode::IsDone() const {
     return UserData::GetBool(SavedKeys::EpisodeDoneKey(Name), false);
@@ -35,20 +36,18 @@ void Episodes::Start() {
         GameEpisodes[0].SetIsDone(true);
 }
 
-std::int32_t Episodes::CurrentEpisode() const {
-    return UserData::GetInt(SavedKeys::StoryEpisodeKey(SaveName), 0);
-}
+std::int32_t Episodes::CurrentEpisode() const { return story::SavedPosition::Episode(SaveName); }
 
 void Episodes::SetCurrentEpisode(std::int32_t episode) const {
-    UserData::SetInt(SavedKeys::StoryEpisodeKey(SaveName), episode);
+    story::SavedPosition::SetEpisode(SaveName, episode);
 }
 
 std::int32_t Episodes::CurrentCheckPoint() const {
-    return UserData::GetInt(SavedKeys::StoryCheckPointKey(SaveName), 0);
+    return story::SavedPosition::CheckPoint(SaveName);
 }
 
 void Episodes::SetCurrentCheckPoint(std::int32_t checkpoint) const {
-    UserData::SetInt(SavedKeys::StoryCheckPointKey(SaveName), checkpoint);
+    story::SavedPosition::SetCheckPoint(SaveName, checkpoint);
 }
 
 Episodes::EpisodeState Episodes::GetCurrentEpisode() const {

@@ -4,13 +4,12 @@
 #include <limits>
 #include <map>
 
-#include "core/SavedKeys.h"
-#include "core/UserData.h"
 #include "online/EventCollector.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "story/ContentFile.h"
 #include "story/EventManager.h"
+#include "story/SavedPosition.h"
 
 namespace {
 
@@ -55,20 +54,18 @@ void StoryData::OnDestroy() {
     if (_refrence == this) _refrence = nullptr;
 }
 
-std::int32_t StoryData::CurrentEpisode() const {
-    return UserData::GetInt(SavedKeys::StoryEpisodeKey(SaveName), 0);
-}
+std::int32_t StoryData::CurrentEpisode() const { return story::SavedPosition::Episode(SaveName); }
 
 void StoryData::SetCurrentEpisode(std::int32_t episode) const {
-    UserData::SetInt(SavedKeys::StoryEpisodeKey(SaveName), episode);
+    story::SavedPosition::SetEpisode(SaveName, episode);
 }
 
 std::int32_t StoryData::CurrentCheckPoint() const {
-    return UserData::GetInt(SavedKeys::StoryCheckPointKey(SaveName), 0);
+    return story::SavedPosition::CheckPoint(SaveName);
 }
 
 void StoryData::SetCurrentCheckPoint(std::int32_t checkpoint) const {
-    UserData::SetInt(SavedKeys::StoryCheckPointKey(SaveName), checkpoint);
+    story::SavedPosition::SetCheckPoint(SaveName, checkpoint);
 }
 
 std::optional<StoryData::Position> StoryData::ValidPosition(std::int32_t episode,
