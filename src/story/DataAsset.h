@@ -22,19 +22,6 @@ struct DataAsset {
     explicit operator bool() const { return value != nullptr; }
 };
 
-// Reads the asset a string names, with error lines naming that file; false when it cannot.
-inline bool ReadNamedAsset(const engine::Json& j, engine::LoadContext& c, const std::string& p,
-                           engine::Json& out) {
-    std::string error;
-    auto asset = c.readAsset(j.get<std::string>(), error);
-    if (!asset) {
-        c.Fail(p, error);
-        return false;
-    }
-    out = std::move(*asset);
-    return true;
-}
-
 // Records of data files: unlike scene-editor records, whose fields have defaults, every
 // described field must be written, so a field dropped by mistake stops the load instead of
 // reading as zero. A record type may add its own checks as
@@ -42,15 +29,8 @@ inline bool ReadNamedAsset(const engine::Json& j, engine::LoadContext& c, const 
 template <class S>
 struct RequiredRecordCodec {
     static void Read(const engine::Json& j, S& v, engine::LoadContext& c, const std::string& p) {
-        if (j.is_string() && c.readAsset) {
-            engine::Json asset;
-            if (!ReadNamedAsset(j, c, p, asset)) return;
-            const std::string outer = c.file;
-            c.file = j.get<std::string>();
-            Read(asset, v, c, "");
-            c.file = outer;
-            return;
-        }
+        auto fromAsset = [&](const engine::Json& asset) { Read(asset, v, c, ""); };
+        if (engine::ReadNamedAsset(j, c, p, fromAsset)) return;
         if (!j.is_object()) return c.Fail(p, "expected an object");
         for (const engine::FieldInfo& f : engine::DescriptionOf<S>().fields) {
             if (!j.contains(f.name)) return c.Fail(p, "missing field \"" + f.name + "\"");
@@ -70,15 +50,8 @@ template <class T>
 struct TableCodec {
     static void Read(const engine::Json& j, std::vector<T>& v, engine::LoadContext& c,
                      const std::string& p) {
-        if (j.is_string() && c.readAsset) {
-            engine::Json asset;
-            if (!ReadNamedAsset(j, c, p, asset)) return;
-            const std::string outer = c.file;
-            c.file = j.get<std::string>();
-            Read(asset, v, c, "");
-            c.file = outer;
-            return;
-        }
+        auto fromAsset = [&](const engine::Json& asset) { Read(asset, v, c, ""); };
+        if (engine::ReadNamedAsset(j, c, p, fromAsset)) return;
         if (!j.is_array()) return c.Fail(p, "expected an array or a data asset path");
         v.assign(j.size(), T{});
         for (std::size_t i = 0; i < j.size(); ++i) {

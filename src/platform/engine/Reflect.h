@@ -299,22 +299,32 @@ void ReadFields(const std::vector<FieldInfo>& fields, void* object, const Json& 
                 LoadContext& c, const std::string& p,
                 std::initializer_list<std::string_view> skip = {});
 
+// A value written as a string naming a JSON asset under content/: reads that asset with
+// `readInline(asset)`, its errors naming the asset's file, and returns true. False when `j`
+// is not such a name, for the caller to read `j` itself.
+template <class ReadInline>
+bool ReadNamedAsset(const Json& j, LoadContext& c, const std::string& p, ReadInline&& readInline) {
+    if (!j.is_string() || !c.readAsset) return false;
+    std::string error;
+    auto asset = c.readAsset(j.get<std::string>(), error);
+    if (!asset) {
+        c.Fail(p, error);
+        return true;
+    }
+    const std::string outer = c.file;
+    c.file = j.get<std::string>();
+    readInline(*asset);
+    c.file = outer;
+    return true;
+}
+
 // Plain records: a JSON object of their described fields, or a string naming a JSON asset
 // under content/ that holds that object (data assets shared between scenes).
 template <class S>
     requires(Described<S> && std::is_class_v<S>)
 struct FieldCodec<S> {
     static void Read(const Json& j, S& v, LoadContext& c, const std::string& p) {
-        if (j.is_string() && c.readAsset) {
-            std::string error;
-            auto asset = c.readAsset(j.get<std::string>(), error);
-            if (!asset) return c.Fail(p, error);
-            const std::string outer = c.file;
-            c.file = j.get<std::string>();
-            Read(*asset, v, c, "");
-            c.file = outer;
-            return;
-        }
+        if (ReadNamedAsset(j, c, p, [&](const Json& asset) { Read(asset, v, c, ""); })) return;
         if (!j.is_object()) return c.Fail(p, "expected an object");
         ReadFields(DescriptionOf<S>().fields, &v, j, c, p);
     }
