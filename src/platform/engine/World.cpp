@@ -222,6 +222,22 @@ void World::GoLive(Scene& scene) {
     }
 }
 
+void World::SendApplicationFocus(bool focused) {
+    std::vector<Ref<Component>> live;
+    for (Scene* scene : Scenes()) {
+        for (const auto& root : scene->roots_) {
+            ForEachObject(*root, [&](GameObject& o) {
+                for (const auto& c : o.components_) {
+                    if (c->live_) live.emplace_back(*c);
+                }
+            });
+        }
+    }
+    for (const Ref<Component>& ref : live) {
+        if (Component* c = ref.Get(); c && c->live_) c->OnApplicationFocus(focused);
+    }
+}
+
 void World::LoadScene(std::string name, LoadSceneMode mode) {
     sceneOps_.push_back({SceneOp::Kind::Load, std::move(name), mode});
 }

@@ -86,6 +86,9 @@ public:
 
     Scheduler& scheduler() { return scheduler_; }
 
+    // Tells every live component that the game's window gained or lost the player's focus.
+    void SendApplicationFocus(bool focused);
+
     // The world's engine system of type S, created on first use; systems run in creation order.
     template <class S>
     S& GetSystem();

@@ -115,4 +115,20 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
                                          "A.Update", "late.Update"));
 }
 
+TEST_F(LifecycleTest, ApplicationFocusReachesOnlyLiveComponents) {
+    struct Focus : engine::Component {
+        std::vector<bool> seen;
+        void OnApplicationFocus(bool focused) override { seen.push_back(focused); }
+    };
+    engine::GameObject& on = w.world().CreateObject("On");
+    engine::GameObject& off = w.world().CreateObject("Off");
+    Focus& heard = on.AddComponent<Focus>();
+    Focus& deaf = off.AddComponent<Focus>();
+    off.SetActive(false);
+    w.world().SendApplicationFocus(false);
+    w.world().SendApplicationFocus(true);
+    EXPECT_EQ(heard.seen, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(deaf.seen.empty());
+}
+
 }  // namespace

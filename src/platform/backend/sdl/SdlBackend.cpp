@@ -232,6 +232,11 @@ bool SdlBackend::PollInput(World& world) {
             case SDL_QUIT:
                 s.quit = true;
                 break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    world.SendApplicationFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (e.key.repeat) break;
