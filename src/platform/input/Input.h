@@ -9,7 +9,8 @@ namespace engine {
 
 // The player's input as the frame sees it: the primary pointer (mouse or first touch) in
 // reference-canvas units (1920x1080, origin bottom-left) and keyboard keys by name ("Space",
-// "Escape", "Return", "Left", "Right", "Up", "Down", "F11", letters "A".."Z", digits "0".."9").
+// "Escape", "Return", "Left", "Right", "Up", "Down", "F11", "LeftAlt", "RightAlt",
+// "LeftControl", "RightControl", "LeftShift", "RightShift", letters "A".."Z", digits "0".."9").
 // A backend feeds it; "Down"/"Up" hold for the one frame in which the change happened.
 class Input {
 public:

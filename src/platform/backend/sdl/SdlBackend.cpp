@@ -42,6 +42,18 @@ std::string KeyName(SDL_Keycode key) {
             return "Up";
         case SDLK_DOWN:
             return "Down";
+        case SDLK_LALT:
+            return "LeftAlt";
+        case SDLK_RALT:
+            return "RightAlt";
+        case SDLK_LCTRL:
+            return "LeftControl";
+        case SDLK_RCTRL:
+            return "RightControl";
+        case SDLK_LSHIFT:
+            return "LeftShift";
+        case SDLK_RSHIFT:
+            return "RightShift";
         default:
             break;
     }
