@@ -19,20 +19,8 @@ struct engine::EnumNames<Stores> {
     static constexpr std::array<std::string_view, 2> names{"CafeBazaar", "Myket"};
 };
 
-// The build's settings, read once at start from content/config/settings.json: the target
-// market and the values the core objects would otherwise carry in the scene (market links,
-// free-coin amounts, music fades, rewarded-advert values). A field that is missing keeps the
-// default written here; a field that is wrong is named in one error line and keeps it too.
-//
-//   {"Store": "CafeBazaar",
-//    "NecessaryInfo": {"CafeBazaarLink": "https://...", "MyketLink": "https://...",
-//                      "CafeBazaarRatePageUrl": "bazaar://...", "MyketRatePageUrl": "https://...",
-//                      "FreeCoin_Telegram": 100, "FreeCoin_Instagram": 100, "FreeCoin_Share": 100},
-//    "MainMusic": {"MaxVolume": 0.8, "FadeTime": 1.5},
-//    "MainManager": {"AdReward_Delay": 120, "AdReward_Reward": 100}}
-struct GameSettings {
-    Stores Store = Stores::CafeBazaar;
-
+// What the core object's NecessaryInfo carries, as the build's settings give it.
+struct NecessaryValues {
     // The game's own page in each market (http or https), and where the player rates it: the
     // Myket page is opened as a web page, the CafeBazaar one is handed to the market app, so
     // it may also be a "bazaar:" address.
@@ -44,6 +32,21 @@ struct GameSettings {
     std::int32_t FreeCoin_Telegram = 100;
     std::int32_t FreeCoin_Instagram = 100;
     std::int32_t FreeCoin_Share = 100;
+};
+
+// The build's settings, read once at start from content/config/settings.json: the target
+// market and the values the core objects would otherwise carry in the scene (market links,
+// free-coin amounts, music fades, rewarded-advert values). A field that is missing keeps the
+// default written here; a field that is wrong is named in one error line and keeps it too.
+//
+//   {"Store": "CafeBazaar",
+//    "NecessaryInfo": {"CafeBazaarLink": "https://...", "MyketLink": "https://...",
+//                      "CafeBazaarRatePageUrl": "bazaar://...", "MyketRatePageUrl": "https://...",
+//                      "FreeCoin_Telegram": 100, "FreeCoin_Instagram": 100, "FreeCoin_Share": 100},
+//    "MainMusic": {"MaxVolume": 0.8, "FadeTime": 1.5},
+//    "MainManager": {"AdReward_Delay": 120, "AdReward_Reward": 100}}
+struct GameSettings : NecessaryValues {
+    Stores Store = Stores::CafeBazaar;
 
     float MaxVolume = 1;  // menu music at full level, 0..1
     float FadeTime = 1;   // seconds

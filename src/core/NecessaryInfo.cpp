@@ -1,17 +1,8 @@
 #include "core/NecessaryInfo.h"
 
-#include "core/GameSettings.h"
-
 void NecessaryInfo::Awake() {
     _refrence = this;
-    const GameSettings& s = GameSettings::Current();
-    CafeBazaarLink = s.CafeBazaarLink;
-    MyketLink = s.MyketLink;
-    CafeBazaarRatePageUrl = s.CafeBazaarRatePageUrl;
-    MyketRatePageUrl = s.MyketRatePageUrl;
-    FreeCoin_Telegram = s.FreeCoin_Telegram;
-    FreeCoin_Instagram = s.FreeCoin_Instagram;
-    FreeCoin_Share = s.FreeCoin_Share;
+    static_cast<NecessaryValues&>(*this) = GameSettings::Current();
 }
 
 void NecessaryInfo::OnDestroy() {
