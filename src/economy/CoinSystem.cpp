@@ -67,62 +67,61 @@ bool CoinSystem::IsCoinCheckValid() {
 }
 
 void CoinSystem::AddCoin(int32_t value, bool mute) {
-    const int32_t before = Coin();
-    const int32_t after = Saturate(static_cast<int64_t>(before) + value);
-    SetCoin(after);
-    // The amount actually credited, which differs from `value` only at the limit.
-    const int32_t gained = Saturate(static_cast<int64_t>(after) - before);
-    EventCollector::AddCurrency(CurrencyDB::CurrencyType::Coin,
-                                EventCollector::ResourceItem::Reward, gained, "none");
-    ShowChange(0, before, after, !mute, &CoinSystem::AN_AC, CoinBoardEndTransform);
+    Gain(CurrencyDB::CurrencyType::Coin, value, !mute);
 }
 
 void CoinSystem::AddGem(int32_t value) {
-    const int32_t before = Gem();
-    const int32_t after = Saturate(static_cast<int64_t>(before) + value);
-    SetGem(after);
-    const int32_t gained = Saturate(static_cast<int64_t>(after) - before);
-    EventCollector::AddCurrency(CurrencyDB::CurrencyType::Gem, EventCollector::ResourceItem::Reward,
-                                gained, "none");
-    ShowChange(1, before, after, true, &CoinSystem::AN_AG, GemBoardEndTransform);
+    Gain(CurrencyDB::CurrencyType::Gem, value, true);
 }
 
 void CoinSystem::UseCoin(int32_t value, bool showStoreNotEnough,
                          std::function<void(bool)> onResult) {
-    // A negative spending would create coins outside every source the game counts.
-    if (value < 0) {
-        engine::Log::Error("CoinSystem: refused to spend " + std::to_string(value) + " coins");
-        if (onResult) onResult(false);
-        return;
-    }
-    const int32_t before = Coin();
-    if (static_cast<int64_t>(before) - value < 0) {
-        if (onResult) onResult(false);
-        if (showStoreNotEnough) CurrencyShopHook::ShowTab(CurrencyDB::CurrencyType::Coin);
-        return;
-    }
-    const int32_t after = before - value;
-    SetCoin(after);
-    ShowChange(0, before, after, true, &CoinSystem::AN_UC, CoinBoardEndTransform);
-    if (onResult) onResult(true);
+    Spend(CurrencyDB::CurrencyType::Coin, value, showStoreNotEnough, std::move(onResult));
 }
 
 void CoinSystem::UseGem(int32_t value, bool showStoreNotEnough,
                         std::function<void(bool)> onResult) {
+    Spend(CurrencyDB::CurrencyType::Gem, value, showStoreNotEnough, std::move(onResult));
+}
+
+void CoinSystem::Gain(CurrencyDB::CurrencyType type, int32_t value, bool sound) {
+    const bool coin = type == CurrencyDB::CurrencyType::Coin;
+    const int32_t before = coin ? Coin() : Gem();
+    const int32_t after = Saturate(static_cast<int64_t>(before) + value);
+    if (coin)
+        SetCoin(after);
+    else
+        SetGem(after);
+    // The amount actually credited, which differs from `value` only at the limit.
+    const int32_t gained = Saturate(static_cast<int64_t>(after) - before);
+    EventCollector::AddCurrency(type, EventCollector::ResourceItem::Reward, gained, "none");
+    ShowChange(coin ? 0 : 1, before, after, sound, coin ? &CoinSystem::AN_AC : &CoinSystem::AN_AG,
+               coin ? CoinBoardEndTransform : GemBoardEndTransform);
+}
+
+void CoinSystem::Spend(CurrencyDB::CurrencyType type, int32_t value, bool showStoreNotEnough,
+                       std::function<void(bool)> onResult) {
+    const bool coin = type == CurrencyDB::CurrencyType::Coin;
+    // A negative spending would create money outside every source the game counts.
     if (value < 0) {
-        engine::Log::Error("CoinSystem: refused to spend " + std::to_string(value) + " gems");
+        engine::Log::Error("CoinSystem: refused to spend " + std::to_string(value) +
+                           (coin ? " coins" : " gems"));
         if (onResult) onResult(false);
         return;
     }
-    const int32_t before = Gem();
+    const int32_t before = coin ? Coin() : Gem();
     if (static_cast<int64_t>(before) - value < 0) {
         if (onResult) onResult(false);
-        if (showStoreNotEnough) CurrencyShopHook::ShowTab(CurrencyDB::CurrencyType::Gem);
+        if (showStoreNotEnough) CurrencyShopHook::ShowTab(type);
         return;
     }
     const int32_t after = before - value;
-    SetGem(after);
-    ShowChange(1, before, after, true, &CoinSystem::AN_UG, GemBoardEndTransform);
+    if (coin)
+        SetCoin(after);
+    else
+        SetGem(after);
+    ShowChange(coin ? 0 : 1, before, after, true, coin ? &CoinSystem::AN_UC : &CoinSystem::AN_UG,
+               coin ? CoinBoardEndTransform : GemBoardEndTransform);
     if (onResult) onResult(true);
 }
 

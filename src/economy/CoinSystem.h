@@ -7,6 +7,7 @@
 
 #include "core/SavedKeys.h"
 #include "economy/CoinSystem_AddNumber.h"
+#include "economy/CurrencyDB.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
@@ -124,6 +125,10 @@ public:
 private:
     using Slot = engine::Ref<CoinSystem_AddNumber> CoinSystem::*;
 
+    // The two balances go through the same rules; `type` says which.
+    void Gain(CurrencyDB::CurrencyType type, int32_t value, bool sound);
+    void Spend(CurrencyDB::CurrencyType type, int32_t value, bool showStoreNotEnough,
+               std::function<void(bool)> onResult);
     void ShowNumber(int index, int32_t number);
     void ShowChange(int index, int32_t before, int32_t after, bool sound, Slot slot,
                     const engine::Ref<engine::RectTransform>& at);
