@@ -5,7 +5,7 @@
 bool DrivenBackend::PollInput(engine::World& world) {
     // The previous frame's "went down / went up" end here, whatever the real backend does.
     engine::Input::BeginFrame();
-    if (!inner_.PollInput(world)) quit_ = true;
+    const bool goOn = inner_.PollInput(world);
     if (pointer_) {
         engine::Input::SetPointer(pointer_->first);
         engine::Input::SetPointerHeld(pointer_->second);
@@ -13,7 +13,7 @@ bool DrivenBackend::PollInput(engine::World& world) {
     }
     for (const auto& [key, held] : keys_) engine::Input::SetKey(key, held);
     keys_.clear();
-    return !quit_;
+    return goOn;
 }
 
 void DrivenBackend::QueuePointer(engine::Vec2 canvasPosition, bool held) {

@@ -8,9 +8,8 @@
 #include "platform/engine/Backend.h"
 #include "platform/engine/Math.h"
 
-// The backend the app hands to the world: it forwards to the real one, remembers when the
-// player asked to quit (the world does not), and lets the automation runner add input of its
-// own after the real input of a frame has been read.
+// The backend the app hands to the world: it forwards to the real one and lets the automation
+// runner add input of its own after the real input of a frame has been read.
 class DrivenBackend : public engine::Backend {
 public:
     explicit DrivenBackend(engine::Backend& inner) : inner_(inner) {}
@@ -21,15 +20,12 @@ public:
         return inner_.Screenshot(world, path);
     }
 
-    bool QuitRequested() const { return quit_; }
-
     // Applied at the start of the next frame, after the real backend's input.
     void QueuePointer(engine::Vec2 canvasPosition, bool held);
     void QueueKey(std::string key, bool held);
 
 private:
     engine::Backend& inner_;
-    bool quit_ = false;
     std::optional<std::pair<engine::Vec2, bool>> pointer_;
     std::vector<std::pair<std::string, bool>> keys_;
 };

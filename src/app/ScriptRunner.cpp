@@ -162,7 +162,7 @@ private:
         for (long i = 0; i < frames; ++i) {
             world_.Step(ScriptRunner::kFrame);
             ++outcome.frames;
-            if (backend_.QuitRequested()) return false;
+            if (world_.QuitRequested()) return false;
         }
         return true;
     }

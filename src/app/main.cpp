@@ -32,10 +32,10 @@ constexpr long kHeadlessDefaultFrames = 300;
 // A frame longer than this (a stall, a debugger) is played as this long.
 constexpr float kLongestFrame = 0.25f;
 
-void RunWindowed(engine::World& world, const DrivenBackend& backend, std::optional<long> frames) {
+void RunWindowed(engine::World& world, std::optional<long> frames) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    for (long i = 0; !backend.QuitRequested() && (!frames || i < *frames); ++i) {
+    for (long i = 0; !world.QuitRequested() && (!frames || i < *frames); ++i) {
         const auto now = Clock::now();
         const float seconds = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -43,8 +43,8 @@ void RunWindowed(engine::World& world, const DrivenBackend& backend, std::option
     }
 }
 
-void RunHeadless(engine::World& world, const DrivenBackend& backend, long frames) {
-    for (long i = 0; i < frames && !backend.QuitRequested(); ++i) world.Step(kHeadlessFrame);
+void RunHeadless(engine::World& world, long frames) {
+    for (long i = 0; i < frames && !world.QuitRequested(); ++i) world.Step(kHeadlessFrame);
 }
 
 }  // namespace
@@ -124,16 +124,16 @@ int main(int argc, char** argv) {
             if (!outcome.ok) {
                 std::fprintf(stderr, "koocheh: %s\n", outcome.error.c_str());
                 status = 1;
-            } else if (!outcome.quit && backend.QuitRequested()) {
+            } else if (!outcome.quit && world.QuitRequested()) {
                 std::fprintf(stderr, "koocheh: the game was closed before the script ended\n");
                 status = 1;
             } else if (!outcome.quit && options.frames) {
-                RunHeadless(world, backend, *options.frames - outcome.frames);
+                RunHeadless(world, *options.frames - outcome.frames);
             }
         } else if (options.headless) {
-            RunHeadless(world, backend, options.frames.value_or(kHeadlessDefaultFrames));
+            RunHeadless(world, options.frames.value_or(kHeadlessDefaultFrames));
         } else {
-            RunWindowed(world, backend, options.frames);
+            RunWindowed(world, options.frames);
         }
 
         if (status == 0 && !options.screenshot.empty() &&

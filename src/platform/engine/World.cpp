@@ -63,7 +63,7 @@ void World::Step(float realSeconds) {
     clock_.unscaledTime += realSeconds;
     ++clock_.frameCount;
 
-    if (backend_) backend_->PollInput(*this);
+    if (backend_ && !backend_->PollInput(*this)) quitRequested_ = true;
     RunPhase(Phase::Input);
     RunStarts();
 

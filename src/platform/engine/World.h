@@ -45,6 +45,8 @@ public:
 
     // One frame of `realSeconds` of real time.
     void Step(float realSeconds);
+    // True once the backend has reported that the player asked to quit (closed the window).
+    bool QuitRequested() const { return quitRequested_; }
 
     // Scene loads and unloads asked for during a frame take effect at its end, in order.
     void LoadScene(std::string name, LoadSceneMode mode = LoadSceneMode::Single);
@@ -123,6 +125,7 @@ private:
     Clock clock_;
     double fixedAccumulator_ = 0;
     Backend* backend_ = nullptr;
+    bool quitRequested_ = false;
     std::unique_ptr<SceneLoader> loader_;
     std::unique_ptr<Scene> persistent_;
     std::vector<std::unique_ptr<Scene>> scenes_;
