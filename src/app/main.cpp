@@ -10,7 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/DrivenBackend.h"
 #include "app/ScriptRunner.h"
-#include "core/GameComponents.h"
+#include "app/GameComponents.h"
 #include "core/GameSettings.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameComponents.h"
+#include "app/GameComponents.h"
 #include "core/SavedKeys.h"
 #include "core/UserData.h"
 #include "platform/engine/Log.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/GameComponents.h"
+#include "app/GameComponents.h"
 #include "core/GameSettings.h"
 #include "core/Scenes.h"
 #include "economy/CurrencyShopHook.h"

@@ -1,4 +1,4 @@
-#include "core/GameComponents.h"
+#include "app/GameComponents.h"
 
 #include "core/CoreComponents.h"
 #include "economy/EconomyComponents.h"
