@@ -3,6 +3,7 @@
 #include "core/CoreComponents.h"
 #include "economy/EconomyComponents.h"
 #include "menus/MenusComponents.h"
+#include "minigames/MinigamesComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/PlatformComponents.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -14,6 +15,7 @@ void RegisterGameComponents() {
     RegisterCoreComponents();
     RegisterEconomyComponents();
     RegisterMenusComponents();
+    RegisterMinigamesComponents();
     RegisterOnlineComponents();
     RegisterStoryComponents();
     RegisterTextComponents(engine::ComponentRegistry::Global());

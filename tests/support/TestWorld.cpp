@@ -5,7 +5,11 @@
 #include "app/GameComponents.h"
 #include "core/GameSettings.h"
 #include "core/Scenes.h"
+#include "economy/BoosterDB.h"
+#include "economy/CurrencyDB.h"
 #include "economy/CurrencyShopHook.h"
+#include "economy/PlayerWallet.h"
+#include "minigames/cleaning/DirtProducer.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneLoader.h"
@@ -26,6 +30,10 @@ void ResetGlobals() {
     engine::AudioMixer::Reset();
     services::Analytics::Reset();
     CurrencyShopHook::Reset();
+    CurrencyDB::Reset();
+    BoosterDB::Reset();
+    PlayerWallet::Reset();
+    DirtProducer::ResetCounters();
     StoryData::Reset();
     GameSettings::Reset();
     device::JavaBridge::Install(nullptr);
