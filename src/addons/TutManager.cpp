@@ -258,7 +258,7 @@ void RunHint::Start() { SetActive(_obj, false); }
 void RunHint::Active() {
     SetActive(_obj, true);
     Invoke(kShowSeconds, [this] {
-        EventManager* events = EventManager::Instance();
+        GameEvents::EventManager* events = GameEvents::EventManager::Instance();
         if (events && !_endEvent.empty() && !events->IsExistEvent(_endEvent))
             events->AddEvent(_endEvent, false);
         SetActive(_obj, false);

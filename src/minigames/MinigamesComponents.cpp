@@ -4,6 +4,7 @@
 #include "minigames/cleaning/CleanItem.h"
 #include "minigames/cleaning/Cleaner.h"
 #include "minigames/cleaning/DirtProducer.h"
+#include "minigames/common/AnimatorParts.h"
 #include "minigames/common/Gameplay.h"
 #include "minigames/common/InteractionManager.h"
 #include "minigames/common/ItemReciever.h"
@@ -35,6 +36,7 @@ void RegisterMinigamesComponents() {
     r.Register<TimeMask>("TimeMask");
     r.Register<StreetMatches>("StreetMatches");
     r.Register<WorkplaceCamera>("WorkplaceCamera");
+    r.Register<AnimatorParts>("AnimatorParts");
     r.Register<CleanItem>("CleanItem");
     r.Register<DirtRandomRotator>("DirtRandomRotator");
     r.Register<DirtProducer>("DirtProducer");

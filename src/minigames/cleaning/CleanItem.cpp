@@ -5,7 +5,7 @@
 
 void CleanItem::Describe(engine::Fields<CleanItem>& f) {
     f.Field("cleaner", &CleanItem::cleaner)
-        .Field("type", &CleanItem::type)
+        .Field("Type", &CleanItem::type)
         .Field("generalAnimParameter", &CleanItem::generalAnimParameter)
         .Field("cleaningAnimParameter", &CleanItem::cleaningAnimParameter)
         .Field("actionSprite", &CleanItem::actionSprite)

@@ -2,13 +2,8 @@
 
 #include "addons/TutManager.h"
 #include "minigames/cleaning/Cleaner.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
-
-namespace {
-
-bool IsGlassKind(int kind) { return kind == 1 || kind == 2; }
-
-}  // namespace
 
 void DirtProducer::Describe(engine::Fields<DirtProducer>& f) {
     f.Field("audioSource", &DirtProducer::audioSource)
@@ -85,6 +80,7 @@ bool DirtProducer::TryGenerateDirt() {
 }
 
 void DirtProducer::EnableDirt() {
+    engine::Log::Info("Dirt: " + gameObject().name);
     if (cleaner) {
         cleaner->AddDirtProducer(this);
         cleaner->PlayDialogue(AudioDialogueType::placeAdded);

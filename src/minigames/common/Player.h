@@ -28,7 +28,7 @@ public:
 
     static void Describe(engine::Fields<GameItem>& f) {
         f.Field("firstPos", &GameItem::firstPos)
-            .Field("type", &GameItem::type)
+            .Field("Type", &GameItem::type)
             .Field("coinAmount", &GameItem::coinAmount);
     }
 };

@@ -39,7 +39,7 @@ void Timer::ShowClock() {
 std::string Timer::Format(float seconds) {
     const int minutes = std::max(0, static_cast<int>(std::floor(seconds / 60)));
     const int rest = std::max(0, static_cast<int>(std::floor(std::fmod(seconds, 60.0f))));
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d", minutes, rest);
     return text;
 }
