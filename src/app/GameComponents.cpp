@@ -1,6 +1,7 @@
 #include "app/GameComponents.h"
 
 #include "core/CoreComponents.h"
+#include "dialogue/DialogueComponents.h"
 #include "economy/EconomyComponents.h"
 #include "menus/MenusComponents.h"
 #include "online/OnlineComponents.h"
@@ -12,6 +13,7 @@
 void RegisterGameComponents() {
     engine::RegisterPlatformComponents();
     RegisterCoreComponents();
+    RegisterDialogueComponents();
     RegisterEconomyComponents();
     RegisterMenusComponents();
     RegisterOnlineComponents();

@@ -12,6 +12,7 @@
 #include "platform/device/JavaBridge.h"
 #include "platform/device/OpenURL.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/Selectable.h"
@@ -24,6 +25,7 @@ void ResetGlobals() {
     Scenes::Reset();
     engine::Input::Reset();
     engine::AudioMixer::Reset();
+    engine::Screen::Reset();
     services::Analytics::Reset();
     CurrencyShopHook::Reset();
     StoryData::Reset();
