@@ -168,14 +168,25 @@ TEST_F(SqliteStoreTest, ATamperedProtectedValueReadsAsMissingWithOneErrorNamingT
         engine::Log::ClearCaptured();
 
         EXPECT_EQ(prefs->Protected().GetInt(c.readKey, 1000), 1000);
-        EXPECT_EQ(ErrorLines(), 1);
+        EXPECT_TRUE(prefs->Protected().IsUnreadable(c.readKey));
+        EXPECT_FALSE(prefs->Protected().HasKey(c.readKey));
+        EXPECT_EQ(prefs->Protected().GetString(c.readKey, "d"), "d");
+        EXPECT_EQ(ErrorLines(), 1) << "told once, however often it is read";
         EXPECT_EQ(ErrorLinesWith(c.readKey), 1);
         for (const engine::LogLine& line : engine::Log::Captured())
             EXPECT_EQ(line.text.find("987654"), std::string::npos) << line.text;
+        std::vector<unsigned char> damaged;
+        {
+            storetest::RawDb raw(caseDir.path() / "prefs.db");
+            damaged = raw.Blob("protected", c.readKey);
+        }
 
-        // The player can go on: a new set replaces the bad value.
-        prefs->Protected().SetInt(c.readKey, 5);
+        // The player can go on: a new set replaces the bad value, whose bytes are kept aside.
+        ASSERT_TRUE(prefs->Protected().SetInt(c.readKey, 5));
         EXPECT_EQ(prefs->Protected().GetInt(c.readKey, 1000), 5);
+        EXPECT_FALSE(prefs->Protected().IsUnreadable(c.readKey));
+        storetest::RawDb raw(caseDir.path() / "prefs.db");
+        EXPECT_EQ(raw.Blob("unreadable", c.readKey), damaged);
     }
 }
 
@@ -253,6 +264,52 @@ TEST_F(SqliteStoreTest, AKeyFileOfTheWrongSizeIsMovedAsideNotOverwritten) {
     ASSERT_TRUE(prefs);
     EXPECT_EQ(prefs->Protected().GetInt("-Coin", 1000), 1200);
     EXPECT_EQ(ErrorLines(), 0);
+}
+
+TEST_F(SqliteStoreTest, AWriteWaitsOutAShortLockAndReportsALongOne) {
+    SqlitePreferences::Options quick;
+    quick.busyTimeoutMs = 300;
+    auto prefs = SqlitePreferences::Open(dir.path(), quick);
+    ASSERT_TRUE(prefs);
+    ASSERT_TRUE(prefs->Protected().Write(store::WriteBatch().SetInt("-Coin", 10).SetInt("-Gem", 1)));
+
+    // Another program holds the write lock for longer than the wait: nothing of the batch is
+    // kept, and the caller is told.
+    {
+        storetest::RawDb other(Db());
+        other.Exec("BEGIN IMMEDIATE");
+        engine::Log::ClearCaptured();
+        EXPECT_FALSE(
+            prefs->Protected().Write(store::WriteBatch().SetInt("-Coin", 20).SetInt("-Gem", 2)));
+        EXPECT_FALSE(prefs->Plain().SetInt("MarketPlayingCount", 1));
+        EXPECT_EQ(ErrorLinesWith("could not save \"-Coin\", \"-Gem\": database is locked"), 1);
+        other.Exec("ROLLBACK");
+    }
+    EXPECT_EQ(prefs->Protected().GetInt("-Coin", 0), 10);
+    EXPECT_EQ(prefs->Protected().GetInt("-Gem", 0), 1);
+
+    // A lock released within the wait is waited out.
+    int locked[2];
+    ASSERT_EQ(pipe(locked), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        storetest::RawDb other(Db());
+        other.Exec("BEGIN IMMEDIATE");
+        const char byte = 1;
+        if (write(locked[1], &byte, 1) != 1) _exit(1);
+        usleep(100 * 1000);
+        other.Exec("ROLLBACK");
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(locked[0], &byte, 1), 1);
+    close(locked[0]);
+    close(locked[1]);
+    EXPECT_TRUE(prefs->Protected().SetInt("-Coin", 30));
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(prefs->Protected().GetInt("-Coin", 0), 30);
 }
 
 }  // namespace
