@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CoinKeeper.h"
 #include "core/SavedKeys.h"
 #include "economy/CoinSystem_AddNumber.h"
 #include "economy/CurrencyDB.h"
@@ -19,7 +20,7 @@
 // them. The balances live only in the protected store (through UserData): every read goes to
 // the store and every change is written before anything is shown. Sums saturate at the limits
 // of a 32-bit balance instead of wrapping.
-class CoinSystem : public engine::Component {
+class CoinSystem : public engine::Component, public CoinKeeper {
 public:
     enum class VisibilityState : int32_t { IsShowen = 0, IsHidden = 1 };
 
@@ -71,12 +72,13 @@ public:
     static int32_t Gem();
     static void SetGem(int32_t value);
 
-    void AddCoin(int32_t value, bool mute);
+    void AddCoin(int32_t value, bool mute) override;
     void AddGem(int32_t value);
     // Spends when the balance allows it. `onResult` (may be empty) runs exactly once, before
     // this returns; on a shortage it runs before the shop is opened (only when
     // `showStoreNotEnough` and a shop is loaded). A negative amount is refused.
-    void UseCoin(int32_t value, bool showStoreNotEnough, std::function<void(bool)> onResult);
+    void UseCoin(int32_t value, bool showStoreNotEnough,
+                 std::function<void(bool)> onResult) override;
     void UseGem(int32_t value, bool showStoreNotEnough, std::function<void(bool)> onResult);
 
     VisibilityState CurrentState() const { return _currentState; }
