@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
     engine::SdlBackendOptions sdlOptions;
     sdlOptions.headless = options.headless;
     sdlOptions.pace = !options.headless;
+    sdlOptions.showColliders = options.showColliders;
     std::unique_ptr<engine::Backend> sdl = engine::CreateSdlBackend(sdlOptions, error);
     engine::HeadlessBackend nothing;
     if (!sdl && !options.headless) {

@@ -168,14 +168,25 @@ TEST_F(SqliteStoreTest, ATamperedProtectedValueReadsAsMissingWithOneErrorNamingT
         engine::Log::ClearCaptured();
 
         EXPECT_EQ(prefs->Protected().GetInt(c.readKey, 1000), 1000);
-        EXPECT_EQ(ErrorLines(), 1);
+        EXPECT_TRUE(prefs->Protected().IsUnreadable(c.readKey));
+        EXPECT_FALSE(prefs->Protected().HasKey(c.readKey));
+        EXPECT_EQ(prefs->Protected().GetString(c.readKey, "d"), "d");
+        EXPECT_EQ(ErrorLines(), 1) << "told once, however often it is read";
         EXPECT_EQ(ErrorLinesWith(c.readKey), 1);
         for (const engine::LogLine& line : engine::Log::Captured())
             EXPECT_EQ(line.text.find("987654"), std::string::npos) << line.text;
+        std::vector<unsigned char> damaged;
+        {
+            storetest::RawDb raw(caseDir.path() / "prefs.db");
+            damaged = raw.Blob("protected", c.readKey);
+        }
 
-        // The player can go on: a new set replaces the bad value.
-        prefs->Protected().SetInt(c.readKey, 5);
+        // The player can go on: a new set replaces the bad value, whose bytes are kept aside.
+        ASSERT_TRUE(prefs->Protected().SetInt(c.readKey, 5));
         EXPECT_EQ(prefs->Protected().GetInt(c.readKey, 1000), 5);
+        EXPECT_FALSE(prefs->Protected().IsUnreadable(c.readKey));
+        storetest::RawDb raw(caseDir.path() / "prefs.db");
+        EXPECT_EQ(raw.Blob("unreadable", c.readKey), damaged);
     }
 }
 
