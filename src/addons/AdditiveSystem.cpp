@@ -31,8 +31,9 @@ void AdditiveSystem::Update() {
         return;
     }
     if (++pendingFrames_ < kLoadFrames) return;
-    // Nothing came up: give the street back instead of leaving the player on a blank screen.
-    engine::Log::Error("AdditiveSystem: the scene \"" + pendingScene_ +
+    // Nothing came up (the loader has logged why): give the street back instead of leaving
+    // the player on a blank screen.
+    engine::Log::Info("AdditiveSystem: the scene \"" + pendingScene_ +
                        "\" could not be shown; back to the street");
     pendingScene_.clear();
     Finish(false);
