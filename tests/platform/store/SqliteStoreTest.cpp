@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/store/SaveStatus.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StoreTestSupport.h"
 
@@ -438,6 +439,47 @@ TEST_F(SqliteStoreTest, StaleKeyTempFilesOfStoppedRunsAreRemoved) {
     EXPECT_TRUE(fs::exists(running));
     EXPECT_TRUE(fs::exists(other));
     EXPECT_EQ(ErrorLines(), 0);
+}
+
+// Runs `body` in a child process that cannot write `file` (as root, by giving up root: root
+// writes through any file mode); the child's exit status is the test's result (0 = passed).
+int RunWithoutWriteAccess(const fs::path& dir, const fs::path& file, const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child < 0) return 100;
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0) {
+            for (const auto& entry : fs::recursive_directory_iterator(dir))
+                if (chown(entry.path().c_str(), kNobody, kNobody) != 0) _exit(101);
+            if (chown(dir.c_str(), kNobody, kNobody) != 0) _exit(101);
+            if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(102);
+        }
+        if (chmod(file.c_str(), 0444) != 0) _exit(103);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 104;
+}
+
+TEST_F(SqliteStoreTest, AReadOnlyFileStillReadsAndEveryWriteIsReportedAsNotKept) {
+    {
+        auto prefs = Open();
+        ASSERT_TRUE(prefs);
+        prefs->Protected().SetInt("-Coin", 4200);
+    }
+    const int result = RunWithoutWriteAccess(dir.path(), Db(), [&] {
+        store::SaveStatus::Reset();
+        auto prefs = SqlitePreferences::Open(dir.path());
+        if (!prefs) return 1;
+        if (prefs->Protected().GetInt("-Coin", 1000) != 4200) return 2;
+        if (prefs->Protected().SetInt("-Coin", 4300)) return 3;
+        if (!store::SaveStatus::Failed()) return 4;
+        if (store::SaveStatus::FirstFailure().find("readonly") == std::string::npos) return 5;
+        if (prefs->Protected().GetInt("-Coin", 1000) != 4200) return 6;
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
 }
 
 }  // namespace
