@@ -1,8 +1,10 @@
 #include "app/GameComponents.h"
 
+#include "addons/AddonsComponents.h"
 #include "core/CoreComponents.h"
 #include "dialogue/DialogueComponents.h"
 #include "economy/EconomyComponents.h"
+#include "interaction/InteractionComponents.h"
 #include "menus/MenusComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/PlatformComponents.h"
@@ -15,6 +17,8 @@ void RegisterGameComponents() {
     RegisterCoreComponents();
     RegisterDialogueComponents();
     RegisterEconomyComponents();
+    RegisterInteractionComponents();
+    RegisterAddonsComponents();
     RegisterMenusComponents();
     RegisterOnlineComponents();
     RegisterStoryComponents();
