@@ -31,9 +31,16 @@ void Story_IPVisual::Active(engine::Vec2 pos, InteractivePoint& point) {
     }
     timer = 0;
     IsActive = true;
-    // Off and on again, so the animator starts over from its entry state.
+    // Off and on again, and the animator back at its entry state with no release pending: a
+    // marker still playing its release is lent again.
     gameObject().SetActive(false);
     gameObject().SetActive(true);
+    if (MyAnimator) {
+        MyAnimator->ResetTrigger("Deactive");
+        MyAnimator->SetBool("Open", false);
+        const auto& c = MyAnimator->controller;
+        MyAnimator->Play(!c.entry.empty() ? c.entry : c.states.empty() ? "" : c.states.front().name);
+    }
     worldPosition = pos;
     Follow();
     MyPoint = &point;
