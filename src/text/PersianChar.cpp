@@ -222,6 +222,10 @@ constexpr Entry kForced = Entry{1} << 39;  // reset to the paragraph level by ru
 constexpr Entry kMirror = Entry{1} << 40;  // has a mirrored glyph (in the top 16 bits)
 constexpr Entry kSpace = Entry{1} << 41;   // whitespace as rule L1 sees it
 constexpr Entry kWasNsm = Entry{1} << 42;  // a mark that follows a bracket's resolution
+// Forms of the table's letters: an Arabic letter (AL) or a mark (NSM), settled at level 1
+// wherever nothing before it is waiting.
+constexpr Entry kArabicLetter = Entry{1} << 43;
+constexpr Entry kArabicMark = Entry{1} << 44;
 constexpr int kMirrorShift = 48;
 
 // The type each entry has once the weak types are resolved, as the neutral rules see it.
@@ -253,22 +257,26 @@ struct Utf8Codec {
     // before the text; the extra bytes are overwritten by the next put.
     static constexpr std::size_t kSlack = 3;
 
+    // The bytes end at the top of the 32 bits, so PutBack needs no shift.
     static constexpr Entry Encode(std::uint32_t c) {
-        if (c < 0x80) return c | Entry{1} << kLenShift;
-        if (c < 0x800) return (0xC0 | c >> 6) | (0x80 | (c & 0x3F)) << 8 | Entry{2} << kLenShift;
+        if (c < 0x80) return Entry{c} << 24 | Entry{1} << kLenShift;
+        if (c < 0x800) {
+            return (Entry{0xC0 | c >> 6} << 16 | Entry{0x80 | (c & 0x3F)} << 24) |
+                   Entry{2} << kLenShift;
+        }
         if (c < 0x10000) {
-            return (0xE0 | c >> 12) | (0x80 | ((c >> 6) & 0x3F)) << 8 | (0x80 | (c & 0x3F)) << 16 |
+            return (Entry{0xE0 | c >> 12} << 8 | Entry{0x80 | ((c >> 6) & 0x3F)} << 16 |
+                    Entry{0x80 | (c & 0x3F)} << 24) |
                    Entry{3} << kLenShift;
         }
-        return (0xF0 | c >> 18) | (0x80 | ((c >> 12) & 0x3F)) << 8 |
-               (0x80 | ((c >> 6) & 0x3F)) << 16 | Entry{0x80 | (c & 0x3F)} << 24 |
+        return (Entry{0xF0 | c >> 18} | Entry{0x80 | ((c >> 12) & 0x3F)} << 8 |
+                Entry{0x80 | ((c >> 6) & 0x3F)} << 16 | Entry{0x80 | (c & 0x3F)} << 24) |
                Entry{4} << kLenShift;
     }
     static void PutBack(char*& q, Entry x) {
-        const std::size_t n = LengthOf(x);
-        const auto units = static_cast<std::uint32_t>(static_cast<std::uint64_t>(x) << (32 - 8 * n));
+        const auto units = static_cast<std::uint32_t>(x);
         std::memcpy(q - 4, &units, 4);
-        q -= n;
+        q -= LengthOf(x);
     }
 };
 
@@ -289,12 +297,27 @@ struct Utf16Codec {
 
 static_assert(std::endian::native == std::endian::little, "PutBack copies the units as one word");
 
+// The bidirectional class of the table's rows, as the Unicode data has it: the digits and
+// number signs U+0660..U+066C are numbers, the vowel marks are marks, the rest letters.
+constexpr Entry ArabicClassBits(std::size_t row) {
+    const unsigned c = kTable[row][0];
+    const int kind = kTable[row][1] & 0xF;
+    if (c >= 0x0660 && c <= 0x066C) return 0;
+    if (kind == PersianChar::TASHKEEL || kind == PersianChar::TANWEEN ||
+        (c >= 0x0653 && c <= 0x065F) || c == 0x0670) {
+        return kArabicMark;
+    }
+    return kArabicLetter;
+}
+
 // The four shape columns of every row, encoded.
 template <class Codec>
 constexpr std::array<std::array<Entry, 4>, PersianChar::kRows> kFormUnits = [] {
     std::array<std::array<Entry, 4>, PersianChar::kRows> t{};
     for (std::size_t r = 0; r < PersianChar::kRows; ++r) {
-        for (std::size_t k = 0; k < 4; ++k) t[r][k] = Codec::Encode(kTable[r][k + 2]);
+        for (std::size_t k = 0; k < 4; ++k) {
+            t[r][k] = Codec::Encode(kTable[r][k + 2]) | ArabicClassBits(r);
+        }
     }
     return t;
 }();
@@ -713,56 +736,72 @@ typename Codec::Unit* WriteWindow(const Entry* e, std::size_t n, typename Codec:
 // written straight away. Anything else (Latin letters, digits, brackets, terminators that may
 // join a number, and whatever follows them up to the next right-to-left letter) goes through the
 // resolver's window, which is written out once a right-to-left letter has settled it.
+template <class Unit>
+struct Flow {
+    Unit* out;                            // where the next character goes, backward
+    std::uint8_t lastStrong, prev;        // as the weak rules need them
+    bool direct;                          // the window is empty
+};
+
+// The window's side of ShapeVisual, kept out of line so that the flow stays in registers.
+template <class Codec>
+[[gnu::noinline]] Flow<typename Codec::Unit> ToWindow(Resolver& window,
+                                                      Flow<typename Codec::Unit> f,
+                                                      std::uint8_t props, std::uint32_t cp,
+                                                      Entry x) {
+    if (f.direct) {
+        window.Begin(f.lastStrong, f.prev);
+        f.direct = false;
+    }
+    window.Add(props, cp, x);
+    const unsigned cls = props & bd::kClassMask;
+    if ((cls == bd::AL || cls == bd::R) && window.Settled()) {
+        f.out = WriteWindow<Codec>(window.Entries(), window.Count(), f.out);
+        f.lastStrong = window.LastStrong();
+        f.prev = window.Prev();
+        window.Reset();
+        f.direct = true;
+    }
+    return f;
+}
+
 template <class Reader, class Codec>
 typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
                                   const typename Reader::Unit* const end,
                                   typename Codec::Unit* out, Resolver& window) {
     using PC = PersianChar;
     using Unit = typename Reader::Unit;
+    const std::uint8_t* const ascii = bd::kProps[bd::kBlockOf[0x00]];
     const std::uint8_t* const arabic = bd::kProps[bd::kBlockOf[0x06]];
     const auto& forms = kFormUnits<Codec>;
-    std::uint8_t lastStrong = bd::R, prev = bd::R;  // as the weak rules need them
-    bool direct = true;  // the window is empty
+    Flow<typename Codec::Unit> f{out, bd::R, bd::R, true};
 
-    const auto toWindow = [&](std::uint8_t props, std::uint32_t cp, Entry x) {
-        if (direct) {
-            window.Begin(lastStrong, prev);
-            direct = false;
-        }
-        window.Add(props, cp, x);
-        const unsigned cls = props & bd::kClassMask;
-        if ((cls == bd::AL || cls == bd::R) && window.Settled()) {
-            out = WriteWindow<Codec>(window.Entries(), window.Count(), out);
-            lastStrong = window.LastStrong();
-            prev = window.Prev();
-            window.Reset();
-            direct = true;
-        }
-    };
     // A letter of the table: right to left unless it is a digit or a number sign.
     const auto letter = [&](std::uint32_t cp, Entry x) {
-        const std::uint8_t props = arabic[cp & 0xFF];
-        const unsigned cls = props & bd::kClassMask;
-        if (direct && (cls == bd::AL || cls == bd::NSM)) {
-            if (cls == bd::AL) lastStrong = prev = bd::AL;
-            Codec::PutBack(out, x);
+        if (f.direct && (x & (kArabicLetter | kArabicMark))) {
+            if (x & kArabicLetter) f.lastStrong = f.prev = bd::AL;
+            Codec::PutBack(f.out, x);
         } else {
-            toWindow(props, cp, x);
+            f = ToWindow<Codec>(window, f, arabic[cp & 0xFF], cp, x);
         }
     };
     // Anything else; `next` is where the following character starts.
     const auto other = [&](std::uint32_t cp, const Unit* next) {
-        const std::uint8_t props = bd::Props(cp);
+        const std::uint8_t props = cp < 0x80 ? ascii[cp] : bd::Props(cp);
         const unsigned cls = props & bd::kClassMask;
         const Entry x = Codec::Encode(cp);
-        if (direct) {
+        if (f.direct && cls == bd::WS) {  // the space between words
+            f.prev = bd::WS;
+            Codec::PutBack(f.out, x);
+            return;
+        }
+        if (f.direct) {
             bool settled = false;
             switch (cls) {
                 case bd::R:
                 case bd::AL:
-                    lastStrong = static_cast<std::uint8_t>(cls);
+                    f.lastStrong = static_cast<std::uint8_t>(cls);
                     [[fallthrough]];
-                case bd::WS:
                 case bd::CS:
                 case bd::ES:
                 case bd::S:
@@ -772,23 +811,23 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
                     settled = !(props & (bd::kOpen | bd::kClose));
                     break;
                 case bd::ET:
-                    settled = lastStrong == bd::AL;  // no European number can follow
+                    settled = f.lastStrong == bd::AL;  // no European number can follow
                     break;
                 case bd::NSM:
-                    Codec::PutBack(out, x);  // of the class before it (W1): settled likewise
+                    Codec::PutBack(f.out, x);  // of the class before it (W1): settled likewise
                     return;
                 case bd::B:
-                    lastStrong = bd::R;
+                    f.lastStrong = bd::R;
                     settled = true;
                     break;
                 case bd::BN: {
                     // Takes the level of what follows: settled before a right-to-left letter.
-                    const int f = Reader::FlagsAt(next, end);
+                    const int nf = Reader::FlagsAt(next, end);
                     const unsigned after =
-                        f ? arabic[(PC::kFirst + Reader::Row(next)) & 0xFF] & bd::kClassMask
-                          : unsigned{bd::L};
+                        nf ? arabic[(PC::kFirst + Reader::Row(next)) & 0xFF] & bd::kClassMask
+                           : unsigned{bd::L};
                     if (after == bd::AL || after == bd::NSM) {
-                        Codec::PutBack(out, x);
+                        Codec::PutBack(f.out, x);
                         return;
                     }
                     break;
@@ -797,16 +836,16 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
                     break;
             }
             if (settled) {
-                prev = static_cast<std::uint8_t>(cls == bd::B ? unsigned{bd::R} : cls);
+                f.prev = static_cast<std::uint8_t>(cls == bd::B ? unsigned{bd::R} : cls);
                 if (props & bd::kMirrored) {
-                    Codec::PutBack(out, Codec::Encode(bd::Mirror(cp)));
+                    Codec::PutBack(f.out, Codec::Encode(bd::Mirror(cp)));
                 } else {
-                    Codec::PutBack(out, x);
+                    Codec::PutBack(f.out, x);
                 }
                 return;
             }
         }
-        toWindow(props, cp, x);
+        f = ToWindow<Codec>(window, f, props, cp, x);
     };
 
     int prevF = 0;
@@ -853,11 +892,11 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
         p = next;
         curF = nextF;
     }
-    if (!direct) {
+    if (!f.direct) {
         window.Finish();
-        out = WriteWindow<Codec>(window.Entries(), window.Count(), out);
+        f.out = WriteWindow<Codec>(window.Entries(), window.Count(), f.out);
     }
-    return out;
+    return f.out;
 }
 
 // The whole conversion of n input units, written backward so that it ends at `out`; returns
@@ -867,7 +906,7 @@ template <class Reader, class Codec>
 typename Codec::Unit* Convert(const typename Reader::Unit* in, std::size_t n,
                               typename Codec::Unit* out) {
     Scratch<Entry, 512> entries(n);
-    Scratch<BracketPair, 32> pairs(n / 2 + 1);
+    Scratch<BracketPair, 128> pairs(n / 2 + 1);
     Resolver window(entries.data(), pairs.data());
     return ShapeVisual<Reader, Codec>(in, in + n, out, window);
 }
