@@ -323,7 +323,8 @@ constexpr std::array<std::array<Entry, 4>, PersianChar::kRows> kFormUnits = [] {
 }();
 
 // Lines of dialogue fit the inline storage; a longer text uses a per-thread buffer that is
-// kept for the next one, so no call allocates once the longest text has been seen.
+// kept for the next one, so no call allocates once the longest text has been seen. There is
+// one such buffer per element type, and a call uses each type once.
 template <class T, std::size_t kInline>
 class Scratch {
 public:
