@@ -1,7 +1,10 @@
 #include "app/GameComponents.h"
 
+#include "addons/AddonsComponents.h"
 #include "core/CoreComponents.h"
+#include "dialogue/DialogueComponents.h"
 #include "economy/EconomyComponents.h"
+#include "interaction/InteractionComponents.h"
 #include "menus/MenusComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/PlatformComponents.h"
@@ -12,7 +15,10 @@
 void RegisterGameComponents() {
     engine::RegisterPlatformComponents();
     RegisterCoreComponents();
+    RegisterDialogueComponents();
     RegisterEconomyComponents();
+    RegisterInteractionComponents();
+    RegisterAddonsComponents();
     RegisterMenusComponents();
     RegisterOnlineComponents();
     RegisterStoryComponents();

@@ -3,15 +3,19 @@
 #include <cstdlib>
 
 #include "app/GameComponents.h"
+#include "addons/VideoHook.h"
 #include "core/GameSettings.h"
 #include "core/Scenes.h"
 #include "economy/CurrencyShopHook.h"
+#include "interaction/ConversationLink.h"
+#include "interaction/StreetHost.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/device/JavaBridge.h"
 #include "platform/device/OpenURL.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/store/Preferences.h"
 #include "platform/store/SaveStatus.h"
@@ -26,8 +30,12 @@ void ResetGlobals() {
     Scenes::Reset();
     engine::Input::Reset();
     engine::AudioMixer::Reset();
+    engine::Screen::Reset();
     services::Analytics::Reset();
     CurrencyShopHook::Reset();
+    interaction::Conversations::Reset();
+    StreetHost::Reset();
+    VideoHook::Reset();
     StoryData::Reset();
     GameSettings::Reset();
     device::JavaBridge::Install(nullptr);

@@ -52,6 +52,17 @@ public:
         }
     }
 
+    // The first column of the first row of `sql` as an integer; 0 when there is none.
+    int Int(const std::string& sql) {
+        sqlite3_stmt* s = nullptr;
+        int result = 0;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            result = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        return result;
+    }
+
     // "ok", or SQLite's first complaint.
     std::string IntegrityCheck() {
         sqlite3_stmt* s = nullptr;
