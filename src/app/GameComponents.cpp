@@ -11,6 +11,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "story/StoryComponents.h"
+#include "street/StreetComponents.h"
 #include "text/TextComponents.h"
 
 void RegisterGameComponents() {
@@ -24,5 +25,6 @@ void RegisterGameComponents() {
     RegisterMinigamesComponents();
     RegisterOnlineComponents();
     RegisterStoryComponents();
+    RegisterStreetComponents();
     RegisterTextComponents(engine::ComponentRegistry::Global());
 }
