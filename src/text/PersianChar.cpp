@@ -692,13 +692,13 @@ struct Utf16Reader {
 struct Utf8Reader {
     using Unit = char;
     static constexpr std::size_t kLetterUnits = 2;
-    // Past the digit at q (ASCII, extended Persian, Arabic-Indic or an Arabic number separator),
-    // or q itself.
     // A cheap first test for DigitEnd, given the joining flags of the character at q.
     static bool MayStartDigit(const char* q, int flags) {
         const unsigned b0 = static_cast<unsigned char>(*q);
         return flags == 0 ? b0 - unsigned{'0'} < 10 || b0 == 0xDB : (flags & 0xF) == 11;
     }
+    // Past the digit at q (ASCII, extended Persian, Arabic-Indic or an Arabic number separator),
+    // or q itself.
     static const char* DigitEnd(const char* q, const char* end) {
         if (q >= end) return q;
         const auto* b = reinterpret_cast<const unsigned char*>(q);
@@ -901,12 +901,15 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
             const text::Decoded d = Reader::Decode(n, end);
             after = (d.cp < 0x80 ? ascii[d.cp] : bd::Props(d.cp)) & bd::kClassMask;
             if (after == bd::CS) {
-                // A separator joins digits that follow it, also across a boundary neutral.
+                // A separator joins digits that follow it, also across a boundary neutral; the
+                // window sees to the rarer separators.
+                if (d.cp >= 0x80) return q;
                 const auto* next = reinterpret_cast<const Unit*>(d.next);
-                if (d.cp >= 0x80 || next == end) return d.cp >= 0x80 ? q : n;
-                const std::uint32_t c = Reader::Decode(next, end).cp;
-                if (Reader::DigitEnd(next, end) != next || (bd::Props(c) & bd::kClassMask) == bd::BN)
+                if (next != end &&
+                    (Reader::DigitEnd(next, end) != next ||
+                     (bd::Props(Reader::Decode(next, end).cp) & bd::kClassMask) == bd::BN)) {
                     return q;
+                }
             }
         }
         const bool settles = after == bd::AL || after == bd::R || after == bd::WS ||
