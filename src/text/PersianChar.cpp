@@ -662,6 +662,9 @@ constexpr std::array<std::uint16_t, 256> kPageFlags = [] {
 struct Utf16Reader {
     using Unit = char16_t;
     static constexpr std::size_t kLetterUnits = 1;
+    static const char16_t* ZwnjEnd(const char16_t* q, const char16_t*) {
+        return *q == 0x200C ? q + 1 : q;
+    }
     static bool MayStartDigit(const char16_t* q, int flags) {
         const unsigned c = *q;
         return flags == 0 ? c - unsigned{u'0'} < 10 || c - 0x06F0u < 10 : (flags & 0xF) == 11;
@@ -692,6 +695,9 @@ struct Utf16Reader {
 struct Utf8Reader {
     using Unit = char;
     static constexpr std::size_t kLetterUnits = 2;
+    static const char* ZwnjEnd(const char* q, const char* end) {
+        return end - q >= 3 && std::memcmp(q, "\xE2\x80\x8C", 3) == 0 ? q + 3 : q;
+    }
     // A cheap first test for DigitEnd, given the joining flags of the character at q.
     static bool MayStartDigit(const char* q, int flags) {
         const unsigned b0 = static_cast<unsigned char>(*q);
@@ -813,8 +819,8 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
             f = ToWindow<Codec>(window, f, arabic[cp & 0xFF], cp, x);
         }
     };
-    // Anything else; `next` is where the following character starts.
-    const auto other = [&](std::uint32_t cp, const Unit* next) {
+    // Anything else.
+    const auto other = [&](std::uint32_t cp) {
         const std::uint8_t props = cp < 0x80 ? ascii[cp] : bd::Props(cp);
         const unsigned cls = props & bd::kClassMask;
         const Entry x = Codec::Encode(cp);
@@ -848,18 +854,6 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
                     f.lastStrong = bd::R;
                     settled = true;
                     break;
-                case bd::BN: {
-                    // Takes the level of what follows: settled before a right-to-left letter.
-                    const int nf = Reader::FlagsAt(next, end);
-                    const unsigned after =
-                        nf ? arabic[(PC::kFirst + Reader::Row(next)) & 0xFF] & bd::kClassMask
-                           : unsigned{bd::L};
-                    if (after == bd::AL || after == bd::NSM) {
-                        Codec::PutBack(f.out, x);
-                        return;
-                    }
-                    break;
-                }
                 default:
                     break;
             }
@@ -938,9 +932,29 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
             }
         }
         if (curF == 0) {
+            // The space between words, and the half-space inside one (a boundary neutral takes
+            // the level of what follows it).
+            if (*p == ' ' && f.direct) {
+                Codec::PutBack(f.out, Codec::Encode(' '));
+                f.prev = bd::WS;
+                ++p;
+                prevF = 0;
+                curF = Reader::FlagsAt(p, end);
+                continue;
+            }
+            if (const Unit* z = Reader::ZwnjEnd(p, end); z != p && f.direct) {
+                const int nf = Reader::FlagsAt(z, end);
+                if (nf && (forms[Reader::Row(z)][0] & (kArabicLetter | kArabicMark))) {
+                    Codec::PutBack(f.out, Codec::Encode(0x200C));
+                    p = z;
+                    prevF = 0;
+                    curF = nf;
+                    continue;
+                }
+            }
             const text::Decoded d = Reader::Decode(p, end);
             p = reinterpret_cast<const Unit*>(d.next);
-            other(d.cp, p);
+            other(d.cp);
             prevF = 0;
             curF = Reader::FlagsAt(p, end);
             continue;
