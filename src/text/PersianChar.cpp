@@ -252,7 +252,7 @@ class Scratch {
 public:
     explicit Scratch(std::size_t n) {
         if (n > kInline) {
-            heap_ = std::make_unique_for_overwrite<T[]>(n);
+            heap_ = std::make_unique<T[]>(n);
             data_ = heap_.get();
         }
     }
@@ -343,7 +343,7 @@ char16_t* ShapeVisual(const char16_t* s, std::size_t n, char16_t* end) {
         const char16_t cur = s[i];
         const int nextF = i + 1 < n ? FlagsOf(s[i + 1]) : 0;
         if (curF == 0) {
-            if (IsNumberUnit(cur) | text::IsHighSurrogate(cur)) {
+            if (IsNumberUnit(cur) || text::IsHighSurrogate(cur)) {
                 if (IsNumberUnit(cur)) {
                     // A number run keeps its reading order: put it last digit first.
                     std::size_t runEnd = i + 1;
