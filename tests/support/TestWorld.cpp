@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/store/Preferences.h"
+#include "platform/store/SaveStatus.h"
 #include "platform/ui/Selectable.h"
 #include "story/StoryData.h"
 
@@ -21,6 +22,7 @@ namespace {
 
 // Every process-wide value of the engine and the game, back to the state of a fresh run.
 void ResetGlobals() {
+    store::SaveStatus::Reset();
     Scenes::Reset();
     engine::Input::Reset();
     engine::AudioMixer::Reset();

@@ -255,4 +255,50 @@ TEST_F(SqliteStoreTest, AKeyFileOfTheWrongSizeIsMovedAsideNotOverwritten) {
     EXPECT_EQ(ErrorLines(), 0);
 }
 
+TEST_F(SqliteStoreTest, AWriteWaitsOutAShortLockAndReportsALongOne) {
+    SqlitePreferences::Options quick;
+    quick.busyTimeoutMs = 300;
+    auto prefs = SqlitePreferences::Open(dir.path(), quick);
+    ASSERT_TRUE(prefs);
+    ASSERT_TRUE(prefs->Protected().Write(store::WriteBatch().SetInt("-Coin", 10).SetInt("-Gem", 1)));
+
+    // Another program holds the write lock for longer than the wait: nothing of the batch is
+    // kept, and the caller is told.
+    {
+        storetest::RawDb other(Db());
+        other.Exec("BEGIN IMMEDIATE");
+        engine::Log::ClearCaptured();
+        EXPECT_FALSE(
+            prefs->Protected().Write(store::WriteBatch().SetInt("-Coin", 20).SetInt("-Gem", 2)));
+        EXPECT_FALSE(prefs->Plain().SetInt("MarketPlayingCount", 1));
+        EXPECT_EQ(ErrorLinesWith("could not save \"-Coin\", \"-Gem\": database is locked"), 1);
+        other.Exec("ROLLBACK");
+    }
+    EXPECT_EQ(prefs->Protected().GetInt("-Coin", 0), 10);
+    EXPECT_EQ(prefs->Protected().GetInt("-Gem", 0), 1);
+
+    // A lock released within the wait is waited out.
+    int locked[2];
+    ASSERT_EQ(pipe(locked), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        storetest::RawDb other(Db());
+        other.Exec("BEGIN IMMEDIATE");
+        const char byte = 1;
+        if (write(locked[1], &byte, 1) != 1) _exit(1);
+        usleep(100 * 1000);
+        other.Exec("ROLLBACK");
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(locked[0], &byte, 1), 1);
+    close(locked[0]);
+    close(locked[1]);
+    EXPECT_TRUE(prefs->Protected().SetInt("-Coin", 30));
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(prefs->Protected().GetInt("-Coin", 0), 30);
+}
+
 }  // namespace
