@@ -8,6 +8,8 @@ struct Status {
     std::string first;
 };
 
+SaveStatus::CommitListener commitListener = nullptr;
+
 Status& State() {
     static Status status;
     return status;
@@ -32,6 +34,14 @@ const std::string& SaveStatus::FirstFailure() {
 
 void SaveStatus::Reset() {
     State() = Status{};
+}
+
+void SaveStatus::SetCommitListener(CommitListener listener) {
+    commitListener = listener;
+}
+
+void SaveStatus::ReportCommitted() {
+    if (commitListener) commitListener();
 }
 
 }  // namespace store

@@ -15,6 +15,12 @@ public:
     // The reason of the first failure of the run; empty while saving works.
     static const std::string& FirstFailure();
     static void Reset();
+
+    // Where the data folder is not durable by itself (the browser's file system, kept in
+    // IndexedDB), the app listens for every committed write so that it can flush it there.
+    using CommitListener = void (*)();
+    static void SetCommitListener(CommitListener listener);
+    static void ReportCommitted();
 };
 
 }  // namespace store
