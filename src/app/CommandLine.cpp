@@ -25,6 +25,7 @@ const char* UsageText() {
            "  --screenshot FILE   write the last frame as a PNG\n"
            "  --market NAME       cafebazaar or myket\n"
            "  --record            write story events into the recording assets (authoring)\n"
+           "  --show-colliders    outline the physics boxes (authoring)\n"
            "  --help              show this text\n";
 }
 
@@ -45,6 +46,8 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& options, std::strin
             options.headless = true;
         } else if (flag == "--record") {
             options.record = true;
+        } else if (flag == "--show-colliders") {
+            options.showColliders = true;
         } else if (flag == "--frames") {
             long n = 0;
             if (!value(text)) return ParseResult::Error;

@@ -22,6 +22,7 @@
 #include "platform/engine/World.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/Preferences.h"
+#include "platform/store/SaveStatus.h"
 #include "platform/store/SqliteStore.h"
 #include "story/StoryData.h"
 
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
 #else
     sdlOptions.pace = !options.headless;
 #endif
+    sdlOptions.showColliders = options.showColliders;
     std::unique_ptr<engine::Backend> sdl = engine::CreateSdlBackend(sdlOptions, error);
     engine::HeadlessBackend nothing;
     if (!sdl && !options.headless) {
@@ -115,6 +117,7 @@ int main(int argc, char** argv) {
 #endif
     } else {
         engine::Log::Error("Preferences: no saved state this run; playing on defaults");
+        store::SaveStatus::ReportFailure("no store could be opened");
         store::Preferences::Install(&fallbackPlain, &fallbackProtected);
     }
 

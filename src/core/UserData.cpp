@@ -9,14 +9,14 @@ store::KeyValueStore& Store() {
     return store::Preferences::Protected();
 }
 
-std::string KeyFor(std::string_view name) {
-    std::string key = UserData::UserName();
+}  // namespace
+
+std::string UserData::KeyFor(std::string_view name) {
+    std::string key = UserName();
     key += '-';
     key += name;
     return key;
 }
-
-}  // namespace
 
 UserData::Batch& UserData::Batch::SetString(std::string_view name, std::string_view data) {
     batch_.SetString(prefix_ + std::string(name), data);

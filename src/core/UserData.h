@@ -30,6 +30,8 @@ public:
         store::WriteBatch batch_;
     };
 
+    // The physical key of `name` for the current profile: "<profile name>-<name>".
+    static std::string KeyFor(std::string_view name);
     static std::string UserName();
     static bool SetUserName(std::string_view userName);
     static bool LoadUser(std::string_view username);

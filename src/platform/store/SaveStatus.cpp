@@ -6,6 +6,7 @@ namespace {
 struct Status {
     bool failed = false;
     std::string first;
+    bool told = false;
 };
 
 SaveStatus::CommitListener commitListener = nullptr;
@@ -30,6 +31,14 @@ bool SaveStatus::Failed() {
 
 const std::string& SaveStatus::FirstFailure() {
     return State().first;
+}
+
+bool SaveStatus::Told() {
+    return State().told;
+}
+
+void SaveStatus::MarkTold() {
+    State().told = true;
 }
 
 void SaveStatus::Reset() {

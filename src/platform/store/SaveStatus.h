@@ -14,6 +14,9 @@ public:
     static bool Failed();
     // The reason of the first failure of the run; empty while saving works.
     static const std::string& FirstFailure();
+    // Whether the player has been told of it this run.
+    static bool Told();
+    static void MarkTold();
     static void Reset();
 
     // Where the data folder is not durable by itself (the browser's file system, kept in
