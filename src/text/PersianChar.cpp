@@ -248,7 +248,6 @@ constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 struct Utf8Codec {
     using Unit = char;
     static constexpr std::size_t kSlack = 3;  // Put writes four bytes whatever the length
-    static constexpr std::size_t kLetterUnits = 2;
 
     static constexpr Entry Encode(std::uint32_t c) {
         if (c < 0x80) return c | Entry{1} << kLenShift;
@@ -270,8 +269,6 @@ struct Utf8Codec {
 
 struct Utf16Codec {
     using Unit = char16_t;
-    static constexpr std::size_t kSlack = 0;
-    static constexpr std::size_t kLetterUnits = 1;
 
     static constexpr Entry Encode(std::uint32_t c) {
         if (c < 0x10000) return c | Entry{1} << kLenShift;
