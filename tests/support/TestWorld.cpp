@@ -3,9 +3,12 @@
 #include <cstdlib>
 
 #include "app/GameComponents.h"
+#include "addons/VideoHook.h"
 #include "core/GameSettings.h"
 #include "core/Scenes.h"
 #include "economy/CurrencyShopHook.h"
+#include "interaction/ConversationLink.h"
+#include "interaction/StreetHost.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneLoader.h"
@@ -28,6 +31,9 @@ void ResetGlobals() {
     engine::AudioMixer::Reset();
     services::Analytics::Reset();
     CurrencyShopHook::Reset();
+    interaction::Conversations::Reset();
+    StreetHost::Reset();
+    VideoHook::Reset();
     StoryData::Reset();
     GameSettings::Reset();
     device::JavaBridge::Install(nullptr);
