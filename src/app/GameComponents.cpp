@@ -2,6 +2,7 @@
 
 #include "addons/AddonsComponents.h"
 #include "core/CoreComponents.h"
+#include "dialogue/DialogueComponents.h"
 #include "economy/EconomyComponents.h"
 #include "interaction/InteractionComponents.h"
 #include "menus/MenusComponents.h"
@@ -9,16 +10,19 @@
 #include "platform/PlatformComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "story/StoryComponents.h"
+#include "street/StreetComponents.h"
 #include "text/TextComponents.h"
 
 void RegisterGameComponents() {
     engine::RegisterPlatformComponents();
     RegisterCoreComponents();
+    RegisterDialogueComponents();
     RegisterEconomyComponents();
     RegisterInteractionComponents();
     RegisterAddonsComponents();
     RegisterMenusComponents();
     RegisterOnlineComponents();
     RegisterStoryComponents();
+    RegisterStreetComponents();
     RegisterTextComponents(engine::ComponentRegistry::Global());
 }

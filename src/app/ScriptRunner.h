@@ -19,6 +19,11 @@ class DrivenBackend;
 //   press PATH              pointer to PATH and down, one frame
 //   release PATH            pointer to PATH and up, one frame (a click only over the pressed one)
 //   key NAME down|up        one frame
+//   hold PATH SECONDS       press the widget at PATH, hold it SECONDS, release it
+//   hold-key NAME SECONDS   key down, SECONDS, key up
+//   expect-x PATH X TOL     the world x of the object at PATH is X within TOL
+//   expect-position PATH X Y TOL   its world position, within TOL on each axis
+//   expect-camera X Y TOL   the main camera's position
 //   expect-scene NAME       NAME is the active scene and, for a scene of the game's scene list,
 //                           its controller has reported it loaded (Scenes::CurrentScene)
 //   expect-text PATH TEXT   the Text at PATH reads TEXT (the rest of the line, UTF-8)
@@ -27,6 +32,12 @@ class DrivenBackend;
 //   expect-pref plain|protected KEY VALUE   stored integer or string equals VALUE
 //   expect-mixer PARAM DB   mixer parameter PARAM is DB decibels (within 0.01)
 //   screenshot FILE         the last frame as a PNG
+//   tap-anywhere            pointer down and up at the centre of the screen (the dialogue
+//                           overlay takes it), one frame each
+//   wait-until-idle MAXSECONDS   frames until no conversation plays or its line waits for a
+//                           tap; fails after MAXSECONDS
+//   play-conversation ASSET starts the conversation asset (data/Conversations/...); its end
+//                           callback logs "Script: the conversation called back true"
 //   quit                    ends the run here
 //
 // PATH is an object path in the loaded scenes, "Scene/Root/Child" or "Root/Child". Pointer

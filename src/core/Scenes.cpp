@@ -19,11 +19,12 @@ BlackPage* CoreBlackPage() {
     return core ? core->BlackPageRefrence.Get() : nullptr;
 }
 
-// The scenes that were live stay live; the player must not be left before a black page. The
-// page comes up over them again without announcing them as newly shown.
+// The scenes that were live stay live, and the player must not be left before a black page: it
+// is lifted off them, without announcing them as newly shown, and the player is told.
 void OnSceneNotLoaded() {
+    const engine::Scene* live = engine::World::Current().ActiveScene();
     engine::Log::Info("Scenes: the scene did not load; staying in " +
-                      Scenes::GetSceneName(Scenes::CurrentScene()));
+                      (live ? live->name() : std::string("no scene")));
     BlackPage* page = CoreBlackPage();
     // A fade to black still running belongs to a later change of scene.
     if (page && page->IsBlack() && !page->ShowPending()) page->Hide({});

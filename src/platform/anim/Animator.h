@@ -26,7 +26,8 @@ struct AnimationEvent {
 };
 
 // A float property animated over a state: keys are [time, value] pairs, linear in between.
-// The renderer reads "alpha", "offsetX", "offsetY", "scaleX" and "scaleY".
+// The renderer reads "alpha", "offsetX", "offsetY", "scaleX", "scaleY" and, for world objects,
+// "rotation" (degrees, counter-clockwise).
 struct AnimationTrack {
     std::string property;
     std::vector<std::vector<float>> keys;
@@ -120,7 +121,7 @@ public:
     float GetFloat(const std::string& name) const;
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);
-    // Jumps to a state at its start.
+    // Jumps to a state at its start (also before the object wakes: it starts there then).
     void Play(const std::string& state);
 
     const std::string& CurrentState() const;
@@ -143,6 +144,7 @@ private:
 
     std::map<std::string, float, std::less<>> parameters_;
     int state_ = -1;
+    int playedBeforeAwake_ = -1;
     float stateTime_ = 0;
     bool finished_ = false;
 };

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/store/SaveStatus.h"
 
 namespace store {
 namespace fs = std::filesystem;
@@ -192,6 +193,18 @@ KeyWrite CreateKeyFile(const fs::path& path, SecretKey& key) {
     }
     int rc = ::link(temp.c_str(), path.c_str());
     int linkErrno = errno;
+    if (rc != 0 && (linkErrno == EMLINK || linkErrno == EPERM || linkErrno == ENOSYS ||
+                    linkErrno == EOPNOTSUPP)) {
+        // A file system without hard links (the browser's): only this program uses the folder
+        // there, so a check for an existing key before the rename keeps it.
+        struct stat existing {};
+        if (::lstat(path.c_str(), &existing) == 0) {
+            linkErrno = EEXIST;
+        } else {
+            rc = ::rename(temp.c_str(), path.c_str());
+            linkErrno = errno;
+        }
+    }
     ::unlink(temp.c_str());
     if (rc != 0) {
         if (linkErrno == EEXIST) return KeyWrite::Exists;
@@ -337,7 +350,10 @@ public:
         int rc = Step(begin_.get());
         if (rc == SQLITE_OK) rc = body();
         if (rc == SQLITE_OK) rc = Step(commit_.get());
-        if (rc == SQLITE_OK) return true;
+        if (rc == SQLITE_OK) {
+            SaveStatus::ReportCommitted();
+            return true;
+        }
         why = sqlite3_errmsg(db_);
         if (why.empty() || why == "not an error") why = sqlite3_errstr(rc);
         if (!sqlite3_get_autocommit(db_)) Step(rollback_.get());
