@@ -282,7 +282,6 @@ struct Utf8Codec {
 
 struct Utf16Codec {
     using Unit = char16_t;
-    static constexpr std::size_t kSlack = 0;
 
     static constexpr Entry Encode(std::uint32_t c) {
         if (c < 0x10000) return c | Entry{1} << kLenShift;
