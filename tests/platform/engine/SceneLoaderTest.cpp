@@ -134,7 +134,7 @@ TEST_F(SceneLoaderTest, FileThatIsNotJsonIsReportedWithItsName) {
     std::ofstream(file) << "{\"objects\": [";
     EXPECT_FALSE(w.world().LoadSceneFile(file, engine::LoadSceneMode::Single));
     EXPECT_EQ(w.ErrorLines(), 1);
-    EXPECT_TRUE(w.Logged("Broken.json at /: not valid JSON"));
+    EXPECT_TRUE(w.Logged("Broken.json at /objects/0: not valid JSON"));
 }
 
 TEST_F(SceneLoaderTest, FailedSingleLoadKeepsTheRunningScene) {
