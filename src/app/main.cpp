@@ -63,6 +63,11 @@ int main(int argc, char** argv) {
             break;
     }
 
+    if (!CheckPaths(options, error)) {
+        std::fprintf(stderr, "koocheh: %s\n", error.c_str());
+        return 2;
+    }
+
     ScriptRunner script;
     if (!options.script.empty()) {
         if (!script.Load(options.script, error)) {
@@ -85,6 +90,7 @@ int main(int argc, char** argv) {
     engine::SdlBackendOptions sdlOptions;
     sdlOptions.headless = options.headless;
     sdlOptions.pace = !options.headless;
+    sdlOptions.audio = !options.headless;
     std::unique_ptr<engine::Backend> sdl = engine::CreateSdlBackend(sdlOptions, error);
     engine::HeadlessBackend nothing;
     if (!sdl && !options.headless) {
