@@ -50,7 +50,10 @@ void LoadContext::LeaveAsset() {
 void ReadFields(const std::vector<FieldInfo>& fields, void* object, const Json& j,
                 LoadContext& c, const std::string& p,
                 std::initializer_list<std::string_view> skip) {
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        // Named, not bound: lambdas below capture it.
+        const std::string& key = item.key();
+        const Json& value = item.value();
         if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
         auto it = std::find_if(fields.begin(), fields.end(),
                                [&](const FieldInfo& f) { return f.name == key; });

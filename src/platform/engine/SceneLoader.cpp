@@ -18,6 +18,13 @@ bool IsObjectKey(std::string_view key) {
     return false;
 }
 
+// A member of an object, or an empty array when it has none, copying neither.
+const Json& MemberOrEmpty(const Json& j, const char* key) {
+    static const Json kEmpty = Json::array();
+    const auto it = j.find(key);
+    return it != j.end() ? *it : kEmpty;
+}
+
 void ReadTransform(const Json& j, Transform& t, LoadContext& c, const std::string& p) {
     if (!j.is_object()) return c.Fail(p, "expected an object");
     for (const auto& [key, value] : j.items()) {
@@ -89,9 +96,7 @@ std::unique_ptr<Scene> SceneLoader::Build(const Json& json, const std::string& f
         for (const auto& [key, value] : json.items()) {
             if (key != "objects") c.Fail("/" + key, "unknown field \"" + key + "\"");
         }
-        const auto found = json.find("objects");
-        static const Json kNone = Json::array();
-        const Json& objects = found != json.end() ? *found : kNone;
+        const Json& objects = MemberOrEmpty(json, "objects");
         if (!objects.is_array()) {
             c.Fail("/objects", "expected an array");
         } else {
@@ -189,12 +194,7 @@ std::unique_ptr<GameObject> SceneLoader::BuildObject(const Json& source, LoadCon
     if (j->contains("transform"))
         ReadTransform((*j)["transform"], object->transform, c, at + "/transform");
 
-    static const Json kNone = Json::array();
-    const auto field = [&](const char* key) -> const Json& {
-        const auto it = j->find(key);
-        return it != j->end() ? *it : kNone;
-    };
-    const Json& components = field("components");
+    const Json& components = MemberOrEmpty(*j, "components");
     if (!components.is_array()) c.Fail(at + "/components", "expected an array");
     for (std::size_t i = 0; c.ok() && components.is_array() && i < components.size(); ++i) {
         const Json& cj = components[i];
@@ -220,7 +220,7 @@ std::unique_ptr<GameObject> SceneLoader::BuildObject(const Json& source, LoadCon
         object->AddComponent(std::move(component), type->hooks);
     }
 
-    const Json& children = field("children");
+    const Json& children = MemberOrEmpty(*j, "children");
     if (!children.is_array()) c.Fail(at + "/children", "expected an array");
     for (std::size_t i = 0; c.ok() && children.is_array() && i < children.size(); ++i) {
         auto child = BuildObject(children[i], c, at + "/children/" + std::to_string(i), scene,
