@@ -26,6 +26,7 @@ const char* UsageText() {
            "  --screenshot FILE   write the last frame as a PNG\n"
            "  --market NAME       cafebazaar or myket\n"
            "  --record            write story events into the recording assets (authoring)\n"
+           "  --show-colliders    outline the physics boxes (authoring)\n"
            "  --help              show this text\n";
 }
 
@@ -50,6 +51,8 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& options, std::strin
             options.headless = true;
         } else if (flag == "--record") {
             options.record = true;
+        } else if (flag == "--show-colliders") {
+            options.showColliders = true;
         } else if (flag == "--frames") {
             long n = 0;
             if (!value(text)) return ParseResult::Error;

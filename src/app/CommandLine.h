@@ -17,6 +17,7 @@ struct Options {
     std::string market;
     // Authoring: story event assets with their Recording switch on are written back.
     bool record = false;
+    bool showColliders = false;  // authoring: outline the physics boxes
 };
 
 enum class ParseResult { Run, Help, Error };

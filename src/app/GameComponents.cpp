@@ -1,7 +1,9 @@
 #include "app/GameComponents.h"
 
+#include "addons/AddonsComponents.h"
 #include "core/CoreComponents.h"
 #include "economy/EconomyComponents.h"
+#include "interaction/InteractionComponents.h"
 #include "menus/MenusComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/PlatformComponents.h"
@@ -13,6 +15,8 @@ void RegisterGameComponents() {
     engine::RegisterPlatformComponents();
     RegisterCoreComponents();
     RegisterEconomyComponents();
+    RegisterInteractionComponents();
+    RegisterAddonsComponents();
     RegisterMenusComponents();
     RegisterOnlineComponents();
     RegisterStoryComponents();

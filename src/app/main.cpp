@@ -21,6 +21,7 @@
 #include "platform/engine/World.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/Preferences.h"
+#include "platform/store/SaveStatus.h"
 #include "platform/store/SqliteStore.h"
 #include "story/StoryData.h"
 
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     sdlOptions.headless = options.headless;
     sdlOptions.pace = !options.headless;
     sdlOptions.audio = !options.headless;
+    sdlOptions.showColliders = options.showColliders;
     std::unique_ptr<engine::Backend> sdl = engine::CreateSdlBackend(sdlOptions, error);
     engine::HeadlessBackend nothing;
     if (!sdl && !options.headless) {
@@ -110,6 +112,7 @@ int main(int argc, char** argv) {
         store::Preferences::Install(&prefs->Plain(), &prefs->Protected());
     } else {
         engine::Log::Error("Preferences: no saved state this run; playing on defaults");
+        store::SaveStatus::ReportFailure("no store could be opened");
         store::Preferences::Install(&fallbackPlain, &fallbackProtected);
     }
 

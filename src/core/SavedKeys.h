@@ -17,7 +17,8 @@ inline constexpr std::string_view UserName = "UD-UserName";
 // int, -1 (not chosen yet): language selection.
 inline constexpr std::string_view Languege = "Languege";
 inline constexpr int32_t LanguegeDefault = -1;
-// string, "" (made on first use): the per-install key of CoinSystem's balance check, in hex.
+// Retired (string): the install key of a coin check value that earlier versions kept. The
+// sealed store already binds each value to its key and install; CoinSystem deletes the row.
 inline constexpr std::string_view CoinCheckKey = "CoinCheckKey";
 
 // Protected, per profile (through UserData).
@@ -26,7 +27,7 @@ inline constexpr std::string_view CoinCheckKey = "CoinCheckKey";
 inline constexpr std::string_view Coin = "Coin";
 inline constexpr int32_t CoinDefault = 1000;
 inline constexpr std::string_view Gem = "Gem";
-// string, "": CoinSystem's keyed hash of the coin balance, renewed on every change of "Coin".
+// Retired (string): the coin check value of earlier versions; CoinSystem deletes it.
 inline constexpr std::string_view CoinCheck = "CoinCheck";
 // bool, false: free-coins tab of the currency shop.
 inline constexpr std::string_view TelegramEarned = "TelegramEarned";

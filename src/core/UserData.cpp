@@ -9,47 +9,69 @@ store::KeyValueStore& Store() {
     return store::Preferences::Protected();
 }
 
-std::string KeyFor(std::string_view name) {
-    std::string key = UserData::UserName();
+}  // namespace
+
+std::string UserData::KeyFor(std::string_view name) {
+    std::string key = UserName();
     key += '-';
     key += name;
     return key;
 }
 
-}  // namespace
+UserData::Batch& UserData::Batch::SetString(std::string_view name, std::string_view data) {
+    batch_.SetString(prefix_ + std::string(name), data);
+    return *this;
+}
+
+UserData::Batch& UserData::Batch::SetInt(std::string_view name, int32_t data) {
+    batch_.SetInt(prefix_ + std::string(name), data);
+    return *this;
+}
+
+UserData::Batch& UserData::Batch::SetBool(std::string_view name, bool data) {
+    return SetInt(name, data ? 1 : 0);
+}
+
+bool UserData::Batch::Commit() {
+    return Store().Write(batch_);
+}
 
 std::string UserData::UserName() {
     return Store().GetString(SavedKeys::UserName, "");
 }
 
-void UserData::SetUserName(std::string_view userName) {
-    Store().SetString(SavedKeys::UserName, userName);
+bool UserData::SetUserName(std::string_view userName) {
+    return Store().SetString(SavedKeys::UserName, userName);
 }
 
-void UserData::LoadUser(std::string_view username) {
-    SetUserName(username);
+bool UserData::LoadUser(std::string_view username) {
+    return SetUserName(username);
 }
 
-void UserData::SetString(std::string_view name, std::string_view data) {
-    Store().SetString(KeyFor(name), data);
+bool UserData::SetString(std::string_view name, std::string_view data) {
+    return Store().SetString(KeyFor(name), data);
 }
 
 std::string UserData::GetString(std::string_view name, std::string_view defaultValue) {
     return Store().GetString(KeyFor(name), defaultValue);
 }
 
-void UserData::SetInt(std::string_view name, int32_t data) {
-    Store().SetInt(KeyFor(name), data);
+bool UserData::SetInt(std::string_view name, int32_t data) {
+    return Store().SetInt(KeyFor(name), data);
 }
 
 int32_t UserData::GetInt(std::string_view name, int32_t defaultValue) {
     return Store().GetInt(KeyFor(name), defaultValue);
 }
 
-void UserData::SetBool(std::string_view name, bool data) {
-    SetInt(name, data ? 1 : 0);
+bool UserData::SetBool(std::string_view name, bool data) {
+    return SetInt(name, data ? 1 : 0);
 }
 
 bool UserData::GetBool(std::string_view name, bool defaultValue) {
     return GetInt(name, defaultValue ? 1 : 0) == 1;
+}
+
+bool UserData::IsUnreadable(std::string_view name) {
+    return Store().IsUnreadable(KeyFor(name));
 }

@@ -8,12 +8,12 @@
 #include "core/MainMusic.h"
 #include "core/MathHelper.h"
 #include "core/UserData.h"
-#include "economy/CoinCheck.h"
 #include "economy/CurrencyShopHook.h"
 #include "online/EventCollector.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/store/Preferences.h"
 
 namespace {
 
@@ -31,14 +31,13 @@ void CoinSystem::Awake() {
 }
 
 void CoinSystem::Start() {
-    const int32_t coin = Coin();
-    if (!CoinCheck::Exists()) {
-        CoinCheck::Write(coin);
-    } else if (!CoinCheck::Matches(coin)) {
-        // Coins are never taken away on a failed check: a crash between the balance write and
-        // the check write looks the same as an edit, and the player must not pay for it.
-        engine::Log::Error("CoinSystem: coin balance check failed for " + std::to_string(coin));
-    }
+    // Earlier versions kept a keyed check value beside the balance. The sealed store already
+    // refuses a value edited or copied from another key or install, so the check proved
+    // nothing more; its rows go, and the balance beside them reads as it always did.
+    store::KeyValueStore& s = store::Preferences::Protected();
+    const std::string check = UserData::KeyFor(SavedKeys::CoinCheck);
+    if (s.HasKey(check) || s.HasKey(SavedKeys::CoinCheckKey))
+        s.Write(store::WriteBatch().DeleteKey(check).DeleteKey(SavedKeys::CoinCheckKey));
 }
 
 void CoinSystem::OnDestroy() {
@@ -46,24 +45,23 @@ void CoinSystem::OnDestroy() {
 }
 
 int32_t CoinSystem::Coin() {
-    return UserData::GetInt(COIN_PREFS_NAME, SavedKeys::CoinDefault);
+    const int32_t coin = UserData::GetInt(COIN_PREFS_NAME, SavedKeys::CoinDefault);
+    // The fresh-profile amount only for a profile that has no balance: a damaged one must not
+    // turn into more coins than the player had (the store logs it once and keeps its bytes).
+    if (coin == SavedKeys::CoinDefault && UserData::IsUnreadable(COIN_PREFS_NAME)) return 0;
+    return coin;
 }
 
-void CoinSystem::SetCoin(int32_t value) {
-    UserData::SetInt(COIN_PREFS_NAME, value);
-    CoinCheck::Write(value);
+bool CoinSystem::SetCoin(int32_t value) {
+    return UserData::SetInt(COIN_PREFS_NAME, value);
 }
 
 int32_t CoinSystem::Gem() {
     return UserData::GetInt(GEM_PREFS_NAME, 0);
 }
 
-void CoinSystem::SetGem(int32_t value) {
-    UserData::SetInt(GEM_PREFS_NAME, value);
-}
-
-bool CoinSystem::IsCoinCheckValid() {
-    return CoinCheck::Matches(Coin());
+bool CoinSystem::SetGem(int32_t value) {
+    return UserData::SetInt(GEM_PREFS_NAME, value);
 }
 
 void CoinSystem::AddCoin(int32_t value, bool mute) {
@@ -88,10 +86,8 @@ void CoinSystem::Gain(CurrencyDB::CurrencyType type, int32_t value, bool sound) 
     const bool coin = type == CurrencyDB::CurrencyType::Coin;
     const int32_t before = coin ? Coin() : Gem();
     const int32_t after = Saturate(static_cast<int64_t>(before) + value);
-    if (coin)
-        SetCoin(after);
-    else
-        SetGem(after);
+    // Not kept, not gained: the store has logged why, and the board stays on the balance.
+    if (!(coin ? SetCoin(after) : SetGem(after))) return;
     // The amount actually credited, which differs from `value` only at the limit.
     const int32_t gained = Saturate(static_cast<int64_t>(after) - before);
     EventCollector::AddCurrency(type, EventCollector::ResourceItem::Reward, gained, "none");
@@ -116,10 +112,11 @@ void CoinSystem::Spend(CurrencyDB::CurrencyType type, int32_t value, bool showSt
         return;
     }
     const int32_t after = before - value;
-    if (coin)
-        SetCoin(after);
-    else
-        SetGem(after);
+    // A spending that was not kept must not hand out the item for free.
+    if (!(coin ? SetCoin(after) : SetGem(after))) {
+        if (onResult) onResult(false);
+        return;
+    }
     ShowChange(coin ? 0 : 1, before, after, true, coin ? &CoinSystem::AN_UC : &CoinSystem::AN_UG,
                coin ? CoinBoardEndTransform : GemBoardEndTransform);
     if (onResult) onResult(true);
@@ -129,7 +126,7 @@ void CoinSystem::ShowChange(int index, int32_t before, int32_t after, bool sound
                             const engine::Ref<engine::RectTransform>& at) {
     if (!IsVisible()) {
         // A hidden board takes the new value at once, silently.
-        ShowNumber(index, index == 0 ? Coin() : Gem());
+        ShowAtOnce(index, index == 0 ? Coin() : Gem());
         return;
     }
     if (sound && Sfx) Sfx->Play();
@@ -188,9 +185,17 @@ void CoinSystem::ShowNumber(int index, int32_t number) {
     }
 }
 
+void CoinSystem::ShowAtOnce(int index, int32_t number) {
+    for (lerpClass& l : Lerps) {
+        if (l.index != index) continue;
+        l.lerpStart = l.lerpTarget = l.lerpCurrent = number;
+    }
+    ShowNumber(index, number);
+}
+
 void CoinSystem::goLerp(int index, int32_t start, int32_t end, std::function<void()> result) {
     if (engine::Time::timeScale() <= 0) {
-        ShowNumber(index, end);
+        ShowAtOnce(index, end);
         return;
     }
     std::erase_if(Lerps, [index](const lerpClass& l) { return l.index == index; });

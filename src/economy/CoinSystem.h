@@ -17,8 +17,9 @@
 
 // The one keeper of the player's coin and gem balances, and of the two HUD boards that show
 // them. The balances live only in the protected store (through UserData): every read goes to
-// the store and every change is written before anything is shown. Sums saturate at the limits
-// of a 32-bit balance instead of wrapping.
+// the store and every change is written before anything is shown; a change whose write was
+// not kept is not shown (and a spending reports false). Sums saturate at the limits of a
+// 32-bit balance instead of wrapping. The boards always come to rest on the stored balance.
 class CoinSystem : public engine::Component {
 public:
     enum class VisibilityState : int32_t { IsShowen = 0, IsHidden = 1 };
@@ -64,12 +65,13 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // The stored balances, read and written directly: no HUD effect, no checks. Writing the
-    // coin balance also renews its check value.
+    // The stored balances, read and written directly: no HUD effect, no checks; a set says
+    // whether it was kept. A coin balance that is stored but cannot be read (damaged or edited
+    // bytes) reads as 0, never as a fresh profile's 1000.
     static int32_t Coin();
-    static void SetCoin(int32_t value);
+    static bool SetCoin(int32_t value);
     static int32_t Gem();
-    static void SetGem(int32_t value);
+    static bool SetGem(int32_t value);
 
     void AddCoin(int32_t value, bool mute);
     void AddGem(int32_t value);
@@ -93,9 +95,6 @@ public:
 
     void OnClickCoinBoard();
     void OnClickGemBoard();
-
-    // True when the stored check value matches the stored coin balance of the profile.
-    static bool IsCoinCheckValid();
 
     static void Describe(engine::Fields<CoinSystem>& f) {
         f.Field("CoinPos", &CoinSystem::CoinPos)
@@ -130,6 +129,9 @@ private:
     void Spend(CurrencyDB::CurrencyType type, int32_t value, bool showStoreNotEnough,
                std::function<void(bool)> onResult);
     void ShowNumber(int index, int32_t number);
+    // Shows `number` at once; a count running on that board holds it from now on, so its
+    // end cannot put back an older target.
+    void ShowAtOnce(int index, int32_t number);
     void ShowChange(int index, int32_t before, int32_t after, bool sound, Slot slot,
                     const engine::Ref<engine::RectTransform>& at);
     void MoveBoard(engine::RectTransform* board, float target);

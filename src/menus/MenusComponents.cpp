@@ -3,6 +3,7 @@
 #include "menus/Menu_Options.h"
 #include "menus/MessageBox.h"
 #include "menus/MessageBoxTrigger.h"
+#include "menus/SaveFailureNotice.h"
 #include "platform/engine/ComponentRegistry.h"
 
 void RegisterMenusComponents() {
@@ -10,4 +11,5 @@ void RegisterMenusComponents() {
     r.Register<MessageBox>("MessageBox");
     r.Register<MessageBoxTrigger>("MessageBoxTrigger");
     r.Register<Menu_Options>("Menu_Options");
+    r.Register<SaveFailureNotice>("SaveFailureNotice");
 }

@@ -76,8 +76,7 @@ Episodes::EpisodeState Episodes::GetCurrentEpisode() const {
 }
 
 void Episodes::StartNewEpisode(std::int32_t index) {
-    SetCurrentEpisode(index);
-    SetCurrentCheckPoint(0);
+    story::SavedPosition::SetPosition(SaveName, index, 0);
     if (MainManager* main = MainManager::Instance()) main->PlayStory();
 }
 

@@ -14,14 +14,23 @@ struct SavedPosition {
     static std::int32_t Episode(std::string_view saveName) {
         return UserData::GetInt(SavedKeys::StoryEpisodeKey(saveName), 0);
     }
-    static void SetEpisode(std::string_view saveName, std::int32_t episode) {
-        UserData::SetInt(SavedKeys::StoryEpisodeKey(saveName), episode);
+    static bool SetEpisode(std::string_view saveName, std::int32_t episode) {
+        return UserData::SetInt(SavedKeys::StoryEpisodeKey(saveName), episode);
     }
     static std::int32_t CheckPoint(std::string_view saveName) {
         return UserData::GetInt(SavedKeys::StoryCheckPointKey(saveName), 0);
     }
-    static void SetCheckPoint(std::string_view saveName, std::int32_t checkpoint) {
-        UserData::SetInt(SavedKeys::StoryCheckPointKey(saveName), checkpoint);
+    static bool SetCheckPoint(std::string_view saveName, std::int32_t checkpoint) {
+        return UserData::SetInt(SavedKeys::StoryCheckPointKey(saveName), checkpoint);
+    }
+    // Both halves as one transaction, so a kill never leaves the episode of one position with
+    // the checkpoint of another.
+    static bool SetPosition(std::string_view saveName, std::int32_t episode,
+                            std::int32_t checkpoint) {
+        return UserData::Batch()
+            .SetInt(SavedKeys::StoryEpisodeKey(saveName), episode)
+            .SetInt(SavedKeys::StoryCheckPointKey(saveName), checkpoint)
+            .Commit();
     }
 };
 

@@ -111,8 +111,7 @@ void StoryData::Play(std::int32_t episode, std::int32_t checkpoint) {
                            " is outside the story; playing " + PositionText(e, c));
     }
     const std::vector<std::string> events = GetEpisodeEvents(e, c);
-    SetCurrentEpisode(e);
-    SetCurrentCheckPoint(c);
+    story::SavedPosition::SetPosition(SaveName, e, c);
     GameEvents::EventManager* manager = GameEvents::EventManager::Instance();
     if (!manager) return;
     manager->ResetEvents();
@@ -134,8 +133,7 @@ void StoryData::ReachCheckPoint(bool loadNextCheckpoint) {
         ++e;
         c = 0;
     }
-    SetCurrentEpisode(e);
-    SetCurrentCheckPoint(c);
+    story::SavedPosition::SetPosition(SaveName, e, c);
     EventCollector::ReachCheckPoint(e, c);
     if (loadNextCheckpoint) Play(e, c);
     OnReachCheckPoint.Raise(e, c);

@@ -1,9 +1,13 @@
 #include "text/PersianChar.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
-#include <memory>
+#include <limits>
+#include <vector>
 
+#include "text/BidiTable.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -192,220 +196,451 @@ constexpr std::array<PersianChar::Row, PersianChar::kRows> kTable = {{
     {{0x06D3, 0x0804, 0xFBB0, 0xFBB1, 0x06D3, 0x06D3}},  // yeh barree with hamza above
 }};
 
-// The four shape columns of every row on their own, for cheaper indexing.
-constexpr std::array<std::array<char16_t, 4>, PersianChar::kRows> kForms = [] {
-    std::array<std::array<char16_t, 4>, PersianChar::kRows> t{};
-    for (std::size_t r = 0; r < PersianChar::kRows; ++r) {
-        for (std::size_t k = 0; k < 4; ++k) t[r][k] = kTable[r][k + 2];
-    }
-    return t;
-}();
-
-// The four shape columns of every row, UTF-8 encoded for the backward writer: byte 0 is the
-// length, the sequence ends at byte 3.
-using Utf8Form = std::array<std::uint8_t, 4>;
-constexpr std::array<std::array<Utf8Form, 4>, PersianChar::kRows> kUtf8Forms = [] {
-    std::array<std::array<Utf8Form, 4>, PersianChar::kRows> t{};
-    for (std::size_t r = 0; r < PersianChar::kRows; ++r) {
-        for (std::size_t k = 0; k < 4; ++k) {
-            const unsigned c = kTable[r][k + 2];
-            Utf8Form& f = t[r][k];
-            if (c < 0x800) {
-                f = {2, 0, static_cast<std::uint8_t>(0xC0 | (c >> 6)),
-                     static_cast<std::uint8_t>(0x80 | (c & 0x3F))};
-            } else {
-                f = {3, static_cast<std::uint8_t>(0xE0 | (c >> 12)),
-                     static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F)),
-                     static_cast<std::uint8_t>(0x80 | (c & 0x3F))};
-            }
-        }
-    }
-    return t;
-}();
-
 }  // namespace
 
 const std::array<PersianChar::Row, PersianChar::kRows> PersianChar::allchar = kTable;
 
 namespace {
 
-// Number characters (# $ % * + - . / 0-9) as one bit each.
-constexpr std::uint64_t kNumberBits =
-    (std::uint64_t{0x7} << 0x23) | (std::uint64_t{0x3} << 0x2A) | (std::uint64_t{0x1FFF} << 0x2D);
+namespace bd = text::bidi;
 
-constexpr bool IsNumberUnit(char16_t c) {
-    return c < 64 && ((kNumberBits >> c) & 1u);
+// Visual order is worked out in one pass over the line that shapes each character and settles
+// its bidirectional type as soon as the following characters allow, recording one entry per
+// output character; a second pass writes the entries in visual order. The line is one
+// right-to-left paragraph (one per line break) without explicit embeddings or isolates, so
+// every character ends at level 1 (right to left) or 2 (left to right, inside it).
+//
+// An entry: the character's output code units in the low 32 bits (UTF-8 bytes or UTF-16
+// units, first unit lowest), their count, the type the paragraph rules see, flags, and the
+// mirrored glyph's code point in the top 16 bits.
+using Entry = std::uint64_t;
+constexpr int kLenShift = 32;
+constexpr int kKindShift = 35;
+constexpr Entry kKindMask = Entry{7} << kKindShift;
+constexpr Entry kLevel2 = Entry{1} << 38;  // resolved left to right
+constexpr Entry kForced = Entry{1} << 39;  // reset to the paragraph level by rule L1
+constexpr Entry kMirror = Entry{1} << 40;  // has a mirrored glyph (in the top 16 bits)
+constexpr Entry kSpace = Entry{1} << 41;   // whitespace as rule L1 sees it
+constexpr Entry kWasNsm = Entry{1} << 42;  // a mark that follows a bracket's resolution
+constexpr int kMirrorShift = 48;
+
+// The type each entry has once the weak types are resolved, as the neutral rules see it.
+enum Kind : unsigned {
+    kNeutral,  // whitespace and other neutrals, and separators and terminators left over
+    kRight,    // R and AL
+    kLeft,     // L, and European numbers after left-to-right text
+    kNumber,   // other numbers: level 2, but right to left for the neutral rules
+    kIgnored,  // boundary neutrals (ZWNJ and the like): the level of the character after
+};
+
+constexpr Kind KindOf(Entry x) {
+    return static_cast<Kind>((x >> kKindShift) & 7);
+}
+constexpr std::size_t LengthOf(Entry x) {
+    return static_cast<std::size_t>((x >> kLenShift) & 7);
+}
+constexpr bool IsLevel2(Entry x) {
+    return (x & (kLevel2 | kForced)) == kLevel2;
 }
 
-constexpr bool NumberBitsMatch() {
-    for (char16_t c = 0; c < 128; ++c) {
-        if (IsNumberUnit(c) != PersianChar::isNumber(c)) return false;
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+struct Utf8Codec {
+    using Unit = char;
+    static constexpr std::size_t kSlack = 3;  // Put writes four bytes whatever the length
+    static constexpr std::size_t kLetterUnits = 2;
+
+    static constexpr Entry Encode(std::uint32_t c) {
+        if (c < 0x80) return c | Entry{1} << kLenShift;
+        if (c < 0x800) return (0xC0 | c >> 6) | (0x80 | (c & 0x3F)) << 8 | Entry{2} << kLenShift;
+        if (c < 0x10000) {
+            return (0xE0 | c >> 12) | (0x80 | ((c >> 6) & 0x3F)) << 8 | (0x80 | (c & 0x3F)) << 16 |
+                   Entry{3} << kLenShift;
+        }
+        return (0xF0 | c >> 18) | (0x80 | ((c >> 12) & 0x3F)) << 8 |
+               (0x80 | ((c >> 6) & 0x3F)) << 16 | Entry{0x80 | (c & 0x3F)} << 24 |
+               Entry{4} << kLenShift;
     }
-    return true;
-}
-static_assert(NumberBitsMatch());
+    static void Put(char*& q, Entry x) {
+        const auto units = static_cast<std::uint32_t>(x);
+        std::memcpy(q, &units, 4);
+        q += LengthOf(x);
+    }
+};
 
-// Dialogue lines fit the inline storage, so the per-frame path does not touch the heap for
-// its intermediate buffers.
+struct Utf16Codec {
+    using Unit = char16_t;
+    static constexpr std::size_t kSlack = 0;
+    static constexpr std::size_t kLetterUnits = 1;
+
+    static constexpr Entry Encode(std::uint32_t c) {
+        if (c < 0x10000) return c | Entry{1} << kLenShift;
+        c -= 0x10000;
+        return (0xD800 | c >> 10) | (0xDC00 | (c & 0x3FF)) << 16 | Entry{2} << kLenShift;
+    }
+    static void Put(char16_t*& q, Entry x) {
+        q[0] = static_cast<char16_t>(x);
+        if (LengthOf(x) == 2) q[1] = static_cast<char16_t>(x >> 16);
+        q += LengthOf(x);
+    }
+};
+
+static_assert(std::endian::native == std::endian::little, "Put copies the units as one word");
+
+// The four shape columns of every row, encoded.
+template <class Codec>
+constexpr std::array<std::array<Entry, 4>, PersianChar::kRows> kFormUnits = [] {
+    std::array<std::array<Entry, 4>, PersianChar::kRows> t{};
+    for (std::size_t r = 0; r < PersianChar::kRows; ++r) {
+        for (std::size_t k = 0; k < 4; ++k) t[r][k] = Codec::Encode(kTable[r][k + 2]);
+    }
+    return t;
+}();
+
+// Lines of dialogue fit the inline storage; a longer text uses a per-thread buffer that is
+// kept for the next one, so no call allocates once the longest text has been seen.
 template <class T, std::size_t kInline>
 class Scratch {
 public:
-    explicit Scratch(std::size_t n) {
-        if (n > kInline) {
-            heap_ = std::make_unique_for_overwrite<T[]>(n);
-            data_ = heap_.get();
-        }
-    }
+    explicit Scratch(std::size_t n) : data_(n <= kInline ? inline_ : Large(n)) {}
     T* data() { return data_; }
 
 private:
+    static T* Large(std::size_t n) {
+        thread_local std::vector<T> large;
+        if (large.size() < n) large.resize(n);
+        return large.data();
+    }
     T inline_[kInline];
-    std::unique_ptr<T[]> heap_;
-    T* data_ = inline_;
+    T* data_;
 };
 
-// Flags of U+0600..U+06FF (0 outside the table): any character's flags in one load.
+struct BracketPair {
+    std::size_t open, close;  // close is kNone while unmatched
+    bool hasLeft, hasRight;   // strong types between the two brackets
+};
+
+// Canonically equivalent brackets match each other (rule BD16).
+constexpr std::uint32_t CanonicalBracket(std::uint32_t c) {
+    return c == 0x2329 ? 0x3008 : c == 0x232A ? 0x3009 : c;
+}
+
+// The paragraph rules (UAX #9 W1-W7, N0-N2, I1-I2 and L1) for a right-to-left paragraph, fed
+// one character at a time in reading order. Weak types wait only for the character that
+// settles them (a separator for the next digit, terminators for the end of their run), neutral
+// runs for the next strong type, and bracket pairs for their outermost closing bracket.
+class Resolver {
+public:
+    Resolver(Entry* entries, BracketPair* pairs) : e_(entries), pairs_(pairs) {}
+
+    // One character: its bidirectional properties, its code point (for brackets and
+    // mirroring) and its encoded output units.
+    void Add(std::uint8_t props, std::uint32_t cp, Entry x) {
+        const std::size_t i = n_++;
+        units_ += LengthOf(x);
+        const unsigned original = props & bd::kClassMask;
+        unsigned cls = original;
+        if (cls == bd::NSM) {
+            x |= kWasNsm;
+            cls = prev_;  // W1
+        }
+        if (props & bd::kMirrored) {
+            const std::uint32_t m = bd::Mirror(cp);
+            if (m != cp) x |= kMirror | Entry{m} << kMirrorShift;
+        }
+        Kind kind = kNeutral;
+        switch (cls) {
+            case bd::L:
+            case bd::R:
+            case bd::AL:
+                CloseWeak(kNeutral, i);
+                kind = cls == bd::L ? kLeft : kRight;
+                lastStrong_ = static_cast<std::uint8_t>(cls);
+                number_ = 0;
+                afterEn_ = false;
+                break;
+            case bd::EN:
+            case bd::AN: {
+                const unsigned t = cls == bd::EN && lastStrong_ == bd::AL ? unsigned{bd::AN} : cls;  // W2
+                kind = t == bd::EN && lastStrong_ == bd::L ? kLeft : kNumber;               // W7
+                if (sep_ != kNone) Settle(sep_, sep_ + 1, t == sepNumber_ ? kind : kNeutral);  // W4
+                if (et_ != kNone) Settle(et_, i, t == bd::EN ? kind : kNeutral);  // W5
+                Unblock();
+                number_ = static_cast<std::uint8_t>(t);
+                afterEn_ = t == bd::EN;
+                break;
+            }
+            case bd::ES:
+            case bd::CS:
+                if (sep_ == kNone && et_ == kNone &&
+                    (number_ == bd::EN || (number_ == bd::AN && cls == bd::CS))) {
+                    sep_ = i;  // one separator between two numbers of a kind joins them
+                    sepNumber_ = number_;
+                    blocked_ = std::min(blocked_, i);
+                } else {
+                    CloseWeak(kNeutral, i);
+                }
+                number_ = 0;
+                afterEn_ = false;
+                break;
+            case bd::ET:
+                if (sep_ != kNone) CloseWeak(kNeutral, i);
+                if (afterEn_) {
+                    kind = lastStrong_ == bd::L ? kLeft : kNumber;  // W5 after the number
+                } else if (et_ == kNone) {
+                    et_ = i;  // W5 before a number, if one follows
+                    blocked_ = std::min(blocked_, i);
+                }
+                number_ = 0;
+                break;
+            case bd::BN:
+            case bd::LRE:
+            case bd::LRO:
+            case bd::RLE:
+            case bd::RLO:
+            case bd::PDF:
+                // Rule X9 takes these out of the resolution; like ICU, they take the level of
+                // what follows them.
+                e_[i] = x | Entry{kIgnored} << kKindShift | kSpace;
+                Pump();
+                return;
+            default:
+                CloseWeak(kNeutral, i);
+                number_ = 0;
+                afterEn_ = false;
+                if (original == bd::WS || original >= bd::LRI) x |= kSpace;
+                if (cls == bd::B || cls == bd::S) {
+                    x |= kForced;
+                    ForceSpacesBefore(i);
+                }
+                break;
+        }
+        prev_ = static_cast<std::uint8_t>(cls);
+        e_[i] = x | Entry{kind} << kKindShift;
+        if (kind == kLeft) lastLeft_ = i;
+        if (kind == kRight || kind == kNumber) lastRight_ = i;
+        if (original == bd::ON && (props & (bd::kOpen | bd::kClose))) Bracket(props, cp, i);
+        if (cls == bd::B) {
+            EndParagraph();
+        } else {
+            Pump();
+        }
+    }
+
+    // Settles what is still open at the end of the line. Returns the number of entries.
+    std::size_t Finish() {
+        CloseWeak(kNeutral, n_);
+        ForceSpacesBefore(n_);
+        EndParagraph();
+        return n_;
+    }
+    std::size_t Units() const { return units_; }
+
+private:
+    void Settle(std::size_t from, std::size_t to, Kind kind) {
+        for (std::size_t k = from; k < to; ++k) {
+            if (KindOf(e_[k]) == kIgnored) continue;
+            e_[k] = (e_[k] & ~kKindMask) | Entry{kind} << kKindShift;
+            if (kind == kLeft) lastLeft_ = k;
+            if (kind == kRight || kind == kNumber) lastRight_ = k;
+        }
+    }
+    // A separator or terminators still waiting, when the character at `end` is no number.
+    void CloseWeak(Kind kind, std::size_t end) {
+        if (sep_ == kNone && et_ == kNone) return;
+        if (sep_ != kNone) Settle(sep_, sep_ + 1, kind);
+        if (et_ != kNone) Settle(et_, end, kind);
+        Unblock();
+    }
+    void Unblock() {
+        sep_ = et_ = kNone;
+        blocked_ = group_;
+    }
+
+    // Rule BD16: pairs of brackets, at most 63 open at a time.
+    void Bracket(std::uint8_t props, std::uint32_t cp, std::size_t i) {
+        if (bracketsOff_) return;
+        if (props & bd::kOpen) {
+            if (depth_ == kMaxDepth) {
+                bracketsOff_ = true;
+                return;
+            }
+            if (depth_ == 0 && group_ == kNone) {
+                group_ = i;
+                groupPairs_ = pairCount_;
+                blocked_ = std::min(blocked_, i);
+            }
+            pairs_[pairCount_] = {i, kNone, false, false};
+            stack_[depth_++] = {CanonicalBracket(bd::Mirror(cp)), pairCount_++};
+            return;
+        }
+        for (std::size_t d = depth_; d-- > 0;) {
+            if (stack_[d].closer != CanonicalBracket(cp)) continue;
+            BracketPair& p = pairs_[stack_[d].pair];
+            p.close = i;
+            p.hasLeft = lastLeft_ != kNone && lastLeft_ > p.open;
+            p.hasRight = lastRight_ != kNone && lastRight_ > p.open;
+            depth_ = d;
+            if (d == 0) ResolveBrackets();
+            return;
+        }
+    }
+
+    // Rule N0, once the outermost bracket of a group has closed (or the paragraph ends).
+    void ResolveBrackets() {
+        for (std::size_t k = groupPairs_; k < pairCount_; ++k) {
+            const BracketPair& p = pairs_[k];
+            if (p.close == kNone || !(p.hasLeft || p.hasRight)) continue;
+            Kind kind = kRight;
+            if (!p.hasRight) {
+                // Only left-to-right text inside: the brackets follow the strong type before.
+                for (std::size_t j = p.open; j-- > para_;) {
+                    const Kind before = KindOf(e_[j]);
+                    if (before == kLeft || before == kRight || before == kNumber) {
+                        kind = before == kLeft ? kLeft : kRight;
+                        break;
+                    }
+                }
+            }
+            SetBracket(p.open, kind);
+            SetBracket(p.close, kind);
+        }
+        pairCount_ = groupPairs_ = 0;
+        group_ = kNone;
+        blocked_ = std::min(sep_, et_);
+    }
+    void SetBracket(std::size_t at, Kind kind) {
+        for (std::size_t k = at; k < n_; ++k) {
+            if (k > at && !(e_[k] & kWasNsm)) break;
+            e_[k] = (e_[k] & ~kKindMask) | Entry{kind} << kKindShift;
+        }
+    }
+
+    // Rules N1, N2 and I2 for the entries whose types are settled.
+    void Pump() {
+        const std::size_t limit = std::min(n_, blocked_);
+        for (; fed_ < limit; ++fed_) {
+            Entry& x = e_[fed_];
+            switch (KindOf(x)) {
+                case kNeutral:
+                    if (neutrals_ == kNone) neutrals_ = std::min(ignored_, fed_);
+                    ignored_ = kNone;
+                    break;
+                case kIgnored:
+                    if (ignored_ == kNone) ignored_ = fed_;
+                    break;
+                case kLeft:
+                    if (neutrals_ != kNone && leftBefore_) {
+                        SetLevel2(neutrals_);
+                    } else if (ignored_ != kNone) {
+                        SetLevel2(ignored_);
+                    }
+                    neutrals_ = ignored_ = kNone;
+                    leftBefore_ = true;
+                    x |= kLevel2;
+                    break;
+                case kRight:
+                    neutrals_ = ignored_ = kNone;
+                    leftBefore_ = false;
+                    break;
+                case kNumber:
+                    if (ignored_ != kNone) SetLevel2(ignored_);
+                    neutrals_ = ignored_ = kNone;
+                    leftBefore_ = false;
+                    x |= kLevel2;
+                    break;
+            }
+        }
+    }
+    void SetLevel2(std::size_t from) {
+        for (std::size_t k = from; k < fed_; ++k) e_[k] |= kLevel2;
+    }
+
+    // Rule L1: whitespace before a segment or paragraph separator, or at the end of the line.
+    void ForceSpacesBefore(std::size_t i) {
+        while (i > para_ && (e_[i - 1] & kSpace)) e_[--i] |= kForced;
+    }
+
+    // The paragraph's end works as a right-to-left character after its last one.
+    void EndParagraph() {
+        if (group_ != kNone) ResolveBrackets();
+        Pump();
+        neutrals_ = ignored_ = kNone;
+        leftBefore_ = false;
+        para_ = n_;
+        lastStrong_ = prev_ = bd::R;
+        number_ = 0;
+        afterEn_ = false;
+        depth_ = 0;
+        bracketsOff_ = false;
+    }
+
+    static constexpr std::size_t kMaxDepth = 63;
+    struct Open {
+        std::uint32_t closer;
+        std::size_t pair;
+    };
+
+    Entry* e_;
+    BracketPair* pairs_;
+    std::size_t n_ = 0;
+    std::size_t units_ = 0;
+    std::size_t para_ = 0;  // first entry of the current paragraph
+    // Weak types.
+    std::uint8_t lastStrong_ = bd::R;  // the paragraph's start counts as R
+    std::uint8_t prev_ = bd::R;        // class of the last character, for marks (W1)
+    std::uint8_t number_ = 0;          // EN or AN when the last character was a number
+    std::uint8_t sepNumber_ = 0;
+    bool afterEn_ = false;  // the last character was a European number or joined one (W5)
+    std::size_t sep_ = kNone;
+    std::size_t et_ = kNone;
+    // Neutrals.
+    std::size_t fed_ = 0;  // entries before this have their levels
+    std::size_t blocked_ = kNone;  // the first entry whose type is not settled yet
+    std::size_t neutrals_ = kNone;  // the pending run of neutrals
+    std::size_t ignored_ = kNone;   // the pending run of boundary neutrals after it
+    bool leftBefore_ = false;
+    std::size_t lastLeft_ = kNone, lastRight_ = kNone;
+    // Brackets.
+    Open stack_[kMaxDepth];
+    std::size_t depth_ = 0;
+    bool bracketsOff_ = false;
+    std::size_t group_ = kNone;  // the first open bracket of the unresolved group
+    std::size_t groupPairs_ = 0, pairCount_ = 0;
+};
+
+// Joining flags of U+0600..U+06FF (0 outside the table).
 constexpr std::array<std::uint16_t, 256> kPageFlags = [] {
     std::array<std::uint16_t, 256> f{};
     for (std::size_t r = 0; r < PersianChar::kRows; ++r) f[kTable[r][0] - 0x600] = kTable[r][1];
     return f;
 }();
 
-inline int FlagsOf(std::uint32_t cp) {
-    const std::uint32_t r = cp - 0x600;
-    // Letters and spaces alternate unpredictably: a mask, not a branch.
-    return static_cast<int>(kPageFlags[r & 0xFF] & (0u - static_cast<std::uint32_t>(r < 256)));
-}
-
-// Writers that fill a buffer from its end towards its start, so that shaping in reading order
-// lays the text out in visual order in the same pass.
-struct Utf16Back {
-    char16_t* p;
-    void Put(char16_t c) { *--p = c; }
-    // Column which + 2 of the row of `c`, which is inside the table.
-    void PutShape(char16_t c, int which) {
-        *--p = kForms[c - PersianChar::kFirst][static_cast<std::size_t>(which)];
+// Input readers. Every character of the table is one unit in UTF-16 and, in UTF-8, a two-byte
+// sequence with lead byte D8..DB, so letters are found without decoding: `FlagsAt` gives the
+// joining flags of the letter at q, 0 for anything else or at the end.
+struct Utf16Reader {
+    using Unit = char16_t;
+    static constexpr std::size_t kLetterUnits = 1;
+    static int FlagsAt(const char16_t* q, const char16_t* end) {
+        if (q >= end) return 0;
+        const std::uint32_t r = static_cast<std::uint32_t>(*q) - 0x600;
+        return r < 256 ? kPageFlags[r] : 0;
     }
-    void PutPair(char16_t hi, char16_t lo) {
-        *--p = lo;
-        *--p = hi;
+    static std::size_t Row(const char16_t* q) { return *q - PersianChar::kFirst; }
+    static text::Decoded Decode(const char16_t* q, const char16_t* end) {
+        // A surrogate without its partner is passed on as it is.
+        if (text::IsHighSurrogate(q[0]) && end - q >= 2 && text::IsLowSurrogate(q[1])) {
+            const std::uint32_t cp = 0x10000 + ((q[0] - 0xD800u) << 10) + (q[1] - 0xDC00u);
+            return {reinterpret_cast<const unsigned char*>(q + 2), cp};
+        }
+        return {reinterpret_cast<const unsigned char*>(q + 1), q[0]};
     }
 };
 
-// The table's forms are stored ready encoded and copied four bytes at a time, so the buffer
-// needs three spare bytes before the text; the extra bytes are overwritten by the next put.
-struct Utf8Back {
-    static constexpr std::size_t kSlack = 3;
-    char* p;
-
-    void PutRow(std::size_t row, int which) {
-        const Utf8Form& f = kUtf8Forms[row][static_cast<std::size_t>(which)];
-        std::memcpy(p - 4, f.data(), 4);
-        p -= f[0];
-    }
-    void PutBytes(const unsigned char* bytes, std::size_t n) {
-        p -= n;
-        std::memcpy(p, bytes, n);
-    }
-    // A code point as its one to four bytes.
-    void PutCodePoint(std::uint32_t c) {
-        if (c < 0x80) {
-            *--p = static_cast<char>(c);
-        } else if (c < 0x800) {
-            p -= 2;
-            p[0] = static_cast<char>(0xC0 | (c >> 6));
-            p[1] = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            p -= 3;
-            p[0] = static_cast<char>(0xE0 | (c >> 12));
-            p[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            p[2] = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            p -= 4;
-            p[0] = static_cast<char>(0xF0 | (c >> 18));
-            p[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            p[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            p[3] = static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-};
-
-// `reshape` and the reversal in one pass, writing backward. Instead of remembering the
-// character before a run of short-vowel marks, it carries the flags the next character sees as
-// its predecessor: a mark passes on the ones it saw itself, anything else passes its own.
-char16_t* ShapeVisual(const char16_t* s, std::size_t n, char16_t* end) {
-    using PC = PersianChar;
-    Utf16Back out{end};
-    int prevF = 0;  // as seen by s[i]; the text is read as if a space came first
-    std::size_t i = 0;
-    int curF = n > 0 ? FlagsOf(s[0]) : 0;
-    while (i < n) {
-        const char16_t cur = s[i];
-        const int nextF = i + 1 < n ? FlagsOf(s[i + 1]) : 0;
-        if (curF == 0) {
-            if (IsNumberUnit(cur) | text::IsHighSurrogate(cur)) {
-                if (IsNumberUnit(cur)) {
-                    // A number run keeps its reading order: put it last digit first.
-                    std::size_t runEnd = i + 1;
-                    while (runEnd < n && IsNumberUnit(s[runEnd])) ++runEnd;
-                    for (std::size_t k = runEnd; k > i; --k) out.Put(s[k - 1]);
-                    i = runEnd;
-                } else if (i + 1 < n && text::IsLowSurrogate(s[i + 1])) {
-                    // Reversing the halves would turn one character into two broken ones.
-                    out.PutPair(cur, s[i + 1]);
-                    i += 2;
-                } else {
-                    out.Put(cur);
-                    ++i;
-                }
-                prevF = 0;
-                curF = i < n ? FlagsOf(s[i]) : 0;
-                continue;
-            }
-            out.Put(cur);
-            prevF = 0;
-        } else {
-            const int kind = curF & 0xF;
-            const int j = (prevF >> 7) & 1;
-            if (kind == PC::RIGHT_LEFT_CHAR || kind == PC::RIGHT_LEFT_CHAR_LAM) {
-                if (kind == PC::RIGHT_LEFT_CHAR_LAM &&
-                    (nextF & 0xF) == PC::RIGHT_NOLEFT_CHAR_ALEF) {
-                    out.PutShape(s[i + 1], 2 + j);
-                    prevF = nextF;  // the next character sees the alef
-                    i += 2;
-                    curF = i < n ? FlagsOf(s[i]) : 0;
-                    continue;
-                }
-                int joinsNext = nextF & PC::RIGHT_NOLEFT_CHAR_MASK;
-                if (nextF == PC::TASHKEEL && i + 2 < n) {  // one mark is looked past
-                    joinsNext = FlagsOf(s[i + 2]) & PC::RIGHT_NOLEFT_CHAR_MASK;
-                }
-                out.PutShape(cur, joinsNext ? 2 + j : j);
-                prevF = curF;
-            } else if (kind == PC::RIGHT_NOLEFT_CHAR || kind == PC::RIGHT_NOLEFT_CHAR_ALEF) {
-                out.PutShape(cur, j);
-                prevF = curF;
-            } else if (kind == PC::TASHKEEL) {
-                out.Put(cur);  // and prevF passes through
-            } else {
-                // Column [2] of every other row: hamza's isolated form, or the character itself.
-                out.PutShape(cur, 0);
-                prevF = curF;
-            }
-        }
-        ++i;
-        curF = nextF;
-    }
-    return out.p;
-}
-
-// Every character of the table is a two-byte sequence with lead byte D8..DB, so on UTF-8 the
-// shaping pass needs no decoding for them: two bytes give the row, and every other character
-// (flags 0) is decoded only to be written out again. `At` gives the flags of the character at
-// q, 0 for anything else or at the end.
-struct Utf8Letters {
-    const unsigned char* end;
-
+struct Utf8Reader {
+    using Unit = char;
+    static constexpr std::size_t kLetterUnits = 2;
     // Flags by the two bytes (lead - D8) << 8 | second: a second byte that is no continuation
     // byte reads as 0 like the rest, so one lookup also checks the sequence.
     static constexpr std::array<std::uint16_t, 1024> kPairFlags = [] {
@@ -415,78 +650,113 @@ struct Utf8Letters {
         }
         return f;
     }();
-
-    static std::size_t Index(const unsigned char* q) {
-        return (static_cast<std::size_t>(q[0] & 3) << 6) | (q[1] & 0x3Fu);  // code point - 0x600
-    }
-    int At(const unsigned char* q) const {
+    static int FlagsAt(const char* q, const char* end) {
         if (end - q < 2) return 0;
-        const std::size_t key = ((static_cast<std::size_t>(q[0]) - 0xD8) << 8) | q[1];
+        const auto* b = reinterpret_cast<const unsigned char*>(q);
+        const std::size_t key = ((static_cast<std::size_t>(b[0]) - 0xD8) << 8) | b[1];
         return key < kPairFlags.size() ? kPairFlags[key] : 0;
+    }
+    static std::size_t Row(const char* q) {
+        const auto* b = reinterpret_cast<const unsigned char*>(q);
+        return ((static_cast<std::size_t>(b[0] & 3) << 6) | (b[1] & 0x3Fu)) -
+               (PersianChar::kFirst - 0x600);
+    }
+    static text::Decoded Decode(const char* q, const char* end) {
+        return text::DecodeCodePoint(reinterpret_cast<const unsigned char*>(q),
+                                     reinterpret_cast<const unsigned char*>(end));
     }
 };
 
-// ShapeVisual on UTF-8, straight into a backward UTF-8 writer.
-void ShapeVisualUtf8(const unsigned char* p, const unsigned char* const end, Utf8Back& result) {
+// The shaping pass (`reshape`'s rules), handing each output character to the resolver. Instead
+// of remembering the character before a run of short-vowel marks, it carries the flags the next
+// character sees as its predecessor: a mark passes on the ones it saw itself, anything else
+// passes its own.
+template <class Reader, class Codec>
+void ShapeLogical(const typename Reader::Unit* p, const typename Reader::Unit* const end,
+                  Resolver& bidi) {
     using PC = PersianChar;
-    constexpr std::size_t kRowOffset = PC::kFirst - 0x600;
-    const Utf8Letters letters{end};
-    Utf8Back out = result;
+    using Unit = typename Reader::Unit;
+    const std::uint8_t* const arabic = bd::kProps[bd::kBlockOf[0x06]];
+    const auto& forms = kFormUnits<Codec>;
     int prevF = 0;
-    int curF = letters.At(p);
+    int curF = Reader::FlagsAt(p, end);
     while (p < end) {
         if (curF == 0) {
-            const unsigned b0 = p[0];
-            if (b0 < 0x80) {
-                if (IsNumberUnit(static_cast<char16_t>(b0))) {
-                    // A number run keeps its reading order: its bytes are copied as they are.
-                    const unsigned char* runEnd = p + 1;
-                    while (runEnd < end && IsNumberUnit(*runEnd)) ++runEnd;
-                    out.PutBytes(p, static_cast<std::size_t>(runEnd - p));
-                    p = runEnd;
-                } else {
-                    out.PutCodePoint(b0);
-                    ++p;
-                }
-            } else {
-                // Written from its code point: a bad sequence becomes U+FFFD, and a character
-                // above U+FFFF stays one character.
-                const text::Decoded d = text::DecodeCodePoint(p, end);
-                out.PutCodePoint(d.cp);
-                p = d.next;
-            }
+            const text::Decoded d = Reader::Decode(p, end);
+            bidi.Add(bd::Props(d.cp), d.cp, Codec::Encode(d.cp));
+            p = reinterpret_cast<const Unit*>(d.next);
             prevF = 0;
-            curF = letters.At(p);
+            curF = Reader::FlagsAt(p, end);
             continue;
         }
-
-        const std::size_t row = Utf8Letters::Index(p) - kRowOffset;
-        const int nextF = letters.At(p + 2);
+        const std::size_t row = Reader::Row(p);
+        const std::uint32_t cp = PC::kFirst + static_cast<std::uint32_t>(row);
+        const Unit* const next = p + Reader::kLetterUnits;
+        const int nextF = Reader::FlagsAt(next, end);
         const int kind = curF & 0xF;
         const int j = (prevF >> 7) & 1;
+        int which = 0;
         if (kind == PC::RIGHT_LEFT_CHAR || kind == PC::RIGHT_LEFT_CHAR_LAM) {
             if (kind == PC::RIGHT_LEFT_CHAR_LAM && (nextF & 0xF) == PC::RIGHT_NOLEFT_CHAR_ALEF) {
-                out.PutRow(Utf8Letters::Index(p + 2) - kRowOffset, 2 + j);
-                prevF = nextF;
-                p += 4;
-                curF = letters.At(p);
+                bidi.Add(arabic[cp & 0xFF], cp, forms[Reader::Row(next)][2 + j]);
+                prevF = nextF;  // the next character sees the alef
+                p = next + Reader::kLetterUnits;
+                curF = Reader::FlagsAt(p, end);
                 continue;
             }
             int joinsNext = nextF & PC::RIGHT_NOLEFT_CHAR_MASK;
-            if (nextF == PC::TASHKEEL) joinsNext = letters.At(p + 4) & PC::RIGHT_NOLEFT_CHAR_MASK;
-            out.PutRow(row, joinsNext ? 2 + j : j);
+            if (nextF == PC::TASHKEEL) {  // one mark is looked past
+                joinsNext = Reader::FlagsAt(next + Reader::kLetterUnits, end) &
+                            PC::RIGHT_NOLEFT_CHAR_MASK;
+            }
+            which = joinsNext ? 2 + j : j;
             prevF = curF;
         } else if (kind == PC::RIGHT_NOLEFT_CHAR || kind == PC::RIGHT_NOLEFT_CHAR_ALEF) {
-            out.PutRow(row, j);
+            which = j;
             prevF = curF;
-        } else {
-            out.PutRow(row, 0);
-            if (kind != PC::TASHKEEL) prevF = curF;
+        } else if (kind != PC::TASHKEEL) {
+            // Column [2] of every other row: hamza's isolated form, or the character itself.
+            prevF = curF;
         }
-        p += 2;
+        bidi.Add(arabic[cp & 0xFF], cp, forms[row][static_cast<std::size_t>(which)]);
+        p = next;
         curF = nextF;
     }
-    result = out;
+}
+
+// The second pass: the entries in visual order from q on, mirrored at level 1. Level 2 runs
+// keep reading order; everything else is reversed (rule L2 for two levels).
+template <class Codec>
+typename Codec::Unit* WriteVisualOrder(const Entry* e, std::size_t n, typename Codec::Unit* q) {
+    std::size_t i = n;
+    while (i > 0) {
+        const Entry x = e[--i];
+        if (IsLevel2(x)) {
+            std::size_t s = i;
+            while (s > 0 && IsLevel2(e[s - 1])) --s;
+            for (std::size_t k = s; k <= i; ++k) Codec::Put(q, e[k]);
+            i = s;
+        } else if (x & kMirror) {
+            Codec::Put(q, Codec::Encode(static_cast<std::uint32_t>(x >> kMirrorShift)));
+        } else {
+            Codec::Put(q, x);
+        }
+    }
+    return q;
+}
+
+// The whole conversion of n input units into out, which `size` sizes (given the exact result
+// length plus the codec's slack) and returns where to write; returns the result's length.
+template <class Reader, class Codec, class Sizer>
+std::size_t Convert(const typename Reader::Unit* in, std::size_t n, Sizer&& size) {
+    Scratch<Entry, 512> entries(n);
+    Scratch<BracketPair, 32> pairs(n / 2 + 1);
+    Resolver bidi(entries.data(), pairs.data());
+    ShapeLogical<Reader, Codec>(in, in + n, bidi);
+    const std::size_t count = bidi.Finish();
+    typename Codec::Unit* const out = size(bidi.Units());
+    WriteVisualOrder<Codec>(entries.data(), count, out);
+    return bidi.Units();
 }
 
 }  // namespace
@@ -547,31 +817,30 @@ std::u16string PersianChar::reshape(std::u16string_view Str) const {
 }
 
 char16_t* PersianChar::WriteVisual(std::u16string_view str, char16_t* end) {
-    return ShapeVisual(str.data(), str.size(), end);
+    char16_t* begin = end;
+    Convert<Utf16Reader, Utf16Codec>(str.data(), str.size(), [&](std::size_t units) {
+        begin = end - units;
+        return begin;
+    });
+    return begin;
 }
 
 std::u16string PersianChar::ShapePersianText(std::u16string_view str) const {
-    if (str.empty()) return {};
-    Scratch<char16_t, 512> buffer(str.size());
-    char16_t* const end = buffer.data() + str.size();
-    const char16_t* begin = WriteVisual(str, end);
-    return std::u16string(begin, static_cast<std::size_t>(end - begin));
+    std::u16string out;
+    Convert<Utf16Reader, Utf16Codec>(str.data(), str.size(), [&](std::size_t units) {
+        out.resize(units);
+        return out.data();
+    });
+    return out;
 }
 
 void PersianChar::ShapePersianText(std::string_view utf8, std::string& out) const {
-    if (utf8.empty()) {
-        out.clear();
-        return;
-    }
-    // Each input byte becomes at most three output bytes: a letter (two bytes) a three-byte
-    // presentation form, a bad byte U+FFFD.
-    const std::size_t bytes = Utf8Back::kSlack + 3 * utf8.size();
-    Scratch<char, 1536> encoded(bytes);
-    char* const end = encoded.data() + bytes;
-    Utf8Back writer{end};
-    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
-    ShapeVisualUtf8(in, in + utf8.size(), writer);
-    out.assign(writer.p, static_cast<std::size_t>(end - writer.p));
+    const std::size_t units =
+        Convert<Utf8Reader, Utf8Codec>(utf8.data(), utf8.size(), [&](std::size_t units) {
+            out.resize(units + Utf8Codec::kSlack);
+            return out.data();
+        });
+    out.resize(units);
 }
 
 std::string PersianChar::ShapePersianText(std::string_view utf8) const {

@@ -6,7 +6,10 @@
 #include <string_view>
 
 // Turns logical-order Persian into presentation forms in visual order, for labels that draw
-// strictly left to right. The table speaks 16-bit code units; the UTF-8 overloads, which the
+// strictly left to right. Visual order is that of the Unicode bidirectional algorithm for a
+// right-to-left paragraph per line (without explicit embeddings or isolates): Latin words and
+// numbers read left to right inside it, and brackets and other mirrored characters are mirrored
+// where they run right to left. The table speaks 16-bit code units; the UTF-8 overloads, which the
 // game's labels use, give the same results straight from UTF-8 (every letter of the table is
 // one two-byte sequence there). Stateless: the table is constant, so one instance may serve
 // every caller.
@@ -46,14 +49,15 @@ public:
         return allchar[static_cast<unsigned>(ch) - kFirst]
                       [static_cast<std::size_t>(which_shape) + 2];
     }
+    // The ASCII characters that can belong to a number: # $ % * + - . / and the digits.
     static constexpr bool isNumber(char16_t ch) {
         return (ch >= u'#' && ch <= u'%') || ch == u'*' || ch == u'+' || (ch >= u'-' && ch <= u'9');
     }
 
     // Shaped, still in logical order; one unit shorter per lam-alef ligature.
     std::u16string reshape(std::u16string_view Str) const;
-    // `reshape`, then reversed into visual order; maximal runs of number characters and
-    // surrogate pairs keep their order.
+    // `reshape`, then visual order. A line break ends a paragraph, and the paragraphs are laid
+    // out last first, as one right-to-left line (so callers convert line by line).
     std::u16string ShapePersianText(std::u16string_view str) const;
     std::string ShapePersianText(std::string_view utf8) const;
     std::string ShapePersianText(const char* utf8) const;  // null gives ""
@@ -63,7 +67,7 @@ public:
     // Raw-buffer forms, for callers that keep their own buffers. Reshape writes the logical
     // result from `out` (which holds Str.size() units) and returns its length; WriteVisual
     // writes the visual result so that it ends just before `end`, at most str.size() units,
-    // and returns where it begins.
+    // and returns where it begins. Lines of dialogue length take no allocation.
     static std::size_t Reshape(std::u16string_view Str, char16_t* out);
     static char16_t* WriteVisual(std::u16string_view str, char16_t* end);
 };

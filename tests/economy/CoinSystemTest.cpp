@@ -253,8 +253,10 @@ TEST_F(CoinSystemTest, PausedGameShowsTheFinalNumberAtOnce) {
     cs->AddCoin(250, false);
     EXPECT_EQ(CoinText(), "1,250");
     EXPECT_TRUE(cs->Lerps.empty());
-    cs->UseGem(0, false, nullptr);
-    EXPECT_EQ(GemText(), "0");
+    cs->AddGem(7);
+    cs->UseGem(2, false, nullptr);
+    EXPECT_EQ(GemText(), "5");
+    EXPECT_TRUE(cs->Lerps.empty());
 }
 
 TEST_F(CoinSystemTest, CountTakesLerpDurationInRealTimeWhateverTheTimeScale) {
@@ -412,68 +414,111 @@ TEST_F(CoinSystemTest, EveryGainReachesAnalyticsAndSpendingDoesNot) {
     }
 }
 
-class CoinCheckTest : public CoinSystemTest {};
-
-TEST_F(CoinCheckTest, FirstStartWritesACheckThatFollowsEveryChange) {
-    EXPECT_TRUE(w.protectedStore.HasKey("-CoinCheck"));
-    EXPECT_TRUE(CoinSystem::IsCoinCheckValid());
-    cs->AddCoin(10, false);
-    cs->UseCoin(3, false, nullptr);
-    CoinSystem::SetCoin(77);
-    EXPECT_TRUE(CoinSystem::IsCoinCheckValid());
-    // Gems carry no check; changing them leaves the coin check intact.
-    cs->AddGem(4);
-    EXPECT_TRUE(CoinSystem::IsCoinCheckValid());
-}
-
-TEST_F(CoinCheckTest, EditedBalanceIsDetectedAtStartAndCoinsAreKept) {
-    w.protectedStore.SetInt("-Coin", 999999);
-    EXPECT_FALSE(CoinSystem::IsCoinCheckValid());
+// Stores written by earlier versions hold a check value beside the balance and its install
+// key; the balance reads exactly as before and the retired rows are deleted at start.
+TEST_F(CoinSystemTest, AStoreWithTheRetiredCheckRowsKeepsItsBalance) {
+    w.protectedStore.SetInt("-Coin", 4321);
+    w.protectedStore.SetString("-CoinCheck", "9f2c1000ab");
+    w.protectedStore.SetString("CoinCheckKey", "00112233");
+    w.protectedStore.SetString("other-CoinCheck", "kept: another profile's");
     ASSERT_TRUE(w.LoadFixture("CoinHudScene"));
     w.Frames(1);
-    EXPECT_EQ(w.Count("coin balance check failed"), 1);
-    EXPECT_EQ(w.ErrorLines(), 1);
-    EXPECT_EQ(CoinSystem::Coin(), 999999);
-    // The next change seals the balance again.
-    CoinSystem::Instance()->AddCoin(1, false);
-    EXPECT_TRUE(CoinSystem::IsCoinCheckValid());
+    cs = CoinSystem::Instance();
+    EXPECT_EQ(CoinSystem::Coin(), 4321);
+    EXPECT_EQ(CoinText(), "4,321");
+    EXPECT_FALSE(w.protectedStore.HasKey("-CoinCheck"));
+    EXPECT_FALSE(w.protectedStore.HasKey("CoinCheckKey"));
+    EXPECT_TRUE(w.protectedStore.HasKey("other-CoinCheck"));
+    EXPECT_EQ(w.ErrorLines(), 0);
+    cs->AddCoin(9, true);
+    EXPECT_EQ(w.protectedStore.GetInt("-Coin", 0), 4330);
+    EXPECT_FALSE(w.protectedStore.HasKey("-CoinCheck"));
 }
 
-TEST_F(CoinCheckTest, CheckIsBoundToProfileAndInstallKey) {
-    const std::string check = w.protectedStore.GetString("-CoinCheck", "");
-    ASSERT_FALSE(check.empty());
-    EXPECT_EQ(check.find("1000"), std::string::npos);
-
-    // Same balance and check under another profile.
-    UserData::LoadUser("other");
-    CoinSystem::SetCoin(0);
-    w.protectedStore.SetInt("other-Coin", 1000);
-    w.protectedStore.SetString("other-CoinCheck", check);
-    EXPECT_FALSE(CoinSystem::IsCoinCheckValid());
-    UserData::LoadUser("");
-    EXPECT_TRUE(CoinSystem::IsCoinCheckValid());
-
-    // A replaced install key breaks every check.
-    w.protectedStore.DeleteKey("CoinCheckKey");
-    EXPECT_FALSE(CoinSystem::IsCoinCheckValid());
-    w.protectedStore.SetString("CoinCheckKey", "not hex");
-    EXPECT_FALSE(CoinSystem::IsCoinCheckValid());
-    EXPECT_TRUE(w.Logged("stored key unreadable"));
-    EXPECT_FALSE(w.Logged(w.protectedStore.GetString("CoinCheckKey", "")));
+TEST_F(CoinSystemTest, AnUnreadableBalanceIsZeroNotAFreshProfile) {
+    w.protectedStore.SetInt("-Gem", 3);
+    w.protectedStore.MarkUnreadable("-Coin");
+    EXPECT_EQ(CoinSystem::Coin(), 0);
+    cs->RefreshSizes();
+    EXPECT_EQ(CoinText(), "0");
+    bool spent = true;
+    cs->UseCoin(1, false, [&](bool r) { spent = r; });
+    EXPECT_FALSE(spent);
+    cs->AddCoin(25, true);
+    EXPECT_EQ(CoinSystem::Coin(), 25);
+    EXPECT_EQ(CoinText(), "25");
+    // Only the coin balance has a fresh-profile amount above its zero.
+    w.protectedStore.MarkUnreadable("-Gem");
+    EXPECT_EQ(CoinSystem::Gem(), 0);
 }
 
-TEST(CoinCheckInstallTest, EachInstallHasItsOwnKey) {
-    std::string first;
-    {
-        TestWorld w;
-        CoinSystem::SetCoin(1000);
-        first = w.protectedStore.GetString("-CoinCheck", "");
+// A write that is not kept (a full disk, a lock held too long) is neither spent nor gained.
+TEST_F(CoinSystemTest, AChangeWhoseWriteFailedIsNotShownAndASpendingReportsFalse) {
+    AddShop();
+    w.protectedStore.SetInt("-Coin", 500);
+    w.protectedStore.SetInt("-Gem", 50);
+    for (State state : {State::IsHidden, State::IsShowen}) {
+        SCOPED_TRACE(state == State::IsShowen ? "shown" : "hidden");
+        cs->SetState(state);
+        w.Seconds(1.5f);
+        cs->RefreshSizes();
+        analytics.Clear();
+        calls.clear();
+        w.protectedStore.FailWrites(true);
+        std::vector<bool> results;
+        cs->UseCoin(100, true, [&](bool r) { results.push_back(r); });
+        cs->UseGem(10, true, [&](bool r) { results.push_back(r); });
+        cs->AddCoin(100, false);
+        cs->AddGem(10);
+        w.protectedStore.FailWrites(false);
+        EXPECT_EQ(results, (std::vector<bool>{false, false}));
+        EXPECT_TRUE(calls.empty()) << "a failed write is no shortage";
+        EXPECT_TRUE(analytics.resources.empty());
+        EXPECT_TRUE(ShowingLabels().empty());
+        EXPECT_TRUE(cs->Lerps.empty());
+        EXPECT_FALSE(SoundPlaying());
+        EXPECT_EQ(CoinText(), "500");
+        EXPECT_EQ(GemText(), "50");
+        EXPECT_EQ(CoinSystem::Coin(), 500);
+        EXPECT_EQ(CoinSystem::Gem(), 50);
     }
-    TestWorld w;
-    CoinSystem::SetCoin(1000);
-    const std::string second = w.protectedStore.GetString("-CoinCheck", "");
-    ASSERT_FALSE(first.empty());
-    EXPECT_NE(first, second);
+}
+
+// The board comes to rest on the stored balance, whatever happens to a count on its way.
+TEST_F(CoinSystemTest, ACountCutByAHiddenOrPausedChangeEndsOnTheStoredBalance) {
+    struct Case {
+        const char* name;
+        void (*meanwhile)(CoinSystem&);
+    };
+    const Case cases[] = {
+        {"hidden", [](CoinSystem& c) { c.SetState(State::IsHidden); }},
+        {"paused", [](CoinSystem&) { engine::Time::SetTimeScale(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Time::SetTimeScale(1);
+        CoinSystem::SetCoin(1000);
+        CoinSystem::SetGem(10);
+        Show();
+        cs->RefreshSizes();
+        int finished = 0;
+        cs->AddCoin(100, false);
+        cs->AddGem(5);
+        cs->goLerp(1, 10, 15, [&] { ++finished; });
+        w.Frames(6);
+        c.meanwhile(*cs);
+        cs->AddCoin(50, false);
+        cs->UseGem(2, false, nullptr);
+        EXPECT_EQ(CoinText(), "1,150");
+        EXPECT_EQ(GemText(), "13");
+        w.Frames(3);
+        EXPECT_EQ(CoinText(), "1,150");
+        w.Seconds(2);
+        EXPECT_EQ(CoinText(), "1,150");
+        EXPECT_EQ(GemText(), "13");
+        EXPECT_EQ(finished, 1) << "the cut count still ends and reports";
+        EXPECT_TRUE(cs->Lerps.empty());
+    }
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <cstdlib>
 
 #include "app/GameComponents.h"
+#include "addons/VideoHook.h"
 #include "core/GameSettings.h"
 #include "core/Scenes.h"
 #include "economy/CurrencyShopHook.h"
+#include "interaction/ConversationLink.h"
+#include "interaction/StreetHost.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneLoader.h"
@@ -14,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/store/Preferences.h"
+#include "platform/store/SaveStatus.h"
 #include "platform/ui/Selectable.h"
 #include "story/StoryData.h"
 
@@ -21,11 +25,15 @@ namespace {
 
 // Every process-wide value of the engine and the game, back to the state of a fresh run.
 void ResetGlobals() {
+    store::SaveStatus::Reset();
     Scenes::Reset();
     engine::Input::Reset();
     engine::AudioMixer::Reset();
     services::Analytics::Reset();
     CurrencyShopHook::Reset();
+    interaction::Conversations::Reset();
+    StreetHost::Reset();
+    VideoHook::Reset();
     StoryData::Reset();
     GameSettings::Reset();
     device::JavaBridge::Install(nullptr);

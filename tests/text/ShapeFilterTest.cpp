@@ -41,7 +41,7 @@ TEST(ShapeFilter, OneResultPerInputLine) {
         std::string in, args, out;
     } const cases[] = {
         {"the greeting", "\u0633\u0644\u0627\u0645 12\n", "", "12 \uFEE1\uFEFC\uFEB3\n"},
-        {"several lines, the last without a line break", "\u0628\n\nabc", "", "\uFE8F\n\ncba\n"},
+        {"several lines, the last without a line break", "\u0628\n\nabc", "", "\uFE8F\n\nabc\n"},
         {"CR LF line ends", "\u0628\u0627\r\n", "", "\uFE8E\uFE91\n"},
         {"--lines: line breaks written as \\n", "\u0628$\u062A\n", "--lines",
          "\\n\uFE8F\\n\uFE95\n"},

@@ -1,15 +1,20 @@
-// Our letter table and shaping checked against ICU, an independent reading of the Unicode data.
+// Our letter table, bidirectional classes, shaping and visual order checked against ICU, an
+// independent reading of the Unicode data.
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 #include <unicode/ushape.h>
 
 #include <array>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "IcuReference.h"
+#include "text/BidiTable.h"
 #include "text/PersianChar.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -148,6 +153,165 @@ TEST(PersianShapeVsIcu, EveryPairAndTripleOfLetters) {
             if (HasFailure()) return;
         }
     }
+}
+
+// The generated table holds, for every code point, the class, mirroring and bracket type that
+// ICU reads from the same version of the Unicode data.
+TEST(BidiTable, EveryCodePointAsIcuHasIt) {
+    namespace bd = text::bidi;
+    const std::array<UCharDirection, 23> icuClass = {
+        U_LEFT_TO_RIGHT, U_RIGHT_TO_LEFT, U_RIGHT_TO_LEFT_ARABIC, U_EUROPEAN_NUMBER,
+        U_EUROPEAN_NUMBER_SEPARATOR, U_EUROPEAN_NUMBER_TERMINATOR, U_ARABIC_NUMBER,
+        U_COMMON_NUMBER_SEPARATOR, U_DIR_NON_SPACING_MARK, U_BOUNDARY_NEUTRAL,
+        U_BLOCK_SEPARATOR, U_SEGMENT_SEPARATOR, U_WHITE_SPACE_NEUTRAL, U_OTHER_NEUTRAL,
+        U_LEFT_TO_RIGHT_EMBEDDING, U_LEFT_TO_RIGHT_OVERRIDE, U_RIGHT_TO_LEFT_EMBEDDING,
+        U_RIGHT_TO_LEFT_OVERRIDE, U_POP_DIRECTIONAL_FORMAT, U_LEFT_TO_RIGHT_ISOLATE,
+        U_RIGHT_TO_LEFT_ISOLATE, U_FIRST_STRONG_ISOLATE, U_POP_DIRECTIONAL_ISOLATE};
+    int wrong = 0;
+    for (UChar32 c = 0; c < 0x110000 && wrong < 10; ++c) {
+        const std::uint8_t p = bd::Props(static_cast<std::uint32_t>(c));
+        const int bracket = u_getIntPropertyValue(c, UCHAR_BIDI_PAIRED_BRACKET_TYPE);
+        const bool ok = icuClass[p & bd::kClassMask] == u_charDirection(c) &&
+                        ((p & bd::kMirrored) != 0) == (u_isMirrored(c) != 0) &&
+                        bd::Mirror(static_cast<std::uint32_t>(c)) ==
+                            static_cast<std::uint32_t>(u_charMirror(c)) &&
+                        ((p & bd::kOpen) != 0) == (bracket == U_BPT_OPEN) &&
+                        ((p & bd::kClose) != 0) == (bracket == U_BPT_CLOSE);
+        if (!ok) {
+            ++wrong;
+            ADD_FAILURE() << std::hex << "U+" << c << ": ours " << int(p) << ", ICU class "
+                          << u_charDirection(c) << " mirror " << u_charMirror(c);
+        }
+    }
+}
+
+// Lines as the game's texts mix them: Persian words (with half-spaces and the odd mark),
+// Persian and ASCII digits, times, prices, percentages, Latin words and brackets.
+class MixedLines {
+public:
+    explicit MixedLines(unsigned seed) : rng_(seed) {}
+
+    std::u16string Next() {
+        std::u16string line;
+        const int tokens = Pick(1, 12);
+        for (int t = 0; t < tokens; ++t) {
+            if (t > 0 && Pick(0, 9) > 0) line += u' ';
+            AddToken(line);
+        }
+        if (Pick(0, 3) == 0) line += Any(u".!?؟:،؛");
+        return line;
+    }
+
+private:
+    int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    char16_t Any(std::u16string_view from) {
+        return from[static_cast<std::size_t>(Pick(0, static_cast<int>(from.size()) - 1))];
+    }
+    std::u16string Digits(bool persian, int lo, int hi) {
+        std::u16string d;
+        for (int k = Pick(lo, hi); k > 0; --k) {
+            d += static_cast<char16_t>((persian ? u'۰' : u'0') + Pick(0, 9));
+        }
+        return d;
+    }
+    std::u16string Number() {
+        const bool persian = Pick(0, 1) == 0;
+        switch (Pick(0, 7)) {
+            case 0:  // a time
+                return Digits(persian, 1, 2) + u':' + Digits(persian, 2, 2);
+            case 1:  // a price
+                return Digits(persian, 1, 3) + (persian && Pick(0, 1) ? u'٬' : u',') +
+                       Digits(persian, 3, 3);
+            case 2:  // a percentage
+                return Digits(persian, 1, 3) + (persian ? u'٪' : u'%');
+            case 3:  // a decimal
+                return Digits(persian, 1, 2) + (persian && Pick(0, 1) ? u'٫' : u'.') +
+                       Digits(persian, 1, 2);
+            case 4:  // signs and currency
+                return std::u16string(1, Any(u"-+$#")) + Digits(persian, 1, 4);
+            case 5:  // a code or a phone number
+                return Digits(persian, 2, 4) + u'-' + Digits(persian, 2, 4);
+            case 6:  // a date
+                return Digits(persian, 4, 4) + u'/' + Digits(persian, 1, 2);
+            default:
+                return Digits(persian, 1, 5);
+        }
+    }
+    void AddToken(std::u16string& line) {
+        static const char16_t* const kPersian[] = {
+            u"سلام", u"خانه", u"می‌خوام", u"کوچه", u"سکه", u"تخفیف", u"ساعت", u"امروز",
+            u"لطفاً", u"بله", u"نه", u"آب", u"مسئله", u"پول", u"گل", u"ژاله", u"چای", u"خیابان",
+            u"کتاب‌ها", u"لباس‌ها", u"بزنید", u"فروشگاه", u"مغازه‌ی", u"ء",
+            u"رؤیا", u"ظهر", u"صبح", u"قهوه", u"شاید", u"کار", u"را", u"و", u"از", u"به"};
+        static const char16_t* const kLatin[] = {
+            u"GIFT", u"OK", u"Koocheh", u"off", u"CafeBazaar", u"x", u"km", u"GIFT-2024",
+            u"v1.2", u"Hello", u"e-mail", u"A4"};
+        const int what = Pick(0, 19);
+        if (what < 10) {
+            line += kPersian[Pick(0, static_cast<int>(std::size(kPersian)) - 1)];
+        } else if (what < 14) {
+            line += Number();
+        } else if (what < 16) {
+            line += kLatin[Pick(0, static_cast<int>(std::size(kLatin)) - 1)];
+        } else if (what < 18) {
+            static const std::u16string kOpen = u"([{«", kClose = u")]}»";
+            const std::size_t k = static_cast<std::size_t>(Pick(0, 3));
+            line += kOpen[k];
+            const int inside = Pick(1, 3);
+            for (int t = 0; t < inside; ++t) {
+                if (t > 0) line += u' ';
+                AddToken(line);
+            }
+            if (Pick(0, 7) > 0) line += kClose[k];  // now and then left open
+        } else {
+            line += Any(u"-.,:;/!?<>*%،؟·");
+        }
+    }
+
+    std::mt19937 rng_;
+};
+
+std::string Units(const std::u16string& s) {
+    std::string out;
+    char buf[8];
+    for (char16_t c : s) {
+        std::snprintf(buf, sizeof buf, "%04X ", static_cast<unsigned>(c));
+        out += buf;
+    }
+    return out;
+}
+
+// The whole result, shaping and visual order, against ICU's u_shapeArabic and ubidi. Two
+// differences are kept by design, both in shaping: hamza, which joins nothing, is written in
+// its isolated presentation form U+FE80 where ICU keeps U+0621 (the same glyph); and the vowel
+// marks U+064B..U+0652 stay combining marks, which the font places on their letter, where ICU
+// writes their spacing presentation forms U+FE70..U+FE7F, which would stand beside it.
+TEST(PersianShapeVsIcu, GeneratedMixedLines) {
+    MixedLines lines(16);
+    const PersianChar shaper;
+    int hamzas = 0, marks = 0;
+    for (int round = 0; round < 120000; ++round) {
+        const std::u16string in = lines.Next();
+        UErrorCode err = U_ZERO_ERROR;
+        std::u16string icu = icuref::Reorder(icuref::Shape(in, err), err);
+        ASSERT_TRUE(U_SUCCESS(err)) << u_errorName(err);
+        const std::u16string ours = shaper.ShapePersianText(in);
+        ASSERT_EQ(ours.size(), icu.size()) << text::Utf16ToUtf8(in);
+        for (std::size_t k = 0; k < icu.size(); ++k) {
+            if (icu[k] == 0x0621 && ours[k] == 0xFE80) {
+                icu[k] = 0xFE80;
+                ++hamzas;
+            } else if (icu[k] >= 0xFE70 && icu[k] <= 0xFE7F && ours[k] >= 0x064B &&
+                       ours[k] <= 0x0652 && (icu[k] - 0xFE70) / 2 == ours[k] - 0x064B) {
+                icu[k] = ours[k];
+                ++marks;
+            }
+        }
+        ASSERT_EQ(Units(ours), Units(icu)) << "line " << round << ": " << text::Utf16ToUtf8(in);
+        ASSERT_EQ(shaper.ShapePersianText(text::Utf16ToUtf8(in)), text::Utf16ToUtf8(ours));
+    }
+    EXPECT_GT(hamzas, 0);
+    EXPECT_GT(marks, 0);
 }
 
 }  // namespace

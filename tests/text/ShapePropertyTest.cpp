@@ -5,29 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "IcuReference.h"
 #include "text/PersianChar.h"
 #include "text/Utf8.h"
 
 namespace {
-
-// Visual order written independently of the routine: cut the shaped text into tokens (maximal
-// number runs, surrogate pairs, single units) and lay the tokens out last to first.
-std::u16string ReverseKeepingNumberRuns(const std::u16string& s) {
-    std::vector<std::pair<std::size_t, std::size_t>> tokens;  // start, length
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t end = i + 1;
-        if (PersianChar::isNumber(s[i])) {
-            while (end < s.size() && PersianChar::isNumber(s[end])) ++end;
-        } else if (text::IsHighSurrogate(s[i]) && end < s.size() && text::IsLowSurrogate(s[end])) {
-            ++end;
-        }
-        tokens.emplace_back(i, end - i);
-        i = end;
-    }
-    std::u16string out;
-    for (auto t = tokens.rbegin(); t != tokens.rend(); ++t) out.append(s, t->first, t->second);
-    return out;
-}
 
 std::size_t LamAlefPairs(const std::u16string& s) {
     std::size_t n = 0;
@@ -69,8 +51,12 @@ TEST(PersianShapeProperty, RandomLines) {
         const std::u16string in = RandomLine(rng);
         const std::u16string shaped = shaper.reshape(in);
         ASSERT_EQ(shaped.size(), in.size() - LamAlefPairs(in)) << round;
+        // The order alone, whatever ICU's own shaping would give: ICU's reordering of our
+        // logical result.
         const std::u16string visual = shaper.ShapePersianText(in);
-        ASSERT_EQ(visual, ReverseKeepingNumberRuns(shaped)) << round;
+        UErrorCode err = U_ZERO_ERROR;
+        ASSERT_EQ(visual, icuref::Reorder(shaped, err)) << round;
+        ASSERT_TRUE(U_SUCCESS(err)) << u_errorName(err);
         ASSERT_EQ(shaper.ShapePersianText(text::Utf16ToUtf8(in)), text::Utf16ToUtf8(visual))
             << round;
     }

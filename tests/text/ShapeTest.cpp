@@ -38,13 +38,14 @@ const std::vector<ShapeCase>& Cases() {
         {"hamza alone", u"\u0621", u"\uFE80"},
         {"letter before ZWNJ takes its unjoined-forward form",
          u"\u0645\u06CC\u200C\u0634\u0648\u062F", u"\uFEA9\uFEEE\uFEB7\u200C\uFBFD\uFEE3"},
-        {"number run keeps its order", u"\u0628 12.5% \u062A", u"\uFE95 12.5% \uFE8F"},
-        {"the comma splits a number run", u"\u0628 1,5", u"5,1 \uFE8F"},
-        {"extended Persian digits are reversed", u"\u06F1\u06F2", u"\u06F2\u06F1"},
-        {"Latin word is reversed", u"\u0628 abc", u"cba \uFE8F"},
+        {"after letters a percent sign goes left of its number", u"\u0628 12.5% \u062A",
+         u"\uFE95 %12.5 \uFE8F"},
+        {"a comma between digits stays inside the number", u"\u0628 1,5", u"1,5 \uFE8F"},
+        {"extended Persian digits keep their order", u"\u06F1\u06F2", u"\u06F1\u06F2"},
+        {"a Latin word keeps its order", u"\u0628 abc", u"abc \uFE8F"},
         {"Arabic-Indic four is unchanged", u"\u0664", u"\u0664"},
-        {"Arabic-Indic digits are reversed and break joins", u"\u0628\u0661\u0664",
-         u"\u0664\u0661\uFE8F"},
+        {"Arabic-Indic digits keep their order and break joins", u"\u0628\u0661\u0664",
+         u"\u0661\u0664\uFE8F"},
         {"yeh barree with hamza alone", u"\u06D3", u"\uFBB0"},
         {"yeh barree with hamza final", u"\u0628\u06D3", u"\uFBB1\uFE91"},
         {"one mark is skipped both ways", u"\u0628\u064E\u0628", u"\uFE90\u064E\uFE91"},
@@ -68,6 +69,55 @@ TEST(PersianShape, EdgeCases) {
         EXPECT_EQ(Hex(PersianLang::GetText(c.in)), Hex(c.visual)) << c.what;
         // The UTF-8 edge gives the same result.
         EXPECT_EQ(PersianLang::GetText(text::Utf16ToUtf8(c.in)), text::Utf16ToUtf8(c.visual))
+            << c.what;
+    }
+}
+
+// The visual order of mixed lines. Expected results are in visual order (left to right as the
+// label draws them); W(word) is a Persian word alone, whose shaping the cases above pin down.
+TEST(PersianOrder, MixedLines) {
+    const auto W = [](const char* word) { return PersianLang::GetText(word); };
+    struct {
+        const char* what;
+        const char* in;
+        std::string visual;
+    } const cases[] = {
+        {"a year in Persian digits reads in order", "سال ۱۴۰۲", "۱۴۰۲ " + W("سال")},
+        {"a time keeps its colon inside", "ساعت 5:30", "5:30 " + W("ساعت")},
+        {"a price with a thousands comma, at the start", "۱,۲۰۰ سکه", W("سکه") + " ۱,۲۰۰"},
+        {"a percentage at the start keeps its sign on the right", "۲۵٪ تخفیف",
+         W("تخفیف") + " ۲۵٪"},
+        {"after letters digits are Arabic numbers: the sign goes left", "تخفیف ۲۵٪",
+         "٪۲۵ " + W("تخفیف")},
+        {"a line of only Latin and a number", "25% off", "off 25%"},
+        {"a Latin word inside Persian", "کد GIFT را بزنید",
+         W("بزنید") + " " + W("را") + " GIFT " + W("کد")},
+        {"brackets around Persian are mirrored", "(بله)", "(" + W("بله") + ")"},
+        {"a line that starts with a number", "3 سیب", W("سیب") + " 3"},
+        {"a line of only Latin text: the end punctuation follows the paragraph",
+         "Hello, world!", "!Hello, world"},
+        {"a Persian word between two Latin words", "abc سلام def",
+         "def " + W("سلام") + " abc"},
+        {"a bracket pair takes the direction of the text inside and before it", "abc (def)",
+         "abc (def)"},
+        {"Latin inside brackets in Persian: the brackets go right to left", "کد (GIFT-2024) را",
+         W("را") + " (GIFT-2024) " + W("کد")},
+        {"mirrored characters other than brackets", "«سلام» < ۵", "۵ > «" + W("سلام") + "»"},
+        // After letters a hyphen only joins digits of a number that began after Latin text
+        // or at the start (rule W4): here each group of digits is a number of its own.
+        {"a minus sign after letters is a neutral", "دمای -5 درجه",
+         W("درجه") + " 5- " + W("دمای")},
+        {"hyphenated digits after letters", "شماره 0912-345", "345-0912 " + W("شماره")},
+        {"hyphenated digits at the start", "0912-345 شماره", W("شماره") + " 0912-345"},
+        {"decimal and thousands separators of Persian", "۱۲٫۵ و ۱٬۲۰۰",
+         "۱٬۲۰۰ " + W("و") + " ۱۲٫۵"},
+        {"each line of a text is its own paragraph", "abc\nسلام 12",
+         "12 " + W("سلام") + "\nabc"},
+        {"a tab puts the spaces before it at the paragraph's level", "ab \tcd", "cd\t ab"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PersianLang::GetText(c.in), c.visual) << c.what;
+        EXPECT_EQ(text::Utf16ToUtf8(PersianLang::GetText(text::Utf8ToUtf16(c.in))), c.visual)
             << c.what;
     }
 }

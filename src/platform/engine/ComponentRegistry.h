@@ -20,6 +20,7 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>(const Component&)> clone;
     const std::vector<FieldInfo>* fields;
     const std::vector<ActionInfo>* actions;
+    const std::function<FieldProblem(const void*)>* check;
     int order;
     std::uint32_t hooks;
 
@@ -60,6 +61,7 @@ void ComponentRegistry::Register(std::string name) {
     const Fields<T>& description = DescriptionOf<T>();
     type->fields = &description.fields;
     type->actions = &description.actions;
+    type->check = &description.check;
     type->order = description.order;
     type->hooks = ComponentHooks<T>::Mask();
     type->cast = [](Component& c) -> void* { return static_cast<T*>(&c); };

@@ -249,6 +249,12 @@ struct ActionInfo {
     std::function<void(void* object, const Json& arg)> call;
 };
 
+// A value a loaded field may not have: the field's name and what is wrong; empty when fine.
+struct FieldProblem {
+    std::string field;
+    std::string message;
+};
+
 // What a type tells the loader about itself: fields read from files, bound operations and its
 // execution order. Filled by the type's static Describe(Fields<T>&).
 template <class S>
@@ -296,6 +302,12 @@ public:
         return *this;
     }
 
+    // A rule over the loaded fields; a scene whose object breaks it does not load.
+    Fields& Check(std::function<FieldProblem(const S&)> rule) {
+        check = [rule = std::move(rule)](const void* o) { return rule(*static_cast<const S*>(o)); };
+        return *this;
+    }
+
     // Execution order among component types: lower runs first; equal orders keep file order.
     Fields& Order(int value) {
         order = value;
@@ -304,6 +316,7 @@ public:
 
     std::vector<FieldInfo> fields;
     std::vector<ActionInfo> actions;
+    std::function<FieldProblem(const void*)> check;
     int order = 0;
 };
 

@@ -217,6 +217,10 @@ std::unique_ptr<GameObject> SceneLoader::BuildObject(const Json& source, LoadCon
             component->enabled_ = enabled;
         }
         ReadFields(*type->fields, type->cast(*component), cj, c, cp, {"type", "enabled"});
+        if (c.ok() && *type->check) {
+            const FieldProblem problem = (*type->check)(type->cast(*component));
+            if (!problem.message.empty()) c.Fail(cp + "/" + problem.field, problem.message);
+        }
         object->AddComponent(std::move(component), type->hooks);
     }
 

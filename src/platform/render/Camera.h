@@ -36,6 +36,14 @@ public:
     Vec2 ViewportToWorld(Vec2 viewport) const;
     Vec2 WorldToScreen(Vec2 world) const;
     Vec2 ScreenToWorld(Vec2 screen) const;
+    // The same points as canvas units of a screen-space canvas (which spans the screen).
+    Vec2 WorldToCanvas(Vec2 world) const { return WorldToScreen(world); }
+    Vec2 CanvasToWorld(Vec2 canvas) const { return ScreenToWorld(canvas); }
+    // Whether a world point lies in view (edges included).
+    bool IsInView(Vec2 world) const { return ViewRect().Contains(world); }
+    // The view's height and width in world units.
+    float ViewHeight() const { return 2 * orthographicSize; }
+    float ViewWidth() const { return ViewHeight() * kAspect; }
     // The part of the world in view.
     Rect ViewRect() const;
     // Reference-canvas units per world unit.

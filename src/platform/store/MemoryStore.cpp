@@ -16,31 +16,43 @@ int32_t MemoryStore::GetInt(std::string_view key, int32_t defaultValue) {
     return defaultValue;
 }
 
-void MemoryStore::SetString(std::string_view key, std::string_view value) {
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-        values_.emplace(std::string(key), std::string(value));
-    } else {
-        it->second = std::string(value);
-    }
-}
-
-void MemoryStore::SetInt(std::string_view key, int32_t value) {
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-        values_.emplace(std::string(key), value);
-    } else {
-        it->second = value;
-    }
-}
-
 bool MemoryStore::HasKey(std::string_view key) {
     return values_.find(key) != values_.end();
 }
 
-void MemoryStore::DeleteKey(std::string_view key) {
+bool MemoryStore::IsUnreadable(std::string_view key) {
+    return unreadable_.find(key) != unreadable_.end();
+}
+
+void MemoryStore::MarkUnreadable(std::string_view key) {
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
+    unreadable_.emplace(key);
+}
+
+bool MemoryStore::Apply(const WriteBatch& batch, std::string& why) {
+    if (failWrites_) {
+        why = failReason_;
+        return false;
+    }
+    for (const WriteBatch::Op& op : batch.ops()) {
+        if (auto it = unreadable_.find(op.key); it != unreadable_.end()) unreadable_.erase(it);
+        auto it = values_.find(op.key);
+        if (std::holds_alternative<std::monostate>(op.value)) {
+            if (it != values_.end()) values_.erase(it);
+            continue;
+        }
+        std::variant<std::string, int32_t> value;
+        if (const auto* i = std::get_if<int32_t>(&op.value))
+            value = *i;
+        else
+            value = std::get<std::string>(op.value);
+        if (it == values_.end())
+            values_.emplace(op.key, std::move(value));
+        else
+            it->second = std::move(value);
+    }
+    return true;
 }
 
 }  // namespace store

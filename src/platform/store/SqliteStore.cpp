@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <sodium.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -13,8 +15,10 @@
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -285,19 +289,19 @@ public:
     }
 
     template <typename Bind>
-    void Write(std::string_view key, Bind&& bindValue) {
+    int Write(std::string_view key, Bind&& bindValue) {
         StmtUse use(upsert_.get());
         sqlite3_bind_text(use.get(), 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
         bindValue(use.get());
-        if (sqlite3_step(use.get()) != SQLITE_DONE)
-            LogError("could not save " + Quoted(key) + ": " + Message());
+        const int rc = sqlite3_step(use.get());
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
-    void Erase(std::string_view key) {
+    int Erase(std::string_view key) {
         StmtUse use(erase_.get());
         sqlite3_bind_text(use.get(), 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (sqlite3_step(use.get()) != SQLITE_DONE)
-            LogError("could not delete " + Quoted(key) + ": " + Message());
+        const int rc = sqlite3_step(use.get());
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
 private:
@@ -315,11 +319,99 @@ private:
     StmtHandle erase_;
 };
 
+// Runs a group of writes as one transaction on the shared connection.
+class Transactions {
+public:
+    int Prepare(sqlite3* db) {
+        db_ = db;
+        int rc = PrepareOne("BEGIN IMMEDIATE", begin_);
+        if (rc == SQLITE_OK) rc = PrepareOne("COMMIT", commit_);
+        if (rc == SQLITE_OK) rc = PrepareOne("ROLLBACK", rollback_);
+        return rc;
+    }
+
+    // `body` returns an SQLite result code; unless every step gives SQLITE_OK, nothing of it is
+    // kept and `why` holds SQLite's message.
+    template <typename Body>
+    bool Run(Body&& body, std::string& why) {
+        int rc = Step(begin_.get());
+        if (rc == SQLITE_OK) rc = body();
+        if (rc == SQLITE_OK) rc = Step(commit_.get());
+        if (rc == SQLITE_OK) return true;
+        why = sqlite3_errmsg(db_);
+        if (why.empty() || why == "not an error") why = sqlite3_errstr(rc);
+        if (!sqlite3_get_autocommit(db_)) Step(rollback_.get());
+        return false;
+    }
+
+private:
+    int PrepareOne(const char* sql, StmtHandle& out) {
+        sqlite3_stmt* s = nullptr;
+        int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        out.reset(s);
+        return rc;
+    }
+    static int Step(sqlite3_stmt* s) {
+        StmtUse use(s);
+        const int rc = sqlite3_step(s);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    sqlite3* db_ = nullptr;
+    StmtHandle begin_;
+    StmtHandle commit_;
+    StmtHandle rollback_;
+};
+
+std::string KeysOf(const WriteBatch& batch) {
+    std::string keys;
+    for (const WriteBatch::Op& op : batch.ops()) {
+        if (!keys.empty()) keys += ", ";
+        keys += Quoted(op.key);
+    }
+    return keys;
+}
+
+// The part both stores share: a batch becomes one transaction of per-op writes.
+class SqliteKeyValueStore : public KeyValueStore {
+public:
+    SqliteKeyValueStore(Table& table, Transactions& transactions)
+        : table_(table), transactions_(transactions) {}
+
+protected:
+    bool Apply(const WriteBatch& batch, std::string& why) final {
+        const bool ok = transactions_.Run(
+            [&] {
+                for (const WriteBatch::Op& op : batch.ops()) {
+                    const int rc = WriteOne(op);
+                    if (rc != SQLITE_OK) return rc;
+                }
+                return SQLITE_OK;
+            },
+            why);
+        if (!ok) {
+            LogError("could not save " + KeysOf(batch) + ": " + why);
+        } else {
+            for (const WriteBatch::Op& op : batch.ops()) Written(op.key);
+        }
+        return ok;
+    }
+    // One op inside the open transaction; an SQLite result code.
+    virtual int WriteOne(const WriteBatch::Op& op) = 0;
+    // After a commit, for each key written.
+    virtual void Written(std::string_view) {}
+
+    Table& table_;
+
+private:
+    Transactions& transactions_;
+};
+
 // Plain values are stored as SQLite integers or texts in a column without type affinity, so
 // the stored type is the type that was set ("123" stays a string).
-class PlainStore final : public KeyValueStore {
+class PlainStore final : public SqliteKeyValueStore {
 public:
-    explicit PlainStore(Table& table) : table_(table) {}
+    using SqliteKeyValueStore::SqliteKeyValueStore;
 
     std::string GetString(std::string_view key, std::string_view defaultValue) override {
         std::string result(defaultValue);
@@ -343,16 +435,6 @@ public:
         return result;
     }
 
-    void SetString(std::string_view key, std::string_view value) override {
-        table_.Write(key, [&](sqlite3_stmt* s) {
-            sqlite3_bind_text(s, 2, TextOf(value), static_cast<int>(value.size()), SQLITE_STATIC);
-        });
-    }
-
-    void SetInt(std::string_view key, int32_t value) override {
-        table_.Write(key, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value); });
-    }
-
     bool HasKey(std::string_view key) override {
         bool found = false;
         table_.Find(key, [&](sqlite3_stmt* s) {
@@ -362,63 +444,117 @@ public:
         return found;
     }
 
-    void DeleteKey(std::string_view key) override { table_.Erase(key); }
+    // Plain values carry no seal: whatever is there is read as it is.
+    bool IsUnreadable(std::string_view) override { return false; }
 
 private:
-    Table& table_;
+    int WriteOne(const WriteBatch::Op& op) override {
+        if (const auto* i = std::get_if<int32_t>(&op.value))
+            return table_.Write(op.key, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, *i); });
+        if (const auto* text = std::get_if<std::string>(&op.value)) {
+            return table_.Write(op.key, [&](sqlite3_stmt* s) {
+                sqlite3_bind_text(s, 2, TextOf(*text), static_cast<int>(text->size()),
+                                  SQLITE_STATIC);
+            });
+        }
+        return table_.Erase(op.key);
+    }
 };
 
 // A protected row holds: format byte, random nonce, then the sealed type byte and payload
 // (a little-endian int32 or the string's bytes). The format byte and the key name are the
 // associated data, so a row moved to another key fails to open.
-class ProtectedStore final : public KeyValueStore {
+//
+// A row that fails to open is never silently lost: before it is overwritten or deleted its
+// bytes are copied, in the same transaction, to the table "unreadable" (key, value, kept_at),
+// where they can be looked at. It is reported once per key and run.
+class ProtectedStore final : public SqliteKeyValueStore {
 public:
-    ProtectedStore(Table& table, const SecretKey& key) : table_(table), key_(key) {}
+    ProtectedStore(Table& table, Transactions& transactions, const SecretKey& key)
+        : SqliteKeyValueStore(table, transactions), key_(key) {}
+
+    int PrepareKeeping(sqlite3* db) {
+        sqlite3_stmt* s = nullptr;
+        const int rc = sqlite3_prepare_v3(
+            db,
+            "INSERT INTO unreadable (key, value, kept_at) "
+            "SELECT key, value, strftime('%Y-%m-%dT%H:%M:%SZ', 'now') FROM protected "
+            "WHERE key = ?1",
+            -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        keep_.reset(s);
+        return rc;
+    }
+
+    void ReleaseStatements() { keep_.reset(); }
 
     std::string GetString(std::string_view key, std::string_view defaultValue) override {
         std::vector<unsigned char> plain;
-        if (!Open(key, plain) || plain[0] != kTypeString) return std::string(defaultValue);
+        if (Open(key, plain) != Sealed::Ok || plain[0] != kTypeString)
+            return std::string(defaultValue);
         return std::string(plain.begin() + 1, plain.end());
     }
 
     int32_t GetInt(std::string_view key, int32_t defaultValue) override {
         std::vector<unsigned char> plain;
-        if (!Open(key, plain) || plain[0] != kTypeInt || plain.size() != 5) return defaultValue;
+        if (Open(key, plain) != Sealed::Ok || plain[0] != kTypeInt || plain.size() != 5)
+            return defaultValue;
         uint32_t v = 0;
         for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(plain[1 + i]) << (8 * i);
         return static_cast<int32_t>(v);
     }
 
-    void SetString(std::string_view key, std::string_view value) override {
-        std::vector<unsigned char> plain;
-        plain.reserve(1 + value.size());
-        plain.push_back(kTypeString);
-        plain.insert(plain.end(), value.begin(), value.end());
-        Seal(key, plain);
-    }
-
-    void SetInt(std::string_view key, int32_t value) override {
-        const auto v = static_cast<uint32_t>(value);
-        std::vector<unsigned char> plain{kTypeInt};
-        for (int i = 0; i < 4; ++i) plain.push_back(static_cast<unsigned char>(v >> (8 * i)));
-        Seal(key, plain);
-    }
-
     bool HasKey(std::string_view key) override {
         std::vector<unsigned char> plain;
-        return Open(key, plain);
+        return Open(key, plain) == Sealed::Ok;
     }
 
-    void DeleteKey(std::string_view key) override { table_.Erase(key); }
+    bool IsUnreadable(std::string_view key) override {
+        std::vector<unsigned char> plain;
+        return Open(key, plain) == Sealed::Bad;
+    }
 
 private:
+    enum class Sealed { Missing, Ok, Bad };
+
+    int WriteOne(const WriteBatch::Op& op) override {
+        std::vector<unsigned char> old;
+        if (OpenQuietly(op.key, old) == Sealed::Bad) {
+            StmtUse use(keep_.get());
+            sqlite3_bind_text(use.get(), 1, TextOf(op.key), static_cast<int>(op.key.size()),
+                              SQLITE_STATIC);
+            const int rc = sqlite3_step(use.get());
+            if (rc != SQLITE_DONE) return rc;
+        }
+        std::vector<unsigned char> plain;
+        if (const auto* i = std::get_if<int32_t>(&op.value)) {
+            const auto v = static_cast<uint32_t>(*i);
+            plain.push_back(kTypeInt);
+            for (int b = 0; b < 4; ++b) plain.push_back(static_cast<unsigned char>(v >> (8 * b)));
+        } else if (const auto* text = std::get_if<std::string>(&op.value)) {
+            plain.reserve(1 + text->size());
+            plain.push_back(kTypeString);
+            plain.insert(plain.end(), text->begin(), text->end());
+        } else {
+            return table_.Erase(op.key);
+        }
+        const std::vector<unsigned char> sealed = Seal(op.key, plain);
+        return table_.Write(op.key, [&](sqlite3_stmt* s) {
+            sqlite3_bind_blob(s, 2, sealed.data(), static_cast<int>(sealed.size()), SQLITE_STATIC);
+        });
+    }
+
+    void Written(std::string_view key) override {
+        if (auto it = reported_.find(key); it != reported_.end()) reported_.erase(it);
+    }
+
     static std::vector<unsigned char> AssociatedData(std::string_view key) {
         std::vector<unsigned char> ad{kSealFormat};
         ad.insert(ad.end(), key.begin(), key.end());
         return ad;
     }
 
-    void Seal(std::string_view key, const std::vector<unsigned char>& plain) {
+    std::vector<unsigned char> Seal(std::string_view key,
+                                    const std::vector<unsigned char>& plain) const {
         const auto ad = AssociatedData(key);
         std::vector<unsigned char> sealed(1 + kNonceBytes + plain.size() + kTagBytes);
         sealed[0] = kSealFormat;
@@ -428,24 +564,29 @@ private:
         crypto_aead_xchacha20poly1305_ietf_encrypt(sealed.data() + 1 + kNonceBytes, &cipherSize,
                                                    plain.data(), plain.size(), ad.data(), ad.size(),
                                                    nullptr, nonce, key_.data());
-        table_.Write(key, [&](sqlite3_stmt* s) {
-            sqlite3_bind_blob(s, 2, sealed.data(), static_cast<int>(sealed.size()), SQLITE_STATIC);
-        });
+        return sealed;
     }
 
-    // False when the key is missing or its value fails to open; the latter is logged by key
-    // name only, never with the value.
-    bool Open(std::string_view key, std::vector<unsigned char>& plain) {
+    // Bad values are reported by key name only, never with the value, once per key until it
+    // is written again.
+    Sealed Open(std::string_view key, std::vector<unsigned char>& plain) {
+        const Sealed result = OpenQuietly(key, plain);
+        if (result == Sealed::Bad && reported_.emplace(key).second) {
+            LogError("protected value " + Quoted(key) +
+                     " cannot be read (damaged or edited); its bytes are kept");
+        }
+        return result;
+    }
+
+    Sealed OpenQuietly(std::string_view key, std::vector<unsigned char>& plain) {
         std::vector<unsigned char> sealed;
         bool found = table_.Find(key, [&](sqlite3_stmt* s) {
             const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(s, 0));
             if (bytes) sealed.assign(bytes, bytes + sqlite3_column_bytes(s, 0));
         });
-        if (!found) return false;
-        if (sealed.size() < 1 + kNonceBytes + kTagBytes + 1 || sealed[0] != kSealFormat) {
-            Reject(key);
-            return false;
-        }
+        if (!found) return Sealed::Missing;
+        if (sealed.size() < 1 + kNonceBytes + kTagBytes + 1 || sealed[0] != kSealFormat)
+            return Sealed::Bad;
         const auto ad = AssociatedData(key);
         plain.resize(sealed.size() - 1 - kNonceBytes - kTagBytes);
         unsigned long long plainSize = 0;
@@ -454,19 +595,15 @@ private:
                 sealed.size() - 1 - kNonceBytes, ad.data(), ad.size(), sealed.data() + 1,
                 key_.data()) != 0 ||
             plainSize == 0) {
-            Reject(key);
-            return false;
+            return Sealed::Bad;
         }
         plain.resize(static_cast<size_t>(plainSize));
-        return true;
+        return Sealed::Ok;
     }
 
-    static void Reject(std::string_view key) {
-        LogError("protected value " + Quoted(key) + " failed to open; using the default");
-    }
-
-    Table& table_;
     const SecretKey& key_;
+    StmtHandle keep_;
+    std::set<std::string, std::less<>> reported_;
 };
 
 struct Opened {
@@ -477,7 +614,9 @@ struct Opened {
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS plain (key TEXT PRIMARY KEY NOT NULL, value);"
-    "CREATE TABLE IF NOT EXISTS protected (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS protected (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS unreadable (id INTEGER PRIMARY KEY, key TEXT NOT NULL, value BLOB, "
+    "kept_at TEXT NOT NULL);";
 
 bool HasTable(sqlite3* db, const char* table, int& rc) {
     sqlite3_stmt* s = nullptr;
@@ -491,7 +630,7 @@ bool HasTable(sqlite3* db, const char* table, int& rc) {
     return step == SQLITE_ROW;
 }
 
-Opened OpenDatabase(const fs::path& file) {
+Opened OpenDatabase(const fs::path& file, int busyTimeoutMs) {
     Opened out;
     sqlite3* raw = nullptr;
     out.rc =
@@ -504,7 +643,7 @@ Opened OpenDatabase(const fs::path& file) {
     };
     if (out.rc != SQLITE_OK) return fail(out.rc);
     sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, 2000);
+    sqlite3_busy_timeout(raw, busyTimeoutMs);
 
     sqlite3_stmt* check = nullptr;
     int rc = sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &check, nullptr);
@@ -526,7 +665,7 @@ Opened OpenDatabase(const fs::path& file) {
 
     // Tables of another shape are found before anything is written, so a file that is moved
     // aside is left exactly as it was.
-    for (const char* table : {"plain", "protected"}) {
+    for (const char* table : {"plain", "protected", "unreadable"}) {
         if (!HasTable(raw, table, rc)) {
             if (rc != SQLITE_OK) return fail(rc);
             continue;
@@ -545,6 +684,217 @@ Opened OpenDatabase(const fs::path& file) {
     return out;
 }
 
+// How the file looked before SQLite opened it, when that explains a loss: empty, or shorter
+// than its own header says. Empty when the file is absent or looks whole.
+std::string DescribeShape(const fs::path& db) {
+    std::error_code ec;
+    if (!fs::is_regular_file(db, ec)) return {};
+    const auto size = fs::file_size(db, ec);
+    if (ec) return {};
+    if (size == 0) {
+        // A fresh file stays empty until its first write reaches it through the log.
+        const auto wal = fs::file_size(db.string() + "-wal", ec);
+        return !ec && wal > 0 ? std::string() : "it is empty (0 bytes)";
+    }
+    unsigned char header[100] = {};
+    int fd = ::open(db.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    const bool read = ReadAll(fd, header, sizeof header);
+    ::close(fd);
+    if (!read || std::memcmp(header, "SQLite format 3", 16) != 0) return {};
+    std::uintmax_t pageSize = (static_cast<std::uintmax_t>(header[16]) << 8) | header[17];
+    if (pageSize == 1) pageSize = 65536;
+    const std::uintmax_t pages = (static_cast<std::uintmax_t>(header[28]) << 24) |
+                                 (static_cast<std::uintmax_t>(header[29]) << 16) |
+                                 (static_cast<std::uintmax_t>(header[30]) << 8) | header[31];
+    if (pageSize < 512 || pages == 0 || size >= pages * pageSize) return {};
+    return "it is truncated (" + std::to_string(size) + " of " + std::to_string(pages * pageSize) +
+           " bytes)";
+}
+
+struct Salvaged {
+    long kept = 0;
+    long lost = 0;
+    // Damaged pages whose rows could not even be counted.
+    bool uncounted = false;
+};
+
+// One table's rows, read through whatever still works: first in rowid order (stepping over
+// damaged pages), then by the keys of the key index for rows the first pass could not reach.
+struct SalvageTable {
+    const char* name;
+    const char* columns;  // read and written in this order
+    int columnCount;
+    bool keyed;  // the first column is a unique key with an index
+};
+
+constexpr SalvageTable kSalvageTables[] = {
+    {"plain", "key, value", 2, true},
+    {"protected", "key, value", 2, true},
+    {"unreadable", "key, value, kept_at", 3, false},
+};
+
+int ExecAll(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+void SalvageRows(sqlite3* from, sqlite3* to, const SalvageTable& t, Salvaged& count) {
+    const std::string select = std::string("SELECT rowid, ") + t.columns + " FROM " + t.name +
+                               " WHERE rowid > ?1 ORDER BY rowid";
+    std::string marks = "?1";
+    for (int i = 2; i <= t.columnCount; ++i) marks += ", ?" + std::to_string(i);
+    const std::string insert = std::string("INSERT OR IGNORE INTO ") + t.name + " (" + t.columns +
+                               ") VALUES (" + marks + ")";
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(to, insert.c_str(), -1, &raw, nullptr) != SQLITE_OK) return;
+    StmtHandle put(raw);
+    std::set<std::string> copied;
+    auto copy = [&](sqlite3_stmt* row, int first) {
+        StmtUse use(put.get());
+        for (int i = 0; i < t.columnCount; ++i)
+            sqlite3_bind_value(use.get(), i + 1, sqlite3_column_value(row, first + i));
+        if (sqlite3_step(use.get()) != SQLITE_DONE) {
+            ++count.lost;
+            return;
+        }
+        ++count.kept;
+        if (t.keyed) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(row, first));
+            if (key) copied.emplace(key, static_cast<size_t>(sqlite3_column_bytes(row, first)));
+        }
+    };
+
+    raw = nullptr;
+    if (sqlite3_prepare_v2(from, select.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+        count.uncounted = true;  // the table itself cannot be found
+        return;
+    }
+    StmtHandle scan(raw);
+    sqlite3_int64 last = std::numeric_limits<sqlite3_int64>::min();
+    bool damaged = false;
+    for (int skip = 0; skip < 64;) {
+        StmtUse use(scan.get());
+        sqlite3_bind_int64(use.get(), 1, last);
+        int rc;
+        while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
+            last = sqlite3_column_int64(use.get(), 0);
+            copy(use.get(), 1);
+            skip = 0;
+        }
+        if (rc == SQLITE_DONE) break;
+        // Past a damaged page: try ever further rowids until the scan can go on.
+        damaged = true;
+        const sqlite3_int64 step = sqlite3_int64{1} << std::min(skip, 62);
+        last = last > std::numeric_limits<sqlite3_int64>::max() - step
+                   ? std::numeric_limits<sqlite3_int64>::max()
+                   : last + step;
+        ++skip;
+    }
+    if (!damaged) return;
+    if (!t.keyed) {
+        count.uncounted = true;
+        return;
+    }
+    const std::string keys = std::string("SELECT key FROM ") + t.name + " ORDER BY key";
+    const std::string byKey =
+        std::string("SELECT ") + t.columns + " FROM " + t.name + " WHERE key = ?1";
+    raw = nullptr;
+    sqlite3_prepare_v2(from, keys.c_str(), -1, &raw, nullptr);
+    StmtHandle keyScan(raw);
+    raw = nullptr;
+    sqlite3_prepare_v2(from, byKey.c_str(), -1, &raw, nullptr);
+    StmtHandle lookup(raw);
+    if (!keyScan || !lookup) {
+        count.uncounted = true;
+        return;
+    }
+    int rc;
+    while ((rc = sqlite3_step(keyScan.get())) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(keyScan.get(), 0));
+        if (!text) continue;
+        const std::string key(text, static_cast<size_t>(sqlite3_column_bytes(keyScan.get(), 0)));
+        if (copied.count(key)) continue;
+        StmtUse use(lookup.get());
+        sqlite3_bind_text(use.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (sqlite3_step(use.get()) == SQLITE_ROW)
+            copy(use.get(), 0);
+        else
+            ++count.lost;
+    }
+    if (rc != SQLITE_DONE) count.uncounted = true;
+}
+
+// Copies every row of the damaged `source` (and its log) that can still be read into a fresh
+// database at `fresh`, after letting SQLite rebuild the indexes of a copy. The damaged file
+// itself is never written. False when no fresh file could be made.
+bool Salvage(const fs::path& source, const fs::path& fresh, Salvaged& count) {
+    const fs::path work = fresh.string() + "-work";
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        fs::remove(work.string() + suffix, ec);
+        fs::remove(fresh.string() + suffix, ec);
+    }
+    auto cleanup = [&] {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            fs::remove(work.string() + suffix, ec);
+    };
+    bool haveCopy = fs::copy_file(source, work, ec) && !ec;
+    if (haveCopy && fs::exists(source.string() + "-wal", ec))
+        fs::copy_file(source.string() + "-wal", work.string() + "-wal", ec);
+
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(fresh.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(raw);
+        cleanup();
+        return false;
+    }
+    DbHandle to(raw);
+    if (ExecAll(to.get(), "PRAGMA synchronous=FULL") != SQLITE_OK ||
+        ExecAll(to.get(), kSchema) != SQLITE_OK || ExecAll(to.get(), "BEGIN") != SQLITE_OK) {
+        to.reset();
+        cleanup();
+        return false;
+    }
+    raw = nullptr;
+    if (haveCopy &&
+        sqlite3_open_v2(work.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        DbHandle from(raw);
+        // Lets SQLite read a file shorter than its header says, as far as it goes.
+        ExecAll(from.get(), "PRAGMA writable_schema=ON");
+        ExecAll(from.get(), "REINDEX");  // an index rebuilt from its table gives the rows back
+        for (const SalvageTable& t : kSalvageTables) SalvageRows(from.get(), to.get(), t, count);
+    } else {
+        sqlite3_close_v2(raw);
+        count.uncounted = true;
+    }
+    cleanup();
+    const bool ok = ExecAll(to.get(), "COMMIT") == SQLITE_OK;
+    to.reset();
+    if (!ok) fs::remove(fresh, ec);
+    return ok;
+}
+
+// Removes what killed runs left of their key writes: "prefs.key.new-<pid>" of processes that
+// no longer run (a running one may be linking its file in right now).
+void RemoveStaleKeyTemps(const fs::path& dir) {
+    const std::string prefix = std::string(SqlitePreferences::kKeyFile) + ".new-";
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const auto pid = static_cast<pid_t>(std::stol(digits));
+        if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH)) continue;
+        std::error_code removed;
+        if (fs::remove(it->path(), removed))
+            engine::Log::Info("Preferences: removed " + name + ", left by a run that was stopped");
+    }
+}
+
 }  // namespace
 
 struct SqlitePreferences::Impl {
@@ -552,10 +902,18 @@ struct SqlitePreferences::Impl {
     DbHandle db;
     Table plainTable;
     Table protectedTable;
-    PlainStore plain{plainTable};
-    ProtectedStore protectedStore{protectedTable, key};
+    Transactions transactions;
+    PlainStore plain{plainTable, transactions};
+    ProtectedStore protectedStore{protectedTable, transactions, key};
 
     ~Impl() { sodium_memzero(key.data(), key.size()); }
+
+    void ReleaseStatements() {
+        plainTable = Table{};
+        protectedTable = Table{};
+        transactions = Transactions{};
+        protectedStore.ReleaseStatements();
+    }
 
     int Prepare() {
         int rc = plainTable.Prepare(db.get(), "SELECT value FROM plain WHERE key = ?1",
@@ -563,14 +921,19 @@ struct SqlitePreferences::Impl {
                                     "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
                                     "DELETE FROM plain WHERE key = ?1");
         if (rc != SQLITE_OK) return rc;
-        return protectedTable.Prepare(db.get(), "SELECT value FROM protected WHERE key = ?1",
-                                      "INSERT INTO protected (key, value) VALUES (?1, ?2) "
-                                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                                      "DELETE FROM protected WHERE key = ?1");
+        rc = protectedTable.Prepare(db.get(), "SELECT value FROM protected WHERE key = ?1",
+                                    "INSERT INTO protected (key, value) VALUES (?1, ?2) "
+                                    "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                                    "DELETE FROM protected WHERE key = ?1");
+        if (rc != SQLITE_OK) return rc;
+        rc = transactions.Prepare(db.get());
+        if (rc != SQLITE_OK) return rc;
+        return protectedStore.PrepareKeeping(db.get());
     }
 };
 
-std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const fs::path& dataDir) {
+std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const fs::path& dataDir,
+                                                           Options options) {
     if (sodium_init() < 0) {
         LogError("the crypto library could not start");
         return nullptr;
@@ -586,6 +949,7 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const fs::path& dataD
         return nullptr;
     }
 
+    RemoveStaleKeyTemps(dataDir);
     auto impl = std::make_unique<Impl>();
     auto key = LoadOrCreateKey(dataDir / kKeyFile);
     if (!key) return nullptr;
@@ -593,19 +957,26 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const fs::path& dataD
     sodium_memzero(key->data(), key->size());
 
     const fs::path dbFile = dataDir / kDatabaseFile;
+    const std::string shape = DescribeShape(dbFile);
+    if (shape.rfind("it is empty", 0) == 0) {
+        // Nothing in it to keep, but the player's saved state is gone: say so.
+        LogError(std::string(kDatabaseFile) + " held no saved state: " + shape +
+                 "; starting a fresh one");
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
-        Opened opened = OpenDatabase(dbFile);
+        Opened opened = OpenDatabase(dbFile, options.busyTimeoutMs);
         int rc = opened.rc;
         if (rc == SQLITE_OK) {
             impl->db = std::move(opened.db);
             rc = impl->Prepare();
             if (rc == SQLITE_OK) {
+                if (attempt == 0 && shape.rfind("it is truncated", 0) == 0)
+                    LogError(std::string(kDatabaseFile) + " may have lost saved state: " + shape);
                 return std::make_unique<SqlitePreferences>(Token{}, std::move(impl));
             }
             opened.why = sqlite3_errmsg(impl->db.get());
             // Statements first, so the connection really closes before its file is moved.
-            impl->plainTable = Table{};
-            impl->protectedTable = Table{};
+            impl->ReleaseStatements();
             impl->db.reset();
         } else {
             opened.db.reset();
@@ -614,10 +985,30 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const fs::path& dataD
             LogError("could not open " + dbFile.string() + ": " + opened.why);
             return nullptr;
         }
+        // Salvage before reset: only what cannot be read is lost.
+        const fs::path fresh = dbFile.string() + ".salvage-" + std::to_string(::getpid());
+        Salvaged count;
+        const bool salvaged = Salvage(dbFile, fresh, count);
         auto aside = MoveAside(dbFile, "corrupt", true);
-        if (!aside) return nullptr;
-        LogError(std::string(kDatabaseFile) + " is unusable (" + opened.why + "); moved aside to " +
-                 aside->filename().string() + " and starting a fresh one");
+        if (!aside) {
+            fs::remove(fresh, ec);
+            return nullptr;
+        }
+        std::string outcome = "starting a fresh one";
+        if (salvaged) {
+            fs::rename(fresh, dbFile, ec);
+            if (ec) {
+                fs::remove(fresh, ec);
+            } else {
+                SyncDirectory(dataDir);
+                outcome = "kept " + std::to_string(count.kept) + " rows, lost " +
+                          std::to_string(count.lost) +
+                          (count.uncounted ? " and rows that could not be counted" : "");
+            }
+        }
+        LogError(std::string(kDatabaseFile) + " is damaged (" + opened.why +
+                 (shape.empty() ? "" : "; " + shape) + "): " + outcome + "; the damaged file is " +
+                 aside->filename().string());
     }
     return nullptr;
 }

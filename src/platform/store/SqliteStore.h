@@ -10,7 +10,9 @@ namespace store {
 // The game's saved preferences: one SQLite file "prefs.db" in the data folder with a plain
 // table and a protected table, and the per-install key "prefs.key" beside it. Protected values
 // are sealed with authenticated encryption bound to their key name, so an edited value, or a
-// row copied under another key, reads as missing (with an error line) instead of as a value.
+// row copied under another key, is unreadable (one error line; it reads as the default, and
+// IsUnreadable tells it from a missing key) instead of a value; its bytes are kept in the
+// table "unreadable" when it is overwritten. A batch of writes is one SQLite transaction.
 // Both views live as long as this object and are used from the main thread only.
 class SqlitePreferences {
     struct Token {
@@ -19,11 +21,20 @@ class SqlitePreferences {
     struct Impl;
 
 public:
+    struct Options {
+        // How long a write waits for a lock held by another connection before it fails.
+        int busyTimeoutMs = 2000;
+    };
+
     // Opens or creates the store in `dataDir` (created if missing). A prefs.db that cannot be
     // opened or fails its integrity check is moved aside and replaced by a fresh file; a
     // prefs.key of the wrong size is moved aside and replaced by a fresh key. Returns nullptr,
     // with an error line, only when no working store can be made there.
-    static std::unique_ptr<SqlitePreferences> Open(const std::filesystem::path& dataDir);
+    static std::unique_ptr<SqlitePreferences> Open(const std::filesystem::path& dataDir,
+                                                   Options options);
+    static std::unique_ptr<SqlitePreferences> Open(const std::filesystem::path& dataDir) {
+        return Open(dataDir, Options{});
+    }
 
     SqlitePreferences(Token, std::unique_ptr<Impl> impl);
     ~SqlitePreferences();

@@ -18,6 +18,8 @@ public:
 
     // The rectangle in canvas units, given the parent's.
     Rect Layout(const Rect& parent) const;
+    // The anchored position that puts the pivot at `point` (canvas units) inside `parent`.
+    Vec2 AnchoredPositionFor(Vec2 point, const Rect& parent) const;
 
     static void Describe(Fields<RectTransform>& f) {
         f.Field("anchorMin", &RectTransform::anchorMin)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -67,6 +68,34 @@ TEST(Camera, MainIsTheTaggedEnabledCameraAndGoesWithItsWorld) {
         ASSERT_NE(Camera::main(), nullptr);
     }
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Camera, ViewEdgesAndCanvasPlacement) {
+    TestWorld w;
+    ASSERT_TRUE(w.LoadJson({{"objects", {CameraObject("Main", {0, 0}, 5, "MainCamera")}}}));
+    const Camera* cam = Camera::main();
+    const float half = 5 * Camera::kAspect;
+    EXPECT_FLOAT_EQ(cam->ViewWidth(), 2 * half);
+    EXPECT_TRUE(cam->IsInView({half, 5}));
+    EXPECT_TRUE(cam->IsInView({-half, -5}));
+    EXPECT_FALSE(cam->IsInView({half + 0.01f, 0}));
+    EXPECT_FALSE(cam->IsInView({0, -5.01f}));
+    // A marker anchored to the bottom-left corner of a 400x200 panel at (100, 100) lands on
+    // the canvas point of a world position.
+    engine::RectTransform marker;
+    marker.anchorMin = marker.anchorMax = {0, 0};
+    const Vec2 canvas = cam->WorldToCanvas({1, 1});
+    const Vec2 anchored = marker.AnchoredPositionFor(canvas, {100, 100, 400, 200});
+    marker.anchoredPosition = anchored;
+    const engine::Rect placed = marker.Layout({100, 100, 400, 200});
+    EXPECT_NEAR(placed.x + placed.width / 2, canvas.x, 1e-3f);
+    EXPECT_NEAR(placed.y + placed.height / 2, canvas.y, 1e-3f);
+    const Vec2 back = cam->CanvasToWorld(canvas);
+    EXPECT_NEAR(back.x, 1, 1e-4f);
 }
 
 }  // namespace

@@ -120,4 +120,19 @@ TYPED_TEST(KeyValueStoreContract, DeleteKeyRemovesOnlyThatKey) {
     EXPECT_EQ(s.GetString("b", ""), "two");
 }
 
+TYPED_TEST(KeyValueStoreContract, ABatchKeepsEveryOpInOrder) {
+    KeyValueStore& s = this->store;
+    ASSERT_TRUE(s.SetInt("gone", 1));
+    ASSERT_TRUE(s.Write(store::WriteBatch()
+                            .SetInt("-Coin", 5)
+                            .SetString("-Name", "x")
+                            .DeleteKey("gone")
+                            .SetInt("-Coin", 6)));  // the later op on a key wins
+    EXPECT_EQ(s.GetInt("-Coin", 0), 6);
+    EXPECT_EQ(s.GetString("-Name", ""), "x");
+    EXPECT_FALSE(s.HasKey("gone"));
+    EXPECT_FALSE(s.IsUnreadable("gone"));
+    EXPECT_TRUE(s.Write(store::WriteBatch()));
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/store/SaveStatus.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StoreTestSupport.h"
 
@@ -168,14 +169,25 @@ TEST_F(SqliteStoreTest, ATamperedProtectedValueReadsAsMissingWithOneErrorNamingT
         engine::Log::ClearCaptured();
 
         EXPECT_EQ(prefs->Protected().GetInt(c.readKey, 1000), 1000);
-        EXPECT_EQ(ErrorLines(), 1);
+        EXPECT_TRUE(prefs->Protected().IsUnreadable(c.readKey));
+        EXPECT_FALSE(prefs->Protected().HasKey(c.readKey));
+        EXPECT_EQ(prefs->Protected().GetString(c.readKey, "d"), "d");
+        EXPECT_EQ(ErrorLines(), 1) << "told once, however often it is read";
         EXPECT_EQ(ErrorLinesWith(c.readKey), 1);
         for (const engine::LogLine& line : engine::Log::Captured())
             EXPECT_EQ(line.text.find("987654"), std::string::npos) << line.text;
+        std::vector<unsigned char> damaged;
+        {
+            storetest::RawDb raw(caseDir.path() / "prefs.db");
+            damaged = raw.Blob("protected", c.readKey);
+        }
 
-        // The player can go on: a new set replaces the bad value.
-        prefs->Protected().SetInt(c.readKey, 5);
+        // The player can go on: a new set replaces the bad value, whose bytes are kept aside.
+        ASSERT_TRUE(prefs->Protected().SetInt(c.readKey, 5));
         EXPECT_EQ(prefs->Protected().GetInt(c.readKey, 1000), 5);
+        EXPECT_FALSE(prefs->Protected().IsUnreadable(c.readKey));
+        storetest::RawDb raw(caseDir.path() / "prefs.db");
+        EXPECT_EQ(raw.Blob("unreadable", c.readKey), damaged);
     }
 }
 
@@ -253,6 +265,221 @@ TEST_F(SqliteStoreTest, AKeyFileOfTheWrongSizeIsMovedAsideNotOverwritten) {
     ASSERT_TRUE(prefs);
     EXPECT_EQ(prefs->Protected().GetInt("-Coin", 1000), 1200);
     EXPECT_EQ(ErrorLines(), 0);
+}
+
+TEST_F(SqliteStoreTest, AWriteWaitsOutAShortLockAndReportsALongOne) {
+    SqlitePreferences::Options quick;
+    quick.busyTimeoutMs = 300;
+    auto prefs = SqlitePreferences::Open(dir.path(), quick);
+    ASSERT_TRUE(prefs);
+    ASSERT_TRUE(prefs->Protected().Write(store::WriteBatch().SetInt("-Coin", 10).SetInt("-Gem", 1)));
+
+    // Another program holds the write lock for longer than the wait: nothing of the batch is
+    // kept, and the caller is told.
+    {
+        storetest::RawDb other(Db());
+        other.Exec("BEGIN IMMEDIATE");
+        engine::Log::ClearCaptured();
+        EXPECT_FALSE(
+            prefs->Protected().Write(store::WriteBatch().SetInt("-Coin", 20).SetInt("-Gem", 2)));
+        EXPECT_FALSE(prefs->Plain().SetInt("MarketPlayingCount", 1));
+        EXPECT_EQ(ErrorLinesWith("could not save \"-Coin\", \"-Gem\": database is locked"), 1);
+        other.Exec("ROLLBACK");
+    }
+    EXPECT_EQ(prefs->Protected().GetInt("-Coin", 0), 10);
+    EXPECT_EQ(prefs->Protected().GetInt("-Gem", 0), 1);
+
+    // A lock released within the wait is waited out.
+    int locked[2];
+    ASSERT_EQ(pipe(locked), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        storetest::RawDb other(Db());
+        other.Exec("BEGIN IMMEDIATE");
+        const char byte = 1;
+        if (write(locked[1], &byte, 1) != 1) _exit(1);
+        usleep(100 * 1000);
+        other.Exec("ROLLBACK");
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(locked[0], &byte, 1), 1);
+    close(locked[0]);
+    close(locked[1]);
+    EXPECT_TRUE(prefs->Protected().SetInt("-Coin", 30));
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(prefs->Protected().GetInt("-Coin", 0), 30);
+}
+
+// prefs.db with many plain rows and a protected balance, with everything checkpointed into
+// the main file; returns the page size.
+int FillAndCheckpoint(const fs::path& dir, int rows) {
+    {
+        auto prefs = SqlitePreferences::Open(dir);
+        if (!prefs) return 0;
+        store::WriteBatch batch;
+        for (int i = 0; i < rows; ++i)
+            batch.SetString("setting-" + std::to_string(i), std::string(40, 'a' + i % 26));
+        prefs->Plain().Write(batch);
+        prefs->Protected().SetInt("-Coin", 5000);
+    }
+    storetest::RawDb raw(dir / "prefs.db");
+    raw.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    return raw.Int("PRAGMA page_size");
+}
+
+// Overwrites page `page` (1-based) of `db` with garbage.
+void DamagePage(const fs::path& db, int page, int pageSize) {
+    std::fstream f(db, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(static_cast<std::streamoff>(page - 1) * pageSize);
+    const std::string garbage(static_cast<size_t>(pageSize), '\xa5');
+    f.write(garbage.data(), pageSize);
+}
+
+TEST_F(SqliteStoreTest, ADamagedPageLosesOnlyTheRowsOnIt) {
+    struct Case {
+        const char* name;
+        const char* pageOf;  // the b-tree whose root page is damaged
+        bool rowsLost;
+    };
+    const Case cases[] = {
+        {"index of the plain table", "sqlite_autoindex_plain_1", false},
+        {"a leaf of the plain table", "plain", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storetest::TempDir caseDir;
+        const fs::path db = caseDir.path() / "prefs.db";
+        const int pageSize = FillAndCheckpoint(caseDir.path(), 300);
+        ASSERT_GT(pageSize, 0);
+        int page = 0;
+        {
+            storetest::RawDb raw(db);
+            page = raw.Int("SELECT rootpage FROM sqlite_schema WHERE name = '" +
+                           std::string(c.pageOf) + "'");
+            // The table's root is an interior page; damage its first leaf instead.
+            if (c.rowsLost) {
+                page = raw.Int(
+                    "SELECT min(pageno) FROM dbstat WHERE name = 'plain' AND pagetype = 'leaf'");
+            }
+            ASSERT_GT(page, 0);
+        }
+        DamagePage(db, page, pageSize);
+        const std::string damaged = ReadFile(db);
+
+        engine::Log::ClearCaptured();
+        auto prefs = SqlitePreferences::Open(caseDir.path());
+        ASSERT_TRUE(prefs);
+        EXPECT_EQ(prefs->Protected().GetInt("-Coin", 1000), 5000);
+        ASSERT_EQ(ErrorLines(), 1);
+        EXPECT_EQ(ErrorLinesWith("prefs.db is damaged"), 1);
+        int kept = 0;
+        for (int i = 0; i < 300; ++i)
+            kept += prefs->Plain().HasKey("setting-" + std::to_string(i)) ? 1 : 0;
+        const std::string line = engine::Log::Captured().back().text;
+        EXPECT_NE(line.find("kept " + std::to_string(kept + 1) + " rows"), std::string::npos)
+            << line;
+        if (c.rowsLost) {
+            EXPECT_GT(kept, 200);
+            EXPECT_LT(kept, 300);
+            EXPECT_EQ(line.find("lost 0"), std::string::npos) << line;
+        } else {
+            EXPECT_EQ(kept, 300);
+            EXPECT_NE(line.find("lost 0;"), std::string::npos) << line;
+        }
+        const auto aside = FilesStartingWith(caseDir.path(), "prefs.db.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ReadFile(aside[0]) == damaged) << "the damaged file was changed";
+        EXPECT_TRUE(FilesStartingWith(caseDir.path(), "prefs.db.salvage").empty());
+        prefs.reset();
+        EXPECT_EQ(storetest::RawDb(db).IntegrityCheck(), "ok");
+    }
+}
+
+TEST_F(SqliteStoreTest, AnEmptyOrTruncatedFileIsReported) {
+    struct Case {
+        const char* name;
+        double keep;  // fraction of the file left
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"empty", 0, "held no saved state: it is empty (0 bytes)"},
+        {"truncated", 0.5, "it is truncated ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storetest::TempDir caseDir;
+        const fs::path db = caseDir.path() / "prefs.db";
+        ASSERT_GT(FillAndCheckpoint(caseDir.path(), 300), 0);
+        fs::resize_file(db, static_cast<std::uintmax_t>(fs::file_size(db) * c.keep) / 4096 * 4096);
+        engine::Log::ClearCaptured();
+        auto prefs = SqlitePreferences::Open(caseDir.path());
+        ASSERT_TRUE(prefs);
+        EXPECT_EQ(ErrorLines(), 1);
+        EXPECT_EQ(ErrorLinesWith(c.logged), 1);
+        // The protected table's page lies in the first half.
+        EXPECT_EQ(prefs->Protected().GetInt("-Coin", 1000), c.keep > 0 ? 5000 : 1000);
+    }
+}
+
+TEST_F(SqliteStoreTest, StaleKeyTempFilesOfStoppedRunsAreRemoved) {
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const fs::path stale = dir.path() / ("prefs.key.new-" + std::to_string(gone));
+    const fs::path running = dir.path() / ("prefs.key.new-" + std::to_string(getppid()));
+    const fs::path other = dir.path() / "prefs.key.new-notapid";
+    for (const fs::path& p : {stale, running, other}) WriteFile(p, "partial");
+    auto prefs = Open();
+    ASSERT_TRUE(prefs);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
+// Runs `body` in a child process that cannot write `file` (as root, by giving up root: root
+// writes through any file mode); the child's exit status is the test's result (0 = passed).
+int RunWithoutWriteAccess(const fs::path& dir, const fs::path& file, const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child < 0) return 100;
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0) {
+            for (const auto& entry : fs::recursive_directory_iterator(dir))
+                if (chown(entry.path().c_str(), kNobody, kNobody) != 0) _exit(101);
+            if (chown(dir.c_str(), kNobody, kNobody) != 0) _exit(101);
+            if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(102);
+        }
+        if (chmod(file.c_str(), 0444) != 0) _exit(103);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 104;
+}
+
+TEST_F(SqliteStoreTest, AReadOnlyFileStillReadsAndEveryWriteIsReportedAsNotKept) {
+    {
+        auto prefs = Open();
+        ASSERT_TRUE(prefs);
+        prefs->Protected().SetInt("-Coin", 4200);
+    }
+    const int result = RunWithoutWriteAccess(dir.path(), Db(), [&] {
+        store::SaveStatus::Reset();
+        auto prefs = SqlitePreferences::Open(dir.path());
+        if (!prefs) return 1;
+        if (prefs->Protected().GetInt("-Coin", 1000) != 4200) return 2;
+        if (prefs->Protected().SetInt("-Coin", 4300)) return 3;
+        if (!store::SaveStatus::Failed()) return 4;
+        if (store::SaveStatus::FirstFailure().find("readonly") == std::string::npos) return 5;
+        if (prefs->Protected().GetInt("-Coin", 1000) != 4200) return 6;
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
 }
 
 }  // namespace

@@ -52,6 +52,30 @@ public:
         }
     }
 
+    // The first column of the first row of `sql` as an integer; 0 when there is none.
+    int Int(const std::string& sql) {
+        sqlite3_stmt* s = nullptr;
+        int result = 0;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            result = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        return result;
+    }
+
+    // "ok", or SQLite's first complaint.
+    std::string IntegrityCheck() {
+        sqlite3_stmt* s = nullptr;
+        std::string result = "no answer";
+        if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            result = text ? text : "";
+        }
+        sqlite3_finalize(s);
+        return result;
+    }
+
     std::vector<unsigned char> Blob(const std::string& table, const std::string& key) {
         std::vector<unsigned char> out;
         sqlite3_stmt* s = nullptr;

@@ -121,6 +121,7 @@ struct SdlBackend::State {
         if (!drawer || contentRoot != world.contentRoot()) {
             contentRoot = world.contentRoot();
             drawer = std::make_unique<SdlRenderer>(renderer, contentRoot);
+            drawer->showColliders = options.showColliders;
             if (mixer) {
                 AudioSystem& sounds = world.GetSystem<AudioSystem>();
                 if (audio && sounds.output() == audio.get()) sounds.SetOutput(nullptr);

@@ -21,6 +21,8 @@ struct SdlBackendOptions {
     bool pace = true;
     // Open the sound device (SDL's dummy one when headless); off, the game plays silent.
     bool audio = true;
+    // Authoring aid: outlines of the physics boxes over the world (triggers in green).
+    bool showColliders = false;
 };
 
 // The game on SDL: a resizable window (F11: full screen) showing the 1920x1080 reference

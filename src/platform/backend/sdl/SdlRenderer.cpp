@@ -7,6 +7,7 @@
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawOrder.h"
 #include "platform/render/SpriteRenderer.h"
@@ -73,6 +74,7 @@ void SdlRenderer::Draw(World& world) {
             CollectCanvas(root, objects);
             for (const GameObject* o : objects) DrawUiObject(*o, placed.Then(UiMotion(*o, false)));
         }
+        if (showColliders) DrawColliders(world, *camera);
     }
     for (const GameObject* o : UiLayout::ScreenObjectsInDrawOrder(world))
         DrawUiObject(*o, UiMotion(*o, true));
@@ -80,6 +82,20 @@ void SdlRenderer::Draw(World& world) {
     texts_.EndFrame();
     if (frame_ % 30 == 0) {
         std::erase_if(layouts_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 150; });
+    }
+}
+
+void SdlRenderer::DrawColliders(World& world, const Camera& camera) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (const PhysicsSystem::Outline& o : world.GetSystem<PhysicsSystem>().Outlines()) {
+        const Vec2 lo = camera.WorldToScreen({o.rect.x, o.rect.y});
+        const Vec2 hi = camera.WorldToScreen({o.rect.x + o.rect.width, o.rect.y + o.rect.height});
+        const SDL_FRect r{lo.x, kHeight - hi.y, hi.x - lo.x, hi.y - lo.y};
+        if (o.trigger)
+            SDL_SetRenderDrawColor(renderer_, 40, 230, 90, 255);
+        else
+            SDL_SetRenderDrawColor(renderer_, 240, 70, 60, 255);
+        SDL_RenderDrawRectF(renderer_, &r);
     }
 }
 

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class Camera;
 class GameObject;
 class Image;
 class SpriteRenderer;
@@ -27,6 +28,7 @@ class SdlRenderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, std::filesystem::path contentRoot);
     void Draw(World& world);
+    bool showColliders = false;
 
     // The fonts labels use unless they name their own.
     static const char* DefaultFontFile();
@@ -57,6 +59,7 @@ private:
         Rect rect;
         float alpha;
     };
+    void DrawColliders(World& world, const Camera& camera);
     void DrawUiObject(const GameObject& object, const Placement& placement);
     void DrawImage(const Image& image, const Placement& placement, const UiBox& box);
     void DrawLabel(const Text& text, const Placement& placement, const UiBox& box);

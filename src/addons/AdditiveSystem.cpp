@@ -1,0 +1,76 @@
+#include "addons/AdditiveSystem.h"
+
+#include "core/Scenes.h"
+#include "interaction/StreetHost.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+
+void AdditiveSystem::Awake() { _refrence = this; }
+
+void AdditiveSystem::OnDestroy() {
+    if (_refrence == this) _refrence = nullptr;
+}
+
+void AdditiveSystem::Show(const std::string& sceneName, const std::string& endTextLoading,
+                          std::function<void(bool)> onEnd) {
+    if (IsShowing) return;
+    if (onEnd) _onEnd = std::move(onEnd);
+    _endTextLoading = endTextLoading;
+    IsShowing = true;
+    CurrentObject = nullptr;
+    pendingScene_ = sceneName;
+    pendingFrames_ = 0;
+    Scenes::LoadAdditive(sceneName);
+    if (StreetHost* host = StreetHost::Instance()) host->HideBlackLoading(nullptr);
+}
+
+void AdditiveSystem::Update() {
+    if (pendingScene_.empty()) return;
+    if (CurrentObject || world().GetScene(pendingScene_)) {
+        pendingScene_.clear();
+        return;
+    }
+    if (++pendingFrames_ < kLoadFrames) return;
+    // Nothing came up (the loader has logged why): give the street back instead of leaving
+    // the player on a blank screen.
+    engine::Log::Info("AdditiveSystem: the scene \"" + pendingScene_ +
+                       "\" could not be shown; back to the street");
+    pendingScene_.clear();
+    Finish(false);
+}
+
+void AdditiveSystem::AdditivieBaseLoaded(AdditiveBase& ab) {
+    CurrentObject = &ab;
+}
+
+void AdditiveSystem::Hide(AdditiveBase& so, bool isDone) {
+    engine::Ref<AdditiveSystem> self(this);
+    engine::Ref<AdditiveBase> visit(&so);
+    auto close = [self, visit, isDone] {
+        if (!self) return;
+        if (visit) self->world().Destroy(visit->RootObject());
+        self->Finish(isDone);
+    };
+    StreetHost* host = StreetHost::Instance();
+    if (!host) {
+        close();
+        return;
+    }
+    host->ShowBlackLoading(_endTextLoading, close);
+}
+
+void AdditiveSystem::Finish(bool isDone) {
+    IsShowing = false;
+    CurrentObject = nullptr;
+    auto end = std::move(_onEnd);
+    _onEnd = nullptr;
+    if (end) end(isDone);
+}
+
+void AdditiveSystem::KillAllAdditives() {
+    if (!IsShowing) return;
+    if (CurrentObject) world().Destroy(CurrentObject->RootObject());
+    CurrentObject = nullptr;
+    pendingScene_.clear();
+    IsShowing = false;
+}

@@ -1,0 +1,14 @@
+#include "addons/AddonsComponents.h"
+
+#include "addons/AdditiveSystem.h"
+#include "addons/Story_Basement.h"
+#include "addons/Story_CustomScene.h"
+#include "platform/engine/ComponentRegistry.h"
+
+void RegisterAddonsComponents() {
+    engine::ComponentRegistry& r = engine::ComponentRegistry::Global();
+    r.Register<AdditiveSystem>("AdditiveSystem");
+    r.Register<Story_CustomScene>("Story_CustomScene");
+    r.Register<Story_Basement>("Story_Basement");
+    r.Register<E03_Story_Zirzamin>("E03_Story_Zirzamin");
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+
+#include "addons/AdditiveBase.h"
+#include "interaction/ConversationLink.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+
+// The hand-scripted basement visit: four conversations around digging through a wall, with
+// the shaking floor and the narrowing view between them (about 10.5 seconds of pauses).
+class Story_Basement : public AdditiveBase {
+public:
+    AmbientOtherType AmbientType = AmbientOtherType::Home;
+    interaction::ConversationAsset Con1, Con2, Con3, Con4;
+    engine::Ref<engine::AudioSource> _goSfx;
+    engine::Ref<engine::AudioSource> _backSfx;
+    std::string _endEvent;
+    engine::Ref<engine::Animator> _ekhtiarAnim;  // bool "Dig"
+    engine::Ref<engine::Animator> _shakeAnim;  // bool "Shake"
+    engine::Ref<engine::Animator> _maskAnim;  // bool "Small"
+
+    void Init() override;
+
+    static void Describe(engine::Fields<Story_Basement>& f) {
+        DescribeBase(f);
+        f.Field("AmbientType", &Story_Basement::AmbientType)
+            .Field("Con1", &Story_Basement::Con1)
+            .Field("Con2", &Story_Basement::Con2)
+            .Field("Con3", &Story_Basement::Con3)
+            .Field("Con4", &Story_Basement::Con4)
+            .Field("_goSfx", &Story_Basement::_goSfx)
+            .Field("_backSfx", &Story_Basement::_backSfx)
+            .Field("_endEvent", &Story_Basement::_endEvent)
+            .Field("_ekhtiarAnim", &Story_Basement::_ekhtiarAnim)
+            .Field("_shakeAnim", &Story_Basement::_shakeAnim)
+            .Field("_maskAnim", &Story_Basement::_maskAnim);
+    }
+
+private:
+    void Step(int n);
+    // Plays `data`, then step `next` `delay` seconds after it ends.
+    void Talk(const interaction::ConversationAsset& data, float delay, int next);
+    void After(float seconds, int next);
+};
+
+// The cistern visit that leaves the street for good: a conversation, a clip, another
+// conversation, then the whole street is replaced by the police station.
+class E03_Story_Zirzamin : public AdditiveBase {
+public:
+    static constexpr const char* kNextScene = "E03_Story_Zendan";
+
+    interaction::ConversationAsset _startCon, _endCon;
+    std::string _clip;
+    std::vector<engine::Ref<engine::GameObject>> _beforeClipObjs;
+    std::vector<engine::Ref<engine::GameObject>> _afterClipObjs;
+    std::string _endEvent;
+
+    void Init() override;
+
+    static void Describe(engine::Fields<E03_Story_Zirzamin>& f) {
+        DescribeBase(f);
+        f.Field("_startCon", &E03_Story_Zirzamin::_startCon)
+            .Field("_endCon", &E03_Story_Zirzamin::_endCon)
+            .Field("_clip", &E03_Story_Zirzamin::_clip)
+            .Field("_beforeClipObjs", &E03_Story_Zirzamin::_beforeClipObjs)
+            .Field("_afterClipObjs", &E03_Story_Zirzamin::_afterClipObjs)
+            .Field("_endEvent", &E03_Story_Zirzamin::_endEvent);
+    }
+
+private:
+    void SwitchObjects(bool afterClip);
+    void Leave();
+};
+
+// Records `name` unless it has already happened (the scripted visits never record twice).
+void RecordOnce(const std::string& name);

@@ -1,0 +1,260 @@
+#include "interaction/InteractivePoint.h"
+
+#include <algorithm>
+
+#include "core/MainManager.h"
+#include "interaction/StreetHost.h"
+#include "interaction/Story_IPManager.h"
+#include "interaction/Story_NPC.h"
+#include "menus/MessageBox.h"
+#include "platform/engine/Log.h"
+#include "story/EventManager.h"
+#include "story/StoryData.h"
+
+namespace {
+
+const char* BoolText(bool b) { return b ? "True" : "False"; }
+
+std::string VecText(engine::Vec2 v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f)", static_cast<double>(v.x),
+                  static_cast<double>(v.y));
+    return buf;
+}
+
+float PlayerX() {
+    StreetHost* host = StreetHost::Instance();
+    return host ? host->PlayerPosition().x : 0.0f;
+}
+
+}  // namespace
+
+void InteractivePoint::OnEnable() {
+    if (IsTrigger) return;
+    if (Story_IPManager* manager = Story_IPManager::Instance()) manager->OnEnableIP(*this);
+}
+
+void InteractivePoint::OnDisable() {
+    if (IsTrigger) return;
+    if (Story_IPManager* manager = Story_IPManager::Instance()) manager->OnDisableIP(*this);
+}
+
+void InteractivePoint::EnterTrigger(const std::string& tag) {
+    engine::Log::Info("TAG: " + tag);
+    if (tag != "Player" || !IsTrigger) return;
+    if (StreetHost* host = StreetHost::Instance()) host->SetCurrentZone(*this, true);
+}
+
+void InteractivePoint::OnClick() {
+    if (StreetHost* host = StreetHost::Instance()) host->SetCurrentZone(*this, IsTrigger);
+}
+
+void InteractivePoint::DoYourJob(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= Jobs.size()) {
+        // Only a point that was built without jobs in code gets here; loading refuses one.
+        engine::Log::Error("InteractivePoint " + gameObject().Path() + ": no job " +
+                           std::to_string(index));
+        Release(std::max(0, static_cast<int>(Jobs.size()) - 1));
+        return;
+    }
+    counter = index;
+    engine::Ref<InteractivePoint> self(this);
+    const Job& job = Jobs[static_cast<std::size_t>(index)];
+    switch (job.Type) {
+        case JobType::Conversation: {
+            engine::Ref<Story_NPC> npc = job.Npc;
+            if (npc) npc->LookAtPlayer(PlayerX());
+            interaction::Conversations::Play(job.Conversation, [self, index, npc](bool played) {
+                if (!self) return;
+                if (!played) {
+                    self->DoneJob(index, true);
+                    return;
+                }
+                self->addEndEvent(index, [self, index, npc] {
+                    engine::Log::Info("addEndEvent");
+                    if (npc) npc->LookNormal();
+                    if (self) self->DoneJob(index, true);
+                });
+            });
+            break;
+        }
+        case JobType::GoMarketGamePlay: {
+            MessageBox* box = MessageBox::Instance();
+            if (!box) {
+                engine::Log::Error("InteractivePoint: no message box to ask about work");
+                DoneJob(index, true);
+                break;
+            }
+            box->AskMeessage(std::string(kMarketQuestion), "", [self, index](bool yes) {
+                if (!self) return;
+                if (!yes) {
+                    self->DoneJob(index, true);
+                    return;
+                }
+                if (MainManager* main = MainManager::Instance()) main->PlayMarketGame();
+                self->addEndEvent(index, [self, index] {
+                    if (self) self->DoneJob(index, true);
+                });
+            }, this);
+            break;
+        }
+        case JobType::Buy: {
+            StreetHost* host = StreetHost::Instance();
+            if (!host) {
+                DoneJob(index, false);
+                break;
+            }
+            host->ShowShop(job.Item, [self, index](bool bought) {
+                if (!self) return;
+                const BuyItem& item = self->Jobs[static_cast<std::size_t>(index)].Item;
+                if (bought) {
+                    auto complete = [self, index] {
+                        if (!self) return;
+                        self->addEndEvent(index, [self, index] {
+                            if (self) self->DoneJob(index, true);
+                        });
+                    };
+                    if (item.SuccessConversation) {
+                        interaction::Conversations::Play(item.SuccessConversation,
+                                                         [complete](bool) { complete(); });
+                    } else {
+                        complete();
+                    }
+                    return;
+                }
+                if (!item.FailConversation) {
+                    self->DoneJob(index, false);
+                    return;
+                }
+                engine::Ref<Story_NPC> npc = item.Npc;
+                if (npc) npc->LookAtPlayer(PlayerX());
+                interaction::Conversations::Play(item.FailConversation, [self, index, npc](bool) {
+                    if (self) self->DoneJob(index, false);
+                    if (npc) npc->LookNormal();
+                });
+            });
+            break;
+        }
+        case JobType::Custom:
+            addEndEvent(index, [self, index] {
+                if (self) self->DoneJob(index, true);
+            });
+            break;
+        case JobType::ShowAdditive: {
+            StreetHost* host = StreetHost::Instance();
+            if (!host) {
+                DoneJob(index, true);
+                break;
+            }
+            host->PlayAdditive(job.AdditiveScene, job.BlackLoadingStartCustomText,
+                               job.BlackLoadingEndCustomText, [self, index] {
+                                   if (self) self->DoneJob(index, true);
+                               });
+            break;
+        }
+    }
+}
+
+void InteractivePoint::addEndEvent(int index, std::function<void()> done) {
+    const Job& job = Jobs[static_cast<std::size_t>(index)];
+    if (!job.EndTrigger.empty()) {
+        if (GameEvents::EventManager* events = GameEvents::EventManager::Instance())
+            events->AddEvent(job.EndTrigger, false);
+    }
+    // The trigger's notifications may switch objects, never the job list; still, read the
+    // actions again in case the point was destroyed by them.
+    if (!IsDestroyed()) engine::InvokeAll(Jobs[static_cast<std::size_t>(index)].SuccesfullEndEvent);
+    if (done) done();
+}
+
+void InteractivePoint::DoneJob(int index, bool missionComplete) {
+    const Job& job = Jobs[static_cast<std::size_t>(index)];
+    engine::Log::Info("Done Job:" + job.Name);
+    ++counter;
+    if (static_cast<std::size_t>(counter) < Jobs.size()) {
+        DoYourJob(counter);
+        return;
+    }
+    _doneJobStaff(index, missionComplete);
+}
+
+void InteractivePoint::_doneJobStaff(int index, bool missionComplete) {
+    const Job& job = Jobs[static_cast<std::size_t>(index)];
+    engine::Log::Info(std::string("_doneJobStaff  missionComplete:") + BoolText(missionComplete) +
+                      ", Jobs[index].ReachCheckPoint: " + BoolText(job.ReachCheckPoint));
+    if (missionComplete && job.ReachCheckPoint) {
+        if (StoryData* story = StoryData::Instance()) story->ReachCheckPoint(false);
+        engine::Log::Info("Reach");
+    }
+    StreetHost* host = StreetHost::Instance();
+    if (job.RefreshEnvAfterEndTrigger && host) {
+        engine::Ref<InteractivePoint> self(this);
+        host->ShowBlackLoading("", [self, index] {
+            StreetHost* h = StreetHost::Instance();
+            if (!h) return;
+            h->RefreshEnv();
+            h->HideBlackLoading([self, index] {
+                if (self) self->Release(index);
+            });
+        });
+        return;
+    }
+    Release(index);
+}
+
+void InteractivePoint::Release(int index) {
+    if (StreetHost* host = StreetHost::Instance()) host->ActiveZoneJobIsDone(*this, index);
+    OnEnd.Raise();
+}
+
+engine::Vec2 InteractivePoint::GetPos() const { return transform().position(); }
+
+engine::Vec2 InteractivePoint::GetNearPos(engine::Vec2 pos) const {
+    const float x0 = GetPos().x;
+    const float w = std::abs(NearPos.x);
+    engine::Vec2 result = pos;
+    if (pos.x > x0 && pos.x > x0 + w) {
+        result.x = x0 + w;
+    } else if (pos.x <= x0 && pos.x < x0 - w) {
+        result.x = x0 - w;
+    }
+    engine::Log::Info("pos: " + VecText(pos));
+    engine::Log::Info("result pos: " + VecText(result));
+    return result;
+}
+
+void InteractivePoint::BuyItem::Describe(engine::Fields<BuyItem>& f) {
+    f.Field("Name", &BuyItem::Name)
+        .Field("Icon", &BuyItem::Icon)
+        .Field("FarsiName", &BuyItem::FarsiName)
+        .Field("CoinPrice", &BuyItem::CoinPrice)
+        .Field("StartConversation", &BuyItem::StartConversation)
+        .Field("SuccessConversation", &BuyItem::SuccessConversation)
+        .Field("FailConversation", &BuyItem::FailConversation)
+        .Field("Npc", &BuyItem::Npc);
+}
+
+void InteractivePoint::Job::Describe(engine::Fields<Job>& f) {
+    f.Field("Name", &Job::Name)
+        .Field("Type", &Job::Type)
+        .Field("EndTrigger", &Job::EndTrigger)
+        .Field("RefreshEnvAfterEndTrigger", &Job::RefreshEnvAfterEndTrigger)
+        .Field("ReachCheckPoint", &Job::ReachCheckPoint)
+        .Field("Conversation", &Job::Conversation)
+        .Field("Npc", &Job::Npc)
+        .Field("Item", &Job::Item)
+        .Field("SuccesfullEndEvent", &Job::SuccesfullEndEvent)
+        .Field("AdditiveScene", &Job::AdditiveScene)
+        .Field("BlackLoadingStartCustomText", &Job::BlackLoadingStartCustomText)
+        .Field("BlackLoadingEndCustomText", &Job::BlackLoadingEndCustomText);
+}
+
+void InteractivePoint::Describe(engine::Fields<InteractivePoint>& f) {
+    f.Field("IsTrigger", &InteractivePoint::IsTrigger)
+        .Field("ForceToWalkNear", &InteractivePoint::ForceToWalkNear)
+        .Field("NearPos", &InteractivePoint::NearPos)
+        .Field("DontStopWhenEnterTrigger", &InteractivePoint::DontStopWhenEnterTrigger)
+        .Field("Jobs", &InteractivePoint::Jobs)
+        .Action("OnClick", &InteractivePoint::OnClick)
+        .Action("DoYourJob", &InteractivePoint::DoYourJob);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Reflect.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+// One pooled screen-edge arrow: it sits at the side of the screen where its target is and
+// points at it, growing as the player comes closer.
+class Story_ItemArrow : public engine::Component {
+public:
+    static constexpr float kEdgeInset = 56;  // canvas units in from the screen edge
+    static constexpr float kNearScale = 4;  // at the target's x
+    static constexpr float kFarScale = 2;  // at maxDistance or farther
+
+    engine::Ref<engine::GameObject> _target;
+    engine::Ref<engine::RectTransform> _myRect;
+    engine::Ref<engine::RectTransform> _visualRect;
+    float maxDistance = 10;  // world units
+    std::vector<engine::Ref<engine::Image>> _images;
+    engine::Color NormalColor{1, 1, 1, 1};
+    engine::Color GamePlayColor{1, 1, 1, 1};
+    float angle = 0;  // degrees
+    float scale = kNearScale;
+
+    void LateUpdate() override;
+
+    void Active(engine::GameObject& target, bool isGamePlay);
+    void Deactive();
+    // Places the arrow for a player at `player` and a target at `target` (world positions).
+    void Point(engine::Vec2 player, engine::Vec2 target);
+
+    static void Describe(engine::Fields<Story_ItemArrow>& f);
+};
+
+// The street's pool of edge arrows, lent to markers that are off-screen.
+class Story_ItemArrows : public engine::Component {
+public:
+    std::vector<engine::Ref<Story_ItemArrow>> _arrows;  // order of lending
+    std::vector<engine::Ref<Story_ItemArrow>> _activeArrow;
+    engine::Ref<engine::CanvasGroup> _canvasGroup;
+
+    static Story_ItemArrows* Instance() { return _refrence; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    Story_ItemArrow* GetArrow();
+    void ReleaseArrow(Story_ItemArrow& arrow);
+    void SetVisibily(bool active);
+
+    static void Describe(engine::Fields<Story_ItemArrows>& f);
+
+private:
+    static inline Story_ItemArrows* _refrence = nullptr;
+};

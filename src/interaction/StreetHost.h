@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "interaction/InteractivePoint.h"
+#include "platform/engine/Math.h"
+
+// What the street's interactive points, markers, arrows and visits ask of the street
+// controller. The controller registers itself while it lives; with none registered (a scene
+// without a street) the callers find nothing and do nothing.
+class StreetHost {
+public:
+    virtual ~StreetHost() = default;
+
+    // Makes `zone` the current point and runs its jobs (a tap when `automatic` is false, a
+    // trigger entry when true).
+    virtual void SetCurrentZone(InteractivePoint& zone, bool automatic) = 0;
+    // Releases the current point after its last job and gives the character back.
+    virtual void ActiveZoneJobIsDone(InteractivePoint& zone, int indexOfJob) = 0;
+    // Opens the shop page; `end` gets true when the coins were taken, false on cancel.
+    virtual void ShowShop(const InteractivePoint::BuyItem& item, std::function<void(bool)> end) = 0;
+    // The whole visit of an additive scene; `end` runs when the street is back.
+    virtual void PlayAdditive(const std::string& name, const std::string& startText,
+                              const std::string& endText, std::function<void()> end) = 0;
+    virtual void RefreshEnv() = 0;
+    // The loading overlay: `end` runs once it covers (Show) or has left (Hide) the screen.
+    virtual void ShowBlackLoading(const std::string& customText, std::function<void()> end) = 0;
+    virtual void HideBlackLoading(std::function<void()> end) = 0;
+    virtual engine::Vec2 PlayerPosition() const = 0;
+    virtual bool IsInCamera(engine::Vec2 worldPosition) const = 0;
+    // True while the character takes the player's input (the freeze stack is empty).
+    virtual bool IsCharacterFree() const = 0;
+    // Fades every ambience but `otherType` (a Story_AmbientSfx::OtherType value).
+    virtual void PlayAmbience(int otherType) = 0;
+
+    static StreetHost* Instance() { return instance_; }
+    static void Register(StreetHost* host) { instance_ = host; }
+    static void Unregister(const StreetHost* host) {
+        if (instance_ == host) instance_ = nullptr;
+    }
+    static void Reset() { instance_ = nullptr; }
+
+private:
+    static inline StreetHost* instance_ = nullptr;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace store {
+
+// Whether saving works this run. The stores note every write they could not keep (a read-only
+// or full disk, a lock held too long) and the app notes a run without any store; the game
+// reads the first failure to tell the player, once, that progress is not being kept.
+class SaveStatus {
+public:
+    static void ReportFailure(std::string_view why);
+    static bool Failed();
+    // The reason of the first failure of the run; empty while saving works.
+    static const std::string& FirstFailure();
+    // Whether the player has been told of it this run.
+    static bool Told();
+    static void MarkTold();
+    static void Reset();
+};
+
+}  // namespace store
