@@ -1,8 +1,10 @@
 // Entering the story street at a late checkpoint: the replay of the recorded history into the
 // event manager and the start of 1,000 triggers of the three kinds, with 500 and with 5,000
-// recorded events; and adding an event during play with 500 and 5,000 already listed. The
-// growth from 500 to 5,000 events is printed at the end: about 10x at most when the entry is
-// linear in the history, and none for adding an event.
+// recorded events; and adding an event during play, with the same 1,000 triggers and 500 and
+// 5,000 events already listed. Each notification reaches only the triggers that name its event
+// (and the multi-triggers, told of every event), so adding one that no trigger names costs a few
+// microseconds. The growth from 500 to 5,000 events is printed at the end: about 10x at most when
+// the entry is linear in the history, and none for adding an event.
 
 #include <benchmark/benchmark.h>
 
@@ -211,7 +213,8 @@ int main(int argc, char** argv) {
                     expected);
     };
     growth("Entering the story", "BM_EnterStory", "ms", "linear: about 10x at most");
-    growth("AddEvent during play", "BM_AddEventDuringPlay", "us", "no scan of the list: near 1x");
+    growth("AddEvent during play, 1,000 triggers", "BM_AddEventDuringPlay", "us",
+           "no scan of the list: near 1x");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,8 @@
 // Throughput of our Persian shaping against ICU and FriBidi doing the same job (letters into
-// presentation forms, then visual order), side by side in one run. Two levels: UTF-8 in and
-// out as the game calls it (the others convert at the edges), and each library's own encoding
-// with the input converted beforehand.
+// presentation forms, the bidirectional algorithm for a right-to-left paragraph, visual order
+// with mirroring), side by side in one run. Two levels: UTF-8 in and out as the game calls it
+// (the others convert at the edges), and each library's own encoding with the input converted
+// beforehand. Before timing, the three results are checked to agree on every line.
 #include <benchmark/benchmark.h>
 #include <fribidi/fribidi.h>
 #include <unicode/ubidi.h>
@@ -9,6 +10,7 @@
 #include <unicode/ustring.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,14 +66,16 @@ std::size_t CodePoints(std::string_view s) {
 }
 
 struct Corpus {
+    const char* name;
     std::vector<std::string> utf8;
     std::vector<std::u16string> utf16;
     std::vector<std::vector<FriBidiChar>> utf32;
     std::size_t chars = 0;
 };
 
-Corpus Make(const std::vector<std::string>& lines) {
+Corpus Make(const char* name, const std::vector<std::string>& lines) {
     Corpus c;
+    c.name = name;
     for (const std::string& line : lines) {
         c.utf8.push_back(line);
         c.utf16.push_back(text::Utf8ToUtf16(line));
@@ -87,7 +91,7 @@ Corpus Make(const std::vector<std::string>& lines) {
 
 const Corpus& Dialogue() {
     static const Corpus c =
-        Make(std::vector<std::string>(std::begin(kDialogue), std::end(kDialogue)));
+        Make("dialogue", std::vector<std::string>(std::begin(kDialogue), std::end(kDialogue)));
     return c;
 }
 
@@ -102,7 +106,7 @@ const Corpus& LongText() {
         std::size_t cut = 65536;
         while ((static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
         text.resize(cut);
-        return Make({text});
+        return Make("text64k", {text});
     }();
     return c;
 }
@@ -146,8 +150,8 @@ public:
         const int32_t m = u_shapeArabic(in, n, a_.data(), static_cast<int32_t>(a_.size()),
                                         U_SHAPE_LETTERS_SHAPE | U_SHAPE_LENGTH_GROW_SHRINK, &err);
         ubidi_setPara(bidi_, a_.data(), m, UBIDI_RTL, nullptr, &err);
-        const int32_t k =
-            ubidi_writeReordered(bidi_, b_.data(), static_cast<int32_t>(b_.size()), 0, &err);
+        const int32_t k = ubidi_writeReordered(bidi_, b_.data(), static_cast<int32_t>(b_.size()),
+                                               UBIDI_DO_MIRRORING, &err);
         if (U_FAILURE(err)) std::fprintf(stderr, "ICU: %s\n", u_errorName(err));
         return k;
     }
@@ -188,12 +192,35 @@ void Icu_Native(benchmark::State& state, const Corpus& c) {
     Count(state, c);
 }
 
+// FriBidi's steps as its log2vis runs them, with the flags that give the same job as ours and
+// ICU's: mirroring and Arabic shaping with ligatures, marks left where the reordering puts
+// them, and the filler each ligature leaves behind taken out.
 class FribidiShaper {
 public:
     FriBidiStrIndex Shape(const FriBidiChar* in, FriBidiStrIndex n) {
+        constexpr FriBidiFlags kFlags = FRIBIDI_FLAG_SHAPE_MIRRORING | FRIBIDI_FLAGS_ARABIC;
         FriBidiParType dir = FRIBIDI_PAR_RTL;
-        fribidi_log2vis(in, n, &dir, visual_.data(), nullptr, nullptr, nullptr);
-        return fribidi_remove_bidi_marks(visual_.data(), n, nullptr, nullptr, nullptr);
+        fribidi_get_bidi_types(in, n, types_.data());
+        fribidi_get_bracket_types(in, n, types_.data(), brackets_.data());
+        if (!fribidi_get_par_embedding_levels_ex(types_.data(), brackets_.data(), n, &dir,
+                                                 levels_.data())) {
+            return 0;
+        }
+        fribidi_get_joining_types(in, n, joining_.data());
+        fribidi_join_arabic(types_.data(), n, levels_.data(), joining_.data());
+        std::memcpy(visual_.data(), in, sizeof(FriBidiChar) * static_cast<std::size_t>(n));
+        fribidi_shape(kFlags, levels_.data(), n, joining_.data(), visual_.data());
+        if (!fribidi_reorder_line(kFlags, types_.data(), n, 0, dir, levels_.data(),
+                                  visual_.data(), nullptr)) {
+            return 0;
+        }
+        FriBidiStrIndex k = 0;
+        for (FriBidiStrIndex i = 0; i < n; ++i) {
+            if (visual_[static_cast<std::size_t>(i)] != FRIBIDI_CHAR_FILL) {
+                visual_[static_cast<std::size_t>(k++)] = visual_[static_cast<std::size_t>(i)];
+            }
+        }
+        return k;
     }
     FriBidiStrIndex ShapeUtf8(const std::string& in) {
         const FriBidiStrIndex n =
@@ -205,8 +232,13 @@ public:
     const FriBidiChar* Result() const { return visual_.data(); }
 
 private:
-    std::vector<FriBidiChar> utf32_ = std::vector<FriBidiChar>(65536 + 1),
-                             visual_ = std::vector<FriBidiChar>(65536 + 1);
+    static constexpr std::size_t kMax = 65536 + 1;
+    std::vector<FriBidiChar> utf32_ = std::vector<FriBidiChar>(kMax),
+                             visual_ = std::vector<FriBidiChar>(kMax);
+    std::vector<FriBidiCharType> types_ = std::vector<FriBidiCharType>(kMax);
+    std::vector<FriBidiBracketType> brackets_ = std::vector<FriBidiBracketType>(kMax);
+    std::vector<FriBidiLevel> levels_ = std::vector<FriBidiLevel>(kMax);
+    std::vector<FriBidiArabicProp> joining_ = std::vector<FriBidiArabicProp>(kMax);
     std::vector<char> bytes_ = std::vector<char>(65536 * 4 + 1);
 };
 
@@ -229,20 +261,61 @@ void Fribidi_Native(benchmark::State& state, const Corpus& c) {
     Count(state, c);
 }
 
-// The peers must really do the work: a shaped greeting contains the seen's initial form.
-bool PeersShape() {
-    const std::u16string greeting = u"\u0633\u0644\u0627\u0645";
+// The three must do the same work: every line of both corpora gives the same visual result,
+// up to the shaping differences the ICU test lists (hamza's isolated form and the vowel marks,
+// which we keep as combining marks).
+std::u32string Utf32(std::u16string_view s) {
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (text::IsHighSurrogate(s[i]) && i + 1 < s.size() && text::IsLowSurrogate(s[i + 1])) {
+            out += static_cast<char32_t>(0x10000 + ((s[i] - 0xD800) << 10) + (s[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+char32_t Comparable(char32_t c) {
+    if (c == 0xFE80) return 0x0621;
+    if (c >= 0xFE70 && c <= 0xFE7F && c != 0xFE73 && c != 0xFE75) return 0x064B + (c - 0xFE70) / 2;
+    return c;
+}
+
+std::u32string Comparable(std::u32string s) {
+    for (char32_t& c : s) c = Comparable(c);
+    return s;
+}
+
+bool AllAgree(const Corpus& corpus) {
     IcuShaper icu;
-    const int32_t k = icu.Shape(reinterpret_cast<const UChar*>(greeting.data()), 4);
-    const bool icuOk = k == 3 && icu.Result()[2] == 0xFEB3;
     FribidiShaper fribidi;
-    const FriBidiChar in[] = {0x0633, 0x0644, 0x0627, 0x0645};
-    const FriBidiStrIndex f = fribidi.Shape(in, 4);
-    bool fribidiOk = false;
-    for (FriBidiStrIndex i = 0; i < f; ++i) fribidiOk |= fribidi.Result()[i] == 0xFEB3;
-    if (!icuOk) std::fprintf(stderr, "ICU did not shape the greeting\n");
-    if (!fribidiOk) std::fprintf(stderr, "FriBidi did not shape the greeting\n");
-    return icuOk && fribidiOk;
+    std::vector<char16_t> buffer(65536 * 2);
+    bool same = true;
+    for (std::size_t i = 0; i < corpus.utf16.size() && same; ++i) {
+        const std::u16string& line = corpus.utf16[i];
+        char16_t* const end = buffer.data() + buffer.size();
+        const char16_t* const begin = PersianChar::WriteVisual(line, end);
+        const std::u16string_view oursUtf16(begin, static_cast<std::size_t>(end - begin));
+        const std::u32string ours = Comparable(Utf32(oursUtf16));
+        const int32_t k = icu.Shape(reinterpret_cast<const UChar*>(line.data()),
+                                    static_cast<int32_t>(line.size()));
+        const std::u16string icuOut(reinterpret_cast<const char16_t*>(icu.Result()),
+                                    static_cast<std::size_t>(k));
+        const std::u32string byIcu = Comparable(Utf32(icuOut));
+        const std::vector<FriBidiChar>& u32 = corpus.utf32[i];
+        const FriBidiStrIndex f = fribidi.Shape(u32.data(), static_cast<FriBidiStrIndex>(u32.size()));
+        const std::u32string byFribidi =
+            Comparable(std::u32string(fribidi.Result(), fribidi.Result() + f));
+        const bool ourUtf8 = kShaper.ShapePersianText(corpus.utf8[i]) == text::Utf16ToUtf8(oursUtf16);
+        if (ours != byIcu || ours != byFribidi || !ourUtf8) {
+            std::fprintf(stderr, "%s line %zu: ours, ICU and FriBidi differ%s\n", corpus.name, i,
+                         ourUtf8 ? "" : " (and our UTF-8 result differs from UTF-16)");
+            same = false;
+        }
+    }
+    return same;
 }
 
 // Keeps each run's throughput so the summary can set them side by side.
@@ -259,21 +332,23 @@ public:
     std::map<std::string, double> rates;
 };
 
+// Rates side by side, and the time per line (the whole text for text64k).
 void PrintSummary(const std::map<std::string, double>& rates) {
-    std::printf("\n%-22s %14s %14s %14s %9s %9s\n", "chars/s", "ours", "ICU", "FriBidi", "vs ICU",
-                "vs FriBidi");
-    for (const char* corpus : {"dialogue", "text64k"}) {
+    std::printf("\n%-16s %12s %12s %12s %9s %9s\n", "ns per line", "ours", "ICU", "FriBidi",
+                "vs ICU", "vs FriBidi");
+    for (const Corpus* c : {&Dialogue(), &LongText()}) {
         for (const char* level : {"Utf8", "Native"}) {
-            auto get = [&](const char* who) {
-                const auto it = rates.find(std::string(who) + "_" + level + "/" + corpus);
-                return it == rates.end() ? 0.0 : it->second;
+            auto perLine = [&](const char* who) {
+                const auto it = rates.find(std::string(who) + "_" + level + "/" + c->name);
+                if (it == rates.end() || it->second <= 0) return 0.0;
+                return 1e9 * static_cast<double>(c->chars) / it->second /
+                       static_cast<double>(c->utf8.size());
             };
-            const double ours = get("Ours"), icu = get("Icu"), fribidi = get("Fribidi");
+            const double ours = perLine("Ours"), icu = perLine("Icu"), fribidi = perLine("Fribidi");
             if (ours == 0) continue;
-            const std::string row =
-                std::string(corpus) + " " + (level[0] == 'U' ? "UTF-8" : "native");
-            std::printf("%-22s %14.4g %14.4g %14.4g %8.1fx %8.1fx\n", row.c_str(), ours, icu,
-                        fribidi, icu > 0 ? ours / icu : 0.0, fribidi > 0 ? ours / fribidi : 0.0);
+            const std::string row = std::string(c->name) + " " + (level[0] == 'U' ? "UTF-8" : "native");
+            std::printf("%-16s %12.1f %12.1f %12.1f %8.1fx %8.1fx\n", row.c_str(), ours, icu,
+                        fribidi, icu / ours, fribidi / ours);
         }
     }
 }
@@ -285,12 +360,10 @@ void Register() {
         {"Fribidi_Utf8", Fribidi_Utf8}, {"Ours_Native", Ours_Native},
         {"Icu_Native", Icu_Native},     {"Fribidi_Native", Fribidi_Native},
     };
-    const std::pair<const char*, const Corpus*> corpora[] = {{"dialogue", &Dialogue()},
-                                                             {"text64k", &LongText()}};
-    for (const auto& [corpus, c] : corpora) {
+    for (const Corpus* c : {&Dialogue(), &LongText()}) {
         for (const auto& [name, fn] : all) {
             // The machine's other work shows up as noise; the median of several runs is steadier.
-            benchmark::RegisterBenchmark((std::string(name) + "/" + corpus).c_str(), fn, *c)
+            benchmark::RegisterBenchmark((std::string(name) + "/" + c->name).c_str(), fn, *c)
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true);
         }
@@ -302,7 +375,7 @@ void Register() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (!PeersShape()) return 1;
+    if (!AllAgree(Dialogue()) || !AllAgree(LongText())) return 1;
     Register();
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

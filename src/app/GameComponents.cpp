@@ -2,6 +2,7 @@
 
 #include "addons/AddonsComponents.h"
 #include "core/CoreComponents.h"
+#include "dialogue/DialogueComponents.h"
 #include "economy/EconomyComponents.h"
 #include "interaction/InteractionComponents.h"
 #include "menus/MenusComponents.h"
@@ -14,6 +15,7 @@
 void RegisterGameComponents() {
     engine::RegisterPlatformComponents();
     RegisterCoreComponents();
+    RegisterDialogueComponents();
     RegisterEconomyComponents();
     RegisterInteractionComponents();
     RegisterAddonsComponents();

@@ -9,6 +9,7 @@
 
 #include "app/DrivenBackend.h"
 #include "core/Scenes.h"
+#include "dialogue/ConversationSystem.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -45,6 +46,9 @@ constexpr Syntax kSyntax[] = {
     {"expect-pref", 2, true, "expect-pref plain|protected KEY VALUE"},
     {"expect-mixer", 2, false, "expect-mixer PARAM DB"},
     {"screenshot", 0, true, "screenshot FILE"},
+    {"tap-anywhere", 0, false, "tap-anywhere"},
+    {"wait-until-idle", 1, false, "wait-until-idle MAXSECONDS"},
+    {"play-conversation", 1, false, "play-conversation ASSET"},
     {"quit", 0, false, "quit"},
 };
 
@@ -143,6 +147,9 @@ public:
             if (backend_.Screenshot(world_, a[0])) return true;
             return Fail("the screenshot could not be written (see the log)");
         }
+        if (n == "tap-anywhere") return TapAnywhere();
+        if (n == "wait-until-idle") return WaitUntilIdle(a[0]);
+        if (n == "play-conversation") return PlayConversation(a[0]);
         if (n == "quit") {
             outcome.quit = true;
             return false;
@@ -262,6 +269,40 @@ private:
         return Fail(std::string("the parameter is ") + seen + " dB");
     }
 
+    // Conversations: a tap wherever the pointer lands (the dialogue overlay takes it), waiting
+    // until the line on show waits for the player, and starting one by its asset path.
+    bool TapAnywhere() {
+        const engine::Vec2 centre{engine::Canvas::kReferenceWidth / 2,
+                                  engine::Canvas::kReferenceHeight / 2};
+        backend_.QueuePointer(centre, true);
+        if (!Step(1)) return false;
+        backend_.QueuePointer(centre, false);
+        return Step(1);
+    }
+
+    bool WaitUntilIdle(const std::string& maxText) {
+        double most = 0;
+        ParseFloat(maxText, most);
+        const long frames = std::lround(most / ScriptRunner::kFrame);
+        for (long i = 0; i <= frames; ++i) {
+            const auto* system = Conversation::ConversationSystem::Instance();
+            if (!system || system->WaitsForPlayer()) return true;
+            if (i < frames && !Step(1)) return false;
+        }
+        return Fail("the conversation still runs without waiting for a tap");
+    }
+
+    bool PlayConversation(const std::string& asset) {
+        auto* system = Conversation::ConversationSystem::Instance();
+        if (!system) return Fail("no ConversationSystem is loaded");
+        if (!system->PlayConversationAsset(asset, [](bool done) {
+                engine::Log::Info(std::string("Script: the conversation called back ") +
+                                  (done ? "true" : "false"));
+            }))
+            return Fail("the conversation did not start (see the log)");
+        return true;
+    }
+
     engine::World& world_;
     DrivenBackend& backend_;
     const std::string& script_;
@@ -344,6 +385,9 @@ bool ScriptRunner::Parse(std::string_view text, std::string scriptName, std::str
         if (c.name == "expect-pref" && a[0] != "plain" && a[0] != "protected")
             return bad("the store is plain or protected");
         if (c.name == "expect-mixer" && !ParseFloat(a[1], seconds)) return bad("DB is a number");
+        if (c.name == "wait-until-idle" &&
+            (!ParseFloat(a[0], seconds) || seconds < 0 || seconds > 86400))
+            return bad("MAXSECONDS is a number from 0 to 86400");
         if ((c.name == "expect-log" || c.name == "screenshot") && a[0].empty())
             return bad("expected " + std::string(syntax->usage));
         commands_.push_back(std::move(c));

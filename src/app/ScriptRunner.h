@@ -27,6 +27,12 @@ class DrivenBackend;
 //   expect-pref plain|protected KEY VALUE   stored integer or string equals VALUE
 //   expect-mixer PARAM DB   mixer parameter PARAM is DB decibels (within 0.01)
 //   screenshot FILE         the last frame as a PNG
+//   tap-anywhere            pointer down and up at the centre of the screen (the dialogue
+//                           overlay takes it), one frame each
+//   wait-until-idle MAXSECONDS   frames until no conversation plays or its line waits for a
+//                           tap; fails after MAXSECONDS
+//   play-conversation ASSET starts the conversation asset (data/Conversations/...); its end
+//                           callback logs "Script: the conversation called back true"
 //   quit                    ends the run here
 //
 // PATH is an object path in the loaded scenes, "Scene/Root/Child" or "Root/Child". Pointer

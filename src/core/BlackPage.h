@@ -18,9 +18,13 @@ public:
     // callback of one still fading. On a page that is already fully black, `end` runs at once:
     // no fade is left to end, and waiting would leave the screen black for good.
     void Show(std::function<void()> end, bool quick);
-    // Fades back to the scene; `end` runs when the fade has ended, before the page goes off.
+    // Fades back to the scene; `end` runs when the fade has ended, before the page goes off
+    // (it stays on when `end` has asked for a new fade to black). A fade to black that has not
+    // ended is dropped, with a log line: its callback never runs.
     void Hide(std::function<void()> end);
     bool IsBlack() const;
+    // From Show until its callback has run (or Hide dropped it).
+    bool ShowPending() const { return showPending_; }
 
     void OnAnimationShowEnd();
     void OnAnimationHideEnd();
@@ -38,6 +42,7 @@ public:
 private:
     std::function<void()> _showAnimation;
     std::function<void()> _hideAnimation;
+    bool showPending_ = false;
 };
 
 // Sits on the animated object and forwards the end-of-fade animation events to its page.

@@ -2,12 +2,12 @@
 
 #include <limits>
 
+#include "core/CoinKeeper.h"
 #include "core/GameSettings.h"
 #include "core/NecessaryInfo.h"
 #include "core/SavedKeys.h"
 #include "core/Scenes.h"
 #include "core/StorySceneTable.h"
-#include "economy/CoinSystem.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/device/JavaBridge.h"
 #include "platform/device/OpenURL.h"
@@ -99,7 +99,7 @@ void MainManager::UnMuteCars() {
 }
 
 void MainManager::AddCoin(std::int32_t _coin) {
-    if (CoinSystem* coins = CoinSystem::Instance()) {
+    if (CoinKeeper* coins = CoinKeeper::Instance()) {
         coins->AddCoin(_coin, false);
     } else {
         engine::Log::Error("AddCoin: no coin system; " + std::to_string(_coin) +
@@ -108,7 +108,7 @@ void MainManager::AddCoin(std::int32_t _coin) {
 }
 
 void MainManager::UseCoin(std::int32_t _coin, std::function<void(bool)> onResult) {
-    if (CoinSystem* coins = CoinSystem::Instance()) {
+    if (CoinKeeper* coins = CoinKeeper::Instance()) {
         coins->UseCoin(_coin, true, std::move(onResult));
         return;
     }

@@ -3,18 +3,41 @@
 #include "core/BlackPage.h"
 #include "core/Core.h"
 #include "core/MainMusic.h"
+#include "core/MessageWindow.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 
 namespace {
 
-void LoadNow(SceneEnum scene) {
-    engine::World::Current().LoadScene(Scenes::GetSceneName(scene), engine::LoadSceneMode::Single);
-}
+// Told to the player when a scene did not load (display form): "This part of the game did not
+// open." and "Try again."
+constexpr const char* kNotLoadedLine1 = ".ﺪﺸﻧ ﺯﺎﺑ ﯼﺯﺎﺑ ﺶﺨﺑ ﻦﯾﺍ";
+constexpr const char* kNotLoadedLine2 = ".ﺪﯿﻨﮐ ﻥﺎﺤﺘﻣﺍ ﻩﺭﺎﺑﻭﺩ";
 
 BlackPage* CoreBlackPage() {
     Core* core = Core::Instance();
     return core ? core->BlackPageRefrence.Get() : nullptr;
 }
+
+// The scenes that were live stay live; the player must not be left before a black page. The
+// page comes up over them again without announcing them as newly shown.
+void OnSceneNotLoaded() {
+    const engine::Scene* live = engine::World::Current().ActiveScene();
+    engine::Log::Info("Scenes: the scene did not load; staying in " +
+                      (live ? live->name() : std::string("no scene")));
+    BlackPage* page = CoreBlackPage();
+    // A fade to black still running belongs to a later change of scene.
+    if (page && page->IsBlack() && !page->ShowPending()) page->Hide({});
+    if (MessageWindow* box = MessageWindow::Instance()) {
+        box->ShowMessage(kNotLoadedLine1, kNotLoadedLine2);
+    }
+}
+
+void LoadSingle(const std::string& name) {
+    engine::World::Current().LoadScene(name, engine::LoadSceneMode::Single, OnSceneNotLoaded);
+}
+
+void LoadNow(SceneEnum scene) { LoadSingle(Scenes::GetSceneName(scene)); }
 
 }  // namespace
 
@@ -54,6 +77,13 @@ void Scenes::SceneLoaded(SceneEnum scene) {
 
 void Scenes::HideBlackPage() {
     BlackPage* page = CoreBlackPage();
+    // The page is going down for a change of scene: the scene being left is not the one to
+    // announce, and the change must happen (its caller has already acted on it). The scene
+    // that comes up lifts the page.
+    if (page && page->ShowPending()) {
+        engine::Log::Info("HideBlackPage: a change of scene is under way; the page stays down");
+        return;
+    }
     if (page && page->IsBlack()) {
         page->Hide([] { OnLoadSceneEvent.Raise(CurrentScene()); });
         return;
@@ -65,9 +95,7 @@ void Scenes::LoadAdditive(const std::string& name) {
     engine::World::Current().LoadScene(name, engine::LoadSceneMode::Additive);
 }
 
-void Scenes::LoadScene(const std::string& name) {
-    engine::World::Current().LoadScene(name, engine::LoadSceneMode::Single);
-}
+void Scenes::LoadScene(const std::string& name) { LoadSingle(name); }
 
 void Scenes::Reset() {
     _currentScene = SceneEnum::Core;

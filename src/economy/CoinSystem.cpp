@@ -26,6 +26,7 @@ int32_t Saturate(int64_t v) {
 
 void CoinSystem::Awake() {
     _refrence = this;
+    CoinKeeper::Register(this);
     RefreshSizes();
     SetState(VisibilityState::IsHidden);
 }
@@ -41,6 +42,7 @@ void CoinSystem::Start() {
 }
 
 void CoinSystem::OnDestroy() {
+    CoinKeeper::Unregister(this);
     if (_refrence == this) _refrence = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CoinKeeper.h"
 #include "core/SavedKeys.h"
 #include "economy/CoinSystem_AddNumber.h"
 #include "economy/CurrencyDB.h"
@@ -20,7 +21,7 @@
 // the store and every change is written before anything is shown; a change whose write was
 // not kept is not shown (and a spending reports false). Sums saturate at the limits of a
 // 32-bit balance instead of wrapping. The boards always come to rest on the stored balance.
-class CoinSystem : public engine::Component {
+class CoinSystem : public engine::Component, public CoinKeeper {
 public:
     enum class VisibilityState : int32_t { IsShowen = 0, IsHidden = 1 };
 
@@ -73,12 +74,13 @@ public:
     static int32_t Gem();
     static bool SetGem(int32_t value);
 
-    void AddCoin(int32_t value, bool mute);
+    void AddCoin(int32_t value, bool mute) override;
     void AddGem(int32_t value);
     // Spends when the balance allows it. `onResult` (may be empty) runs exactly once, before
     // this returns; on a shortage it runs before the shop is opened (only when
     // `showStoreNotEnough` and a shop is loaded). A negative amount is refused.
-    void UseCoin(int32_t value, bool showStoreNotEnough, std::function<void(bool)> onResult);
+    void UseCoin(int32_t value, bool showStoreNotEnough,
+                 std::function<void(bool)> onResult) override;
     void UseGem(int32_t value, bool showStoreNotEnough, std::function<void(bool)> onResult);
 
     VisibilityState CurrentState() const { return _currentState; }

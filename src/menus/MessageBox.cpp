@@ -20,12 +20,14 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 
 void MessageBox::Awake() {
     _refrence = this;
+    MessageWindow::Register(this);
     // Hidden from the start rather than at Start: a message asked for before this component's
     // first frame must not be hidden again.
     Deactive();
 }
 
 void MessageBox::OnDestroy() {
+    MessageWindow::Unregister(this);
     if (_refrence == this) _refrence = nullptr;
 }
 

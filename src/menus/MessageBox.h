@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/MessageWindow.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
@@ -13,7 +14,7 @@
 // they are. One box at a time: a new call replaces the texts, the buttons and the callback of
 // its kind, and a replaced callback never runs. The box is hidden before a callback runs, so a
 // callback may open it again.
-class MessageBox : public engine::Component {
+class MessageBox : public engine::Component, public MessageWindow {
 public:
     engine::Ref<engine::GameObject> Window;
     engine::Ref<engine::Text> UpLineText;
@@ -34,7 +35,7 @@ public:
     // `onEnd` (may be empty) runs when OK is pressed. With an `owner`, the callback is dropped
     // if the owner has been destroyed by then (the box outlives the scene that asked).
     void ShowMessage(std::string line1, std::string line2, std::function<void()> onEnd = {},
-                     const engine::Component* owner = nullptr);
+                     const engine::Component* owner = nullptr) override;
     // `onResult` gets true for yes and false for no.
     void AskMeessage(std::string line1, std::string line2, std::function<void(bool)> onResult,
                      const engine::Component* owner = nullptr);

@@ -28,6 +28,7 @@ void EventManager::AddEvent(const std::string& eventName, bool isAuto) {
         return;
     }
     events_.push_back(eventName);
+    compared_.push_back(name);
     exact_.insert(eventName);
     names_.insert(name);
     // Replayed events come from the recorded history itself; recording them again would copy
@@ -44,6 +45,8 @@ void EventManager::AddEvent(const std::string& eventName, bool isAuto) {
 
 void EventManager::ResetEvents() {
     events_.clear();
+    compared_.clear();
+    listId_ = ++lastListId_;
     exact_.clear();
     names_.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Reflect.h"
+#include "story/TriggerNotification.h"
 
 namespace GameEvents {
 
@@ -23,11 +25,11 @@ using TriggerEventDelegate = std::function<void(const std::string& eventName, bo
 class EventManager : public engine::Component {
 public:
     // A new event added during play.
-    engine::Event<const std::string&, bool> OnAddNewTriggerEvent;
+    TriggerNotification OnAddNewTriggerEvent;
     // A new event added by the replay of the recorded history.
-    engine::Event<const std::string&, bool> OnStartTriggerEvent;
+    TriggerNotification OnStartTriggerEvent;
     // An event added again while already listed.
-    engine::Event<const std::string&, bool> OnUpdateTriggerEvent;
+    TriggerNotification OnUpdateTriggerEvent;
 
     static EventManager* Instance() { return _refrence; }
 
@@ -35,6 +37,11 @@ public:
     void OnDestroy() override;
 
     const std::vector<std::string>& Events() const { return events_; }
+    // The compared form of entry k of Events().
+    const std::string& ComparedName(std::size_t k) const { return compared_[k]; }
+    // Names the current list: a new one is begun by ResetEvents, and no two managers share one.
+    // With the length of Events(), it tells a listener which events joined since it last looked.
+    std::uint64_t ListId() const { return listId_; }
 
     // True when a listed event has the same trimmed, lower-cased name; false for a name that
     // is empty (or only white space).
@@ -65,8 +72,11 @@ private:
     using NameSet = std::unordered_set<std::string, Hash, std::equal_to<>>;
 
     static inline EventManager* _refrence = nullptr;
+    static inline std::uint64_t lastListId_ = 0;
 
     std::vector<std::string> events_;
+    std::vector<std::string> compared_;
+    std::uint64_t listId_ = ++lastListId_;
     // Indexes of the list: the exact strings (AddEvent's test) and the compared names
     // (IsExistEvent's), so neither rescans the list.
     NameSet exact_;
@@ -81,10 +91,17 @@ public:
     EventSubscriptions(const EventSubscriptions&) {}
     EventSubscriptions& operator=(const EventSubscriptions&) = delete;
 
-    void Add(EventManager& manager, engine::Event<const std::string&, bool>& event,
-             const engine::Component& owner, TriggerEventDelegate handler) {
+    // Told of every event.
+    void Add(EventManager& manager, TriggerNotification& event, const engine::Component& owner,
+             TriggerEventDelegate handler) {
         manager_ = &manager;
         tokens_.push_back({&event, event.Add(owner, std::move(handler))});
+    }
+    // Told only of events with one of these names (compared form).
+    void Add(EventManager& manager, TriggerNotification& event, const engine::Component& owner,
+             std::vector<std::string> names, TriggerEventDelegate handler) {
+        manager_ = &manager;
+        tokens_.push_back({&event, event.Add(owner, std::move(names), std::move(handler))});
     }
     // Takes every subscription back (nothing to do once the manager is gone).
     void Clear() {
@@ -97,7 +114,7 @@ public:
 
 private:
     engine::Ref<EventManager> manager_;
-    std::vector<std::pair<engine::Event<const std::string&, bool>*, engine::EventToken>> tokens_;
+    std::vector<std::pair<TriggerNotification*, engine::EventToken>> tokens_;
 };
 
 }  // namespace GameEvents

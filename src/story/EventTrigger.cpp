@@ -16,9 +16,15 @@ void EventTrigger::Start() {
         }
     }
     if (!manager) return;
-    subscriptions_.Add(*manager, manager->OnAddNewTriggerEvent, *this,
+    std::vector<std::string> all;
+    std::vector<std::string> inUpdate;
+    for (std::size_t i = 0; i < Events.size(); ++i) {
+        all.push_back(names_[i].key);
+        if (Events[i].EvenInUpdate) inUpdate.push_back(names_[i].key);
+    }
+    subscriptions_.Add(*manager, manager->OnAddNewTriggerEvent, *this, std::move(all),
                        [this](const std::string& name, bool) { OnEvent(name, false); });
-    subscriptions_.Add(*manager, manager->OnUpdateTriggerEvent, *this,
+    subscriptions_.Add(*manager, manager->OnUpdateTriggerEvent, *this, std::move(inUpdate),
                        [this](const std::string& name, bool) { OnEvent(name, true); });
 }
 

@@ -13,9 +13,10 @@ void EventTriggerBetween::OnEnable() {
     DoThisEvent(Event, positive);
     if (!manager) return;
     const auto handler = [this](const std::string& name, bool isAuto) { OnEvent(name, isAuto); };
-    subscriptions_.Add(*manager, manager->OnAddNewTriggerEvent, *this, handler);
-    subscriptions_.Add(*manager, manager->OnUpdateTriggerEvent, *this, handler);
-    subscriptions_.Add(*manager, manager->OnStartTriggerEvent, *this, handler);
+    const std::vector<std::string> names{start_.key, end_.key};
+    subscriptions_.Add(*manager, manager->OnAddNewTriggerEvent, *this, names, handler);
+    subscriptions_.Add(*manager, manager->OnUpdateTriggerEvent, *this, names, handler);
+    subscriptions_.Add(*manager, manager->OnStartTriggerEvent, *this, names, handler);
 }
 
 void EventTriggerBetween::OnDisable() {

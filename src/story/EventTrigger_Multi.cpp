@@ -21,9 +21,11 @@ void EventTrigger_Multi::Start() {
     end_.clear();
     for (const std::string& n : Event.StartName) start_.push_back(NormalizedName(n));
     for (const std::string& n : Event.EndName) end_.push_back(NormalizedName(n));
+    computed_ = false;
     Evaluate();
     EventManager* manager = EventManager::Instance();
     if (!manager) return;
+    // Told of every event, whatever its name: it applies its state again each time.
     const auto handler = [this](const std::string&, bool) { Evaluate(); };
     subscriptions_.Add(*manager, manager->OnAddNewTriggerEvent, *this, handler);
     subscriptions_.Add(*manager, manager->OnUpdateTriggerEvent, *this, handler);
@@ -35,7 +37,28 @@ void EventTrigger_Multi::OnDestroy() {
 
 void EventTrigger_Multi::Evaluate() {
     const EventManager* manager = EventManager::Instance();
-    DoThisEvent(Event, AllExist(manager, start_) && !AllExist(manager, end_));
+    if (StateMayHaveChanged(manager)) {
+        positive_ = AllExist(manager, start_) && !AllExist(manager, end_);
+    }
+    DoThisEvent(Event, positive_);
+}
+
+// The state depends only on which of its names exist, and that changes only when an event of
+// one of those names joins the list (or a new list is begun). Looking at the events that joined
+// since the last look is cheaper than testing every name, and it is done on every event.
+bool EventTrigger_Multi::StateMayHaveChanged(const EventManager* manager) {
+    const std::uint64_t list = manager ? manager->ListId() : 0;
+    const std::size_t count = manager ? manager->Events().size() : 0;
+    bool changed = !computed_ || list != listId_ || count < seen_;
+    const auto own = [&](const std::string& name) {
+        return std::find(start_.begin(), start_.end(), name) != start_.end() ||
+               std::find(end_.begin(), end_.end(), name) != end_.end();
+    };
+    for (std::size_t k = seen_; !changed && k < count; ++k) changed = own(manager->ComparedName(k));
+    computed_ = true;
+    listId_ = list;
+    seen_ = count;
+    return changed;
 }
 
 void EventTrigger_Multi::DoThisEvent(const EventClassMulti& ec, bool positive) {

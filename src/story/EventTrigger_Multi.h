@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,16 @@ public:
 
 private:
     void Evaluate();
+    bool StateMayHaveChanged(const EventManager* manager);
 
     std::vector<std::string> start_;
     std::vector<std::string> end_;
     EventSubscriptions subscriptions_;
+    // The state as last computed, and the list and its length it was computed on.
+    bool positive_ = false;
+    bool computed_ = false;
+    std::uint64_t listId_ = 0;
+    std::size_t seen_ = 0;
 };
 
 }  // namespace GameEvents

@@ -21,6 +21,14 @@ LanguageHandler::~LanguageHandler() {
     if (_instance == this) _instance = nullptr;
 }
 
+void LanguageHandler::Awake() {
+    if (IsLanguage(static_cast<int>(CurrentLanguage))) return;
+    engine::Log::Error("LanguageHandler: the scene's default " +
+                       std::to_string(static_cast<int>(CurrentLanguage)) +
+                       " is no language; using Persian");
+    CurrentLanguage = Language::Persian;
+}
+
 void LanguageHandler::Start() {
     ChangeLangauge(SavedLanguage());
 }

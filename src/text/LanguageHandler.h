@@ -46,6 +46,8 @@ public:
     bool FirstTimeInitLanguage = false;
     std::vector<TempText> TempList;  // scene-set; the lookup does not consult it
 
+    // A scene default that names no language is replaced by Persian, with one error line.
+    void Awake() override;
     void Start() override;
 
     // The saved choice, or CurrentLanguage when none was saved. A stored value that names no

@@ -222,6 +222,10 @@ constexpr Entry kForced = Entry{1} << 39;  // reset to the paragraph level by ru
 constexpr Entry kMirror = Entry{1} << 40;  // has a mirrored glyph (in the top 16 bits)
 constexpr Entry kSpace = Entry{1} << 41;   // whitespace as rule L1 sees it
 constexpr Entry kWasNsm = Entry{1} << 42;  // a mark that follows a bracket's resolution
+// Forms of the table's letters: an Arabic letter (AL) or a mark (NSM), settled at level 1
+// wherever nothing before it is waiting.
+constexpr Entry kArabicLetter = Entry{1} << 43;
+constexpr Entry kArabicMark = Entry{1} << 44;
 constexpr int kMirrorShift = 48;
 
 // The type each entry has once the weak types are resolved, as the neutral rules see it.
@@ -245,60 +249,82 @@ constexpr bool IsLevel2(Entry x) {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
+// Writers that fill a buffer from its end towards its start: text that is settled as right to
+// left goes straight to its place as it is read.
 struct Utf8Codec {
     using Unit = char;
-    static constexpr std::size_t kSlack = 3;  // Put writes four bytes whatever the length
-    static constexpr std::size_t kLetterUnits = 2;
+    // PutBack copies four bytes whatever the length, so the buffer needs three spare bytes
+    // before the text; the extra bytes are overwritten by the next put.
+    static constexpr std::size_t kSlack = 3;
 
+    // The bytes end at the top of the 32 bits, so PutBack needs no shift.
     static constexpr Entry Encode(std::uint32_t c) {
-        if (c < 0x80) return c | Entry{1} << kLenShift;
-        if (c < 0x800) return (0xC0 | c >> 6) | (0x80 | (c & 0x3F)) << 8 | Entry{2} << kLenShift;
+        if (c < 0x80) return Entry{c} << 24 | Entry{1} << kLenShift;
+        if (c < 0x800) {
+            return (Entry{0xC0 | c >> 6} << 16 | Entry{0x80 | (c & 0x3F)} << 24) |
+                   Entry{2} << kLenShift;
+        }
         if (c < 0x10000) {
-            return (0xE0 | c >> 12) | (0x80 | ((c >> 6) & 0x3F)) << 8 | (0x80 | (c & 0x3F)) << 16 |
+            return (Entry{0xE0 | c >> 12} << 8 | Entry{0x80 | ((c >> 6) & 0x3F)} << 16 |
+                    Entry{0x80 | (c & 0x3F)} << 24) |
                    Entry{3} << kLenShift;
         }
-        return (0xF0 | c >> 18) | (0x80 | ((c >> 12) & 0x3F)) << 8 |
-               (0x80 | ((c >> 6) & 0x3F)) << 16 | Entry{0x80 | (c & 0x3F)} << 24 |
+        return (Entry{0xF0 | c >> 18} | Entry{0x80 | ((c >> 12) & 0x3F)} << 8 |
+                Entry{0x80 | ((c >> 6) & 0x3F)} << 16 | Entry{0x80 | (c & 0x3F)} << 24) |
                Entry{4} << kLenShift;
     }
-    static void Put(char*& q, Entry x) {
+    static void PutBack(char*& q, Entry x) {
         const auto units = static_cast<std::uint32_t>(x);
-        std::memcpy(q, &units, 4);
-        q += LengthOf(x);
+        std::memcpy(q - 4, &units, 4);
+        q -= LengthOf(x);
     }
 };
 
 struct Utf16Codec {
     using Unit = char16_t;
     static constexpr std::size_t kSlack = 0;
-    static constexpr std::size_t kLetterUnits = 1;
 
     static constexpr Entry Encode(std::uint32_t c) {
         if (c < 0x10000) return c | Entry{1} << kLenShift;
         c -= 0x10000;
         return (0xD800 | c >> 10) | (0xDC00 | (c & 0x3FF)) << 16 | Entry{2} << kLenShift;
     }
-    static void Put(char16_t*& q, Entry x) {
-        q[0] = static_cast<char16_t>(x);
-        if (LengthOf(x) == 2) q[1] = static_cast<char16_t>(x >> 16);
-        q += LengthOf(x);
+    static void PutBack(char16_t*& q, Entry x) {
+        if (LengthOf(x) == 2) *--q = static_cast<char16_t>(x >> 16);
+        *--q = static_cast<char16_t>(x);
     }
 };
 
-static_assert(std::endian::native == std::endian::little, "Put copies the units as one word");
+static_assert(std::endian::native == std::endian::little, "PutBack copies the units as one word");
+
+// The bidirectional class of the table's rows, as the Unicode data has it: the digits and
+// number signs U+0660..U+066C are numbers, the vowel marks are marks, the rest letters.
+constexpr Entry ArabicClassBits(std::size_t row) {
+    const unsigned c = kTable[row][0];
+    const int kind = kTable[row][1] & 0xF;
+    if (c >= 0x0660 && c <= 0x066C) return 0;
+    if (kind == PersianChar::TASHKEEL || kind == PersianChar::TANWEEN ||
+        (c >= 0x0653 && c <= 0x065F) || c == 0x0670) {
+        return kArabicMark;
+    }
+    return kArabicLetter;
+}
 
 // The four shape columns of every row, encoded.
 template <class Codec>
 constexpr std::array<std::array<Entry, 4>, PersianChar::kRows> kFormUnits = [] {
     std::array<std::array<Entry, 4>, PersianChar::kRows> t{};
     for (std::size_t r = 0; r < PersianChar::kRows; ++r) {
-        for (std::size_t k = 0; k < 4; ++k) t[r][k] = Codec::Encode(kTable[r][k + 2]);
+        for (std::size_t k = 0; k < 4; ++k) {
+            t[r][k] = Codec::Encode(kTable[r][k + 2]) | ArabicClassBits(r);
+        }
     }
     return t;
 }();
 
 // Lines of dialogue fit the inline storage; a longer text uses a per-thread buffer that is
-// kept for the next one, so no call allocates once the longest text has been seen.
+// kept for the next one, so no call allocates once the longest text has been seen. There is
+// one such buffer per element type, and a call uses each type once.
 template <class T, std::size_t kInline>
 class Scratch {
 public:
@@ -337,7 +363,6 @@ public:
     // mirroring) and its encoded output units.
     void Add(std::uint8_t props, std::uint32_t cp, Entry x) {
         const std::size_t i = n_++;
-        units_ += LengthOf(x);
         const unsigned original = props & bd::kClassMask;
         unsigned cls = original;
         if (cls == bd::NSM) {
@@ -434,7 +459,23 @@ public:
         EndParagraph();
         return n_;
     }
-    std::size_t Units() const { return units_; }
+    // The resolver works on a window of the line: the text since the last right-to-left letter
+    // that left nothing open. Begin opens one after text that was settled right to left;
+    // Settled says whether all of it has its level, so it can be written and the window
+    // emptied with Reset.
+    void Begin(std::uint8_t lastStrong, std::uint8_t prev) {
+        lastStrong_ = lastStrong;
+        prev_ = prev;
+    }
+    bool Settled() const { return fed_ == n_ && group_ == kNone; }
+    void Reset() {
+        n_ = fed_ = para_ = 0;
+        lastLeft_ = lastRight_ = kNone;
+    }
+    const Entry* Entries() const { return e_; }
+    std::size_t Count() const { return n_; }
+    std::uint8_t LastStrong() const { return lastStrong_; }
+    std::uint8_t Prev() const { return prev_; }
 
 private:
     void Settle(std::size_t from, std::size_t to, Kind kind) {
@@ -584,7 +625,6 @@ private:
     Entry* e_;
     BracketPair* pairs_;
     std::size_t n_ = 0;
-    std::size_t units_ = 0;
     std::size_t para_ = 0;  // first entry of the current paragraph
     // Weak types.
     std::uint8_t lastStrong_ = bd::R;  // the paragraph's start counts as R
@@ -667,24 +707,155 @@ struct Utf8Reader {
     }
 };
 
-// The shaping pass (`reshape`'s rules), handing each output character to the resolver. Instead
-// of remembering the character before a run of short-vowel marks, it carries the flags the next
-// character sees as its predecessor: a mark passes on the ones it saw itself, anything else
-// passes its own.
+// A window's entries in visual order, written backward so that they end at q: at level 1 in
+// reverse (mirrored), level 2 runs in reading order (rule L2 for two levels).
+template <class Codec>
+typename Codec::Unit* WriteWindow(const Entry* e, std::size_t n, typename Codec::Unit* q) {
+    for (std::size_t i = 0; i < n;) {
+        const Entry x = e[i];
+        if (IsLevel2(x)) {
+            std::size_t r = i + 1;
+            while (r < n && IsLevel2(e[r])) ++r;
+            for (std::size_t k = r; k > i; --k) Codec::PutBack(q, e[k - 1]);
+            i = r;
+            continue;
+        }
+        Codec::PutBack(q, x & kMirror ? Codec::Encode(static_cast<std::uint32_t>(x >> kMirrorShift))
+                                      : x);
+        ++i;
+    }
+    return q;
+}
+
+// Shaping (`reshape`'s rules) and visual order in one pass over the line, writing backward from
+// `out`; returns where the result begins. Instead of remembering the character before a run of
+// short-vowel marks, the shaping carries the flags the next character sees as its predecessor:
+// a mark passes on the ones it saw itself, anything else passes its own.
+//
+// Most of a Persian line is right-to-left letters, spaces and punctuation, which are settled
+// at level 1 as soon as they are read, as long as nothing before them is waiting: they are
+// written straight away. Anything else (Latin letters, digits, brackets, terminators that may
+// join a number, and whatever follows them up to the next right-to-left letter) goes through the
+// resolver's window, which is written out once a right-to-left letter has settled it.
+template <class Unit>
+struct Flow {
+    Unit* out;                            // where the next character goes, backward
+    std::uint8_t lastStrong, prev;        // as the weak rules need them
+    bool direct;                          // the window is empty
+};
+
+// The window's side of ShapeVisual, kept out of line so that the flow stays in registers.
+template <class Codec>
+[[gnu::noinline]] Flow<typename Codec::Unit> ToWindow(Resolver& window,
+                                                      Flow<typename Codec::Unit> f,
+                                                      std::uint8_t props, std::uint32_t cp,
+                                                      Entry x) {
+    if (f.direct) {
+        window.Begin(f.lastStrong, f.prev);
+        f.direct = false;
+    }
+    window.Add(props, cp, x);
+    const unsigned cls = props & bd::kClassMask;
+    if ((cls == bd::AL || cls == bd::R) && window.Settled()) {
+        f.out = WriteWindow<Codec>(window.Entries(), window.Count(), f.out);
+        f.lastStrong = window.LastStrong();
+        f.prev = window.Prev();
+        window.Reset();
+        f.direct = true;
+    }
+    return f;
+}
+
 template <class Reader, class Codec>
-void ShapeLogical(const typename Reader::Unit* p, const typename Reader::Unit* const end,
-                  Resolver& bidi) {
+typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
+                                  const typename Reader::Unit* const end,
+                                  typename Codec::Unit* out, Resolver& window) {
     using PC = PersianChar;
     using Unit = typename Reader::Unit;
+    const std::uint8_t* const ascii = bd::kProps[bd::kBlockOf[0x00]];
     const std::uint8_t* const arabic = bd::kProps[bd::kBlockOf[0x06]];
     const auto& forms = kFormUnits<Codec>;
+    Flow<typename Codec::Unit> f{out, bd::R, bd::R, true};
+
+    // A letter of the table: right to left unless it is a digit or a number sign.
+    const auto letter = [&](std::uint32_t cp, Entry x) {
+        if (f.direct && (x & (kArabicLetter | kArabicMark))) {
+            if (x & kArabicLetter) f.lastStrong = f.prev = bd::AL;
+            Codec::PutBack(f.out, x);
+        } else {
+            f = ToWindow<Codec>(window, f, arabic[cp & 0xFF], cp, x);
+        }
+    };
+    // Anything else; `next` is where the following character starts.
+    const auto other = [&](std::uint32_t cp, const Unit* next) {
+        const std::uint8_t props = cp < 0x80 ? ascii[cp] : bd::Props(cp);
+        const unsigned cls = props & bd::kClassMask;
+        const Entry x = Codec::Encode(cp);
+        if (f.direct && cls == bd::WS) {  // the space between words
+            f.prev = bd::WS;
+            Codec::PutBack(f.out, x);
+            return;
+        }
+        if (f.direct) {
+            bool settled = false;
+            switch (cls) {
+                case bd::R:
+                case bd::AL:
+                    f.lastStrong = static_cast<std::uint8_t>(cls);
+                    [[fallthrough]];
+                case bd::CS:
+                case bd::ES:
+                case bd::S:
+                    settled = true;
+                    break;
+                case bd::ON:
+                    settled = !(props & (bd::kOpen | bd::kClose));
+                    break;
+                case bd::ET:
+                    settled = f.lastStrong == bd::AL;  // no European number can follow
+                    break;
+                case bd::NSM:
+                    Codec::PutBack(f.out, x);  // of the class before it (W1): settled likewise
+                    return;
+                case bd::B:
+                    f.lastStrong = bd::R;
+                    settled = true;
+                    break;
+                case bd::BN: {
+                    // Takes the level of what follows: settled before a right-to-left letter.
+                    const int nf = Reader::FlagsAt(next, end);
+                    const unsigned after =
+                        nf ? arabic[(PC::kFirst + Reader::Row(next)) & 0xFF] & bd::kClassMask
+                           : unsigned{bd::L};
+                    if (after == bd::AL || after == bd::NSM) {
+                        Codec::PutBack(f.out, x);
+                        return;
+                    }
+                    break;
+                }
+                default:
+                    break;
+            }
+            if (settled) {
+                f.prev = static_cast<std::uint8_t>(cls == bd::B ? unsigned{bd::R} : cls);
+                if (props & bd::kMirrored) {
+                    Codec::PutBack(f.out, Codec::Encode(bd::Mirror(cp)));
+                } else {
+                    Codec::PutBack(f.out, x);
+                }
+                return;
+            }
+        }
+        f = ToWindow<Codec>(window, f, props, cp, x);
+    };
+
     int prevF = 0;
     int curF = Reader::FlagsAt(p, end);
     while (p < end) {
         if (curF == 0) {
             const text::Decoded d = Reader::Decode(p, end);
-            bidi.Add(bd::Props(d.cp), d.cp, Codec::Encode(d.cp));
             p = reinterpret_cast<const Unit*>(d.next);
+            other(d.cp, p);
             prevF = 0;
             curF = Reader::FlagsAt(p, end);
             continue;
@@ -698,7 +869,7 @@ void ShapeLogical(const typename Reader::Unit* p, const typename Reader::Unit* c
         int which = 0;
         if (kind == PC::RIGHT_LEFT_CHAR || kind == PC::RIGHT_LEFT_CHAR_LAM) {
             if (kind == PC::RIGHT_LEFT_CHAR_LAM && (nextF & 0xF) == PC::RIGHT_NOLEFT_CHAR_ALEF) {
-                bidi.Add(arabic[cp & 0xFF], cp, forms[Reader::Row(next)][2 + j]);
+                letter(cp, forms[Reader::Row(next)][2 + j]);
                 prevF = nextF;  // the next character sees the alef
                 p = next + Reader::kLetterUnits;
                 curF = Reader::FlagsAt(p, end);
@@ -718,45 +889,27 @@ void ShapeLogical(const typename Reader::Unit* p, const typename Reader::Unit* c
             // Column [2] of every other row: hamza's isolated form, or the character itself.
             prevF = curF;
         }
-        bidi.Add(arabic[cp & 0xFF], cp, forms[row][static_cast<std::size_t>(which)]);
+        letter(cp, forms[row][static_cast<std::size_t>(which)]);
         p = next;
         curF = nextF;
     }
-}
-
-// The second pass: the entries in visual order from q on, mirrored at level 1. Level 2 runs
-// keep reading order; everything else is reversed (rule L2 for two levels).
-template <class Codec>
-typename Codec::Unit* WriteVisualOrder(const Entry* e, std::size_t n, typename Codec::Unit* q) {
-    std::size_t i = n;
-    while (i > 0) {
-        const Entry x = e[--i];
-        if (IsLevel2(x)) {
-            std::size_t s = i;
-            while (s > 0 && IsLevel2(e[s - 1])) --s;
-            for (std::size_t k = s; k <= i; ++k) Codec::Put(q, e[k]);
-            i = s;
-        } else if (x & kMirror) {
-            Codec::Put(q, Codec::Encode(static_cast<std::uint32_t>(x >> kMirrorShift)));
-        } else {
-            Codec::Put(q, x);
-        }
+    if (!f.direct) {
+        window.Finish();
+        f.out = WriteWindow<Codec>(window.Entries(), window.Count(), f.out);
     }
-    return q;
+    return f.out;
 }
 
-// The whole conversion of n input units into out, which `size` sizes (given the exact result
-// length plus the codec's slack) and returns where to write; returns the result's length.
-template <class Reader, class Codec, class Sizer>
-std::size_t Convert(const typename Reader::Unit* in, std::size_t n, Sizer&& size) {
+// The whole conversion of n input units, written backward so that it ends at `out`; returns
+// where it begins. At most n units of UTF-16 or 3n bytes of UTF-8 are written, the
+// codec's slack before them.
+template <class Reader, class Codec>
+typename Codec::Unit* Convert(const typename Reader::Unit* in, std::size_t n,
+                              typename Codec::Unit* out) {
     Scratch<Entry, 512> entries(n);
-    Scratch<BracketPair, 32> pairs(n / 2 + 1);
-    Resolver bidi(entries.data(), pairs.data());
-    ShapeLogical<Reader, Codec>(in, in + n, bidi);
-    const std::size_t count = bidi.Finish();
-    typename Codec::Unit* const out = size(bidi.Units());
-    WriteVisualOrder<Codec>(entries.data(), count, out);
-    return bidi.Units();
+    Scratch<BracketPair, 128> pairs(n / 2 + 1);
+    Resolver window(entries.data(), pairs.data());
+    return ShapeVisual<Reader, Codec>(in, in + n, out, window);
 }
 
 }  // namespace
@@ -817,30 +970,24 @@ std::u16string PersianChar::reshape(std::u16string_view Str) const {
 }
 
 char16_t* PersianChar::WriteVisual(std::u16string_view str, char16_t* end) {
-    char16_t* begin = end;
-    Convert<Utf16Reader, Utf16Codec>(str.data(), str.size(), [&](std::size_t units) {
-        begin = end - units;
-        return begin;
-    });
-    return begin;
+    return Convert<Utf16Reader, Utf16Codec>(str.data(), str.size(), end);
 }
 
 std::u16string PersianChar::ShapePersianText(std::u16string_view str) const {
-    std::u16string out;
-    Convert<Utf16Reader, Utf16Codec>(str.data(), str.size(), [&](std::size_t units) {
-        out.resize(units);
-        return out.data();
-    });
-    return out;
+    Scratch<char16_t, 512> buffer(str.size());
+    char16_t* const end = buffer.data() + str.size();
+    const char16_t* const begin = WriteVisual(str, end);
+    return std::u16string(begin, static_cast<std::size_t>(end - begin));
 }
 
 void PersianChar::ShapePersianText(std::string_view utf8, std::string& out) const {
-    const std::size_t units =
-        Convert<Utf8Reader, Utf8Codec>(utf8.data(), utf8.size(), [&](std::size_t units) {
-            out.resize(units + Utf8Codec::kSlack);
-            return out.data();
-        });
-    out.resize(units);
+    // Each input byte becomes at most three output bytes: a letter (two bytes) a three-byte
+    // presentation form, a bad byte U+FFFD.
+    const std::size_t bytes = Utf8Codec::kSlack + 3 * utf8.size();
+    Scratch<char, 1536> buffer(bytes);
+    char* const end = buffer.data() + bytes;
+    const char* const begin = Convert<Utf8Reader, Utf8Codec>(utf8.data(), utf8.size(), end);
+    out.assign(begin, static_cast<std::size_t>(end - begin));
 }
 
 std::string PersianChar::ShapePersianText(std::string_view utf8) const {

@@ -28,3 +28,74 @@ TEST(ContentTest, EverySceneBuilds) {
 }
 
 }  // namespace
+
+#include <SDL_ttf.h>
+
+#include "dialogue/ConversationCheck.h"
+#include "dialogue/ConversationData.h"
+#include "platform/backend/sdl/SdlRenderer.h"
+
+namespace {
+
+// Every conversation under content/data/Conversations passes the conversation check, with
+// the fonts the game draws its labels in.
+TEST(ContentTest, EveryConversationIsSound) {
+    TestWorld w;
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    TTF_Font* persian = TTF_OpenFont(engine::SdlRenderer::DefaultFontFile(), 24);
+    TTF_Font* fallback = TTF_OpenFont(engine::SdlRenderer::FallbackFontFile(), 24);
+    ASSERT_TRUE(persian && fallback) << TTF_GetError();
+    auto covered = [&](char32_t c) {
+        return TTF_GlyphIsProvided32(persian, c) || TTF_GlyphIsProvided32(fallback, c);
+    };
+
+    const std::filesystem::path content(KOOCHEH_CONTENT_DIR);
+    int checked = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(content / "data" / "Conversations")) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string asset = std::filesystem::relative(entry.path(), content).generic_string();
+        for (const std::string& problem : Conversation::CheckConversation(w.world(), asset, covered))
+            ADD_FAILURE() << problem;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    TTF_CloseFont(persian);
+    TTF_CloseFont(fallback);
+    TTF_Quit();
+}
+
+// The check finds each kind of fault it looks for in a conversation written to show them.
+TEST(ContentTest, ConversationCheckNamesEachFault) {
+    TestWorld w;
+    const engine::Json json = engine::Json::parse(R"({
+        "Avatars": ["prefabs/portraits/YoungMan.json", "prefabs/NoSuch.json"],
+        "Dialogues": [
+          {"AvatarIndex": 3, "DialogueID": "سلام"},
+          {"AvatarIndex": 0, "FaceModeAnim": "dance", "DialogueID": "سلام"},
+          {"AvatarIndex": 0, "AudioClip": "audio/voice/none.ogg", "DialogueID": "سلام"},
+          {"AvatarIndex": 0, "DialogueID": "علي و كتاب"},
+          {"AvatarIndex": 0, "DialogueID": "سلام ☃"}]})");
+    Conversation::ConversationData data;
+    engine::LoadContext c = w.world().loader().NewContext("Bad.json");
+    engine::FieldCodec<Conversation::ConversationData>::Read(json, data, c, "");
+    ASSERT_TRUE(c.ok());
+    const auto problems = Conversation::CheckConversation(w.world(), "Bad.json", data,
+                                                          [](char32_t ch) { return ch != U'☃'; });
+    auto has = [&](const std::string& text) {
+        for (const std::string& p : problems) {
+            if (p.find(text) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has("avatar 1: prefabs/NoSuch.json is no portrait prefab"));
+    EXPECT_TRUE(has("line 0: AvatarIndex 3 is out of range"));
+    EXPECT_TRUE(has("line 1: the face \"dance\""));
+    EXPECT_TRUE(has("line 2: the clip audio/voice/none.ogg is missing"));
+    EXPECT_TRUE(has("line 3: Arabic U+064A"));
+    EXPECT_TRUE(has("line 3: Arabic U+0643"));
+    EXPECT_TRUE(has("line 4: no shipped font draws U+2603"));
+    EXPECT_EQ(problems.size(), 7u);
+}
+
+}  // namespace

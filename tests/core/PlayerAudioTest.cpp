@@ -5,6 +5,7 @@
 
 #include "TestWorld.h"
 #include "core/PlayerAudio.h"
+#include "platform/engine/Random.h"
 
 namespace {
 
@@ -35,7 +36,16 @@ protected:
 };
 
 TEST_F(PlayerAudioTest, ChanceZeroNeverPlaysAndChanceHundredAlwaysDoes) {
-    for (int i = 0; i < 50; ++i) barks->PlayDialogue(AudioDialogueType::itemDelivered);
+    // Each call of a chance-0 line draws once. The same draws are made first, to be sure they
+    // hold a 0: the edge that a "greater than" test of the chance would let play.
+    constexpr int kCalls = 300;
+    constexpr std::uint64_t kSeed = 3;
+    engine::Random::Seed(kSeed);
+    int zeros = 0;
+    for (int i = 0; i < kCalls; ++i) zeros += engine::Random::Range(0, 100) == 0 ? 1 : 0;
+    ASSERT_GT(zeros, 0);
+    engine::Random::Seed(kSeed);
+    for (int i = 0; i < kCalls; ++i) barks->PlayDialogue(AudioDialogueType::itemDelivered);
     EXPECT_EQ(w.Count("Played"), 0);
     for (int i = 0; i < 50; ++i) barks->PlayDialogue(AudioDialogueType::itemRecieved);
     EXPECT_EQ(w.Count("Played"), 50);

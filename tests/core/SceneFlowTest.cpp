@@ -6,6 +6,7 @@
 #include "core/MainMusic.h"
 #include "core/SceneController.h"
 #include "core/Scenes.h"
+#include "menus/MessageBox.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Time.h"
 
@@ -47,6 +48,9 @@ protected:
     }
 
     engine::AudioSource& Music() { return *MainMusic::Instance()->MyAudioSource; }
+    BlackPage& Page() { return *Core::Instance()->BlackPageRefrence; }
+    // Clear, and the black object off.
+    bool PageLifted() { return !Page().IsBlack() && !w.Find("Core/BlackPage/Fader")->activeSelf(); }
 
     TestWorld w;
     std::vector<SceneEnum> shown;
@@ -69,7 +73,97 @@ TEST_F(SceneFlowTest, ColdStartInTheCoreOpensTheMenu) {
     ColdStart("Core");
     EXPECT_THAT(SceneLines(), ::testing::ElementsAre("Core", "Menu"));
     EXPECT_EQ(Scenes::CurrentScene(), SceneEnum::Menu);
-    EXPECT_EQ(Scenes::LastScene(), SceneEnum::Core);
+    EXPECT_THAT(shown, ::testing::ElementsAre(SceneEnum::Menu));
+    EXPECT_TRUE(PageLifted());
+    // Core is also the starting value of LastScene: only a second report shows that the
+    // menu's report moved it along.
+    shown.clear();
+    Scenes::Load(SceneEnum::Market, true);
+    ASSERT_TRUE(w.StepUntil([&] { return !shown.empty(); }));
+    EXPECT_EQ(Scenes::LastScene(), SceneEnum::Menu);
+    EXPECT_EQ(Scenes::CurrentScene(), SceneEnum::Market);
+}
+
+TEST_F(SceneFlowTest, ALoadAskedForWhenASceneIsShownHappens) {
+    ColdStart("Core");
+    Scenes::OnLoadSceneEvent.Add([](SceneEnum s) {
+        if (s == SceneEnum::Market) Scenes::Load(SceneEnum::Story_City, true);
+    });
+    shown.clear();
+    Scenes::Load(SceneEnum::Market, true);
+    ASSERT_TRUE(w.StepUntil([&] { return shown.size() == 2; }));
+    EXPECT_THAT(shown, ::testing::ElementsAre(SceneEnum::Market, SceneEnum::Story_City));
+    EXPECT_THAT(SceneLines(), ::testing::ElementsAre("Core", "Menu", "Market", "Story_City"));
+    EXPECT_TRUE(PageLifted());
+}
+
+TEST_F(SceneFlowTest, ASceneThatFailsToLoadLiftsThePageAndTellsThePlayer) {
+    struct Case {
+        const char* what;
+        std::function<void()> load;
+    };
+    const Case cases[] = {
+        {"no such scene", [] { Scenes::Load(SceneEnum::GamePlay_1, true); }},
+        {"a broken scene file behind an episode script's own fade",
+         [] { Core::Instance()->BlackPageRefrence->Show([] { Scenes::LoadScene("Broken"); }, true); }},
+    };
+    ColdStart("Core");
+    MessageBox& box = *MessageBox::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Log::ClearCaptured();
+        shown.clear();
+        c.load();
+        ASSERT_TRUE(w.StepUntil([&] { return !Page().IsBlack(); }));
+        w.Seconds(1);
+        EXPECT_TRUE(PageLifted());
+        EXPECT_EQ(w.ErrorLines(), 1) << "the loader's line";
+        EXPECT_TRUE(w.Logged("Scenes: the scene did not load; staying in Menu"));
+        EXPECT_EQ(w.world().ActiveScene()->name(), "Menu");
+        EXPECT_EQ(Scenes::CurrentScene(), SceneEnum::Menu);
+        EXPECT_TRUE(shown.empty()) << "the menu was not newly shown";
+        ASSERT_TRUE(box.IsShowing());
+        EXPECT_FALSE(box.UpLineText->text.empty());
+        EXPECT_FALSE(box.DownLineText->text.empty());
+        EXPECT_TRUE(w.Tap("Core/MessageBox/Window/Panel/Ok"));
+        EXPECT_FALSE(box.IsShowing());
+    }
+    // The game goes on: the next change of scene works.
+    Scenes::Load(SceneEnum::Market, true);
+    ASSERT_TRUE(w.StepUntil([&] { return !shown.empty(); }));
+    EXPECT_THAT(shown, ::testing::ElementsAre(SceneEnum::Market));
+}
+
+TEST_F(SceneFlowTest, HideBlackPageDuringTheFadeToBlackKeepsTheLoad) {
+    ColdStart("Core");
+    shown.clear();
+    Scenes::Load(SceneEnum::Market, true);
+    w.Frames(3);
+    ASSERT_TRUE(Page().IsBlack());
+    Scenes::HideBlackPage();
+    EXPECT_TRUE(Page().IsBlack()) << "the page stays down for the load";
+    EXPECT_TRUE(w.Logged("HideBlackPage: a change of scene is under way"));
+    ASSERT_TRUE(w.StepUntil([&] { return !shown.empty(); }));
+    EXPECT_THAT(shown, ::testing::ElementsAre(SceneEnum::Market)) << "the menu is not announced";
+    EXPECT_THAT(SceneLines(), ::testing::ElementsAre("Core", "Menu", "Market"));
+    w.Seconds(1);
+    EXPECT_TRUE(PageLifted());
+}
+
+TEST_F(SceneFlowTest, HidingThePageItselfDropsAFadeToBlackThatHasNotEnded) {
+    ColdStart("Core");
+    bool ran = false;
+    Page().Show([&] { ran = true; }, true);
+    w.Frames(3);
+    Page().Hide({});
+    EXPECT_TRUE(w.Logged("BlackPage: hidden before the fade to black ended"));
+    w.Seconds(1);
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(PageLifted());
+    // Nothing is left pending: the scenes' own hide works again.
+    shown.clear();
+    Scenes::HideBlackPage();
+    EXPECT_THAT(shown, ::testing::ElementsAre(SceneEnum::Menu));
 }
 
 TEST_F(SceneFlowTest, TwoLoadsDuringOneFadeLoadOnlyTheLater) {

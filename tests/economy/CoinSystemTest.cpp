@@ -11,6 +11,9 @@
 #include "economy/CurrencyShopHook.h"
 #include "platform/engine/Time.h"
 #include "platform/services/AnalyticsClient.h"
+#include "platform/store/Preferences.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/store/StoreTestSupport.h"
 #include "platform/ui/UiLayout.h"
 
 namespace {
@@ -450,6 +453,41 @@ TEST_F(CoinSystemTest, AnUnreadableBalanceIsZeroNotAFreshProfile) {
     // Only the coin balance has a fresh-profile amount above its zero.
     w.protectedStore.MarkUnreadable("-Gem");
     EXPECT_EQ(CoinSystem::Gem(), 0);
+}
+
+// The same on the game's own store: a damaged balance row is told once and its bytes survive
+// the next gain.
+TEST(CoinSystemStoreTest, ADamagedBalanceRowReadsZeroWithOneErrorLineAndIsKept) {
+    storetest::TempDir dir;
+    {
+        auto prefs = store::SqlitePreferences::Open(dir.path());
+        ASSERT_TRUE(prefs);
+        prefs->Protected().SetInt("-Coin", 300);
+    }
+    std::vector<unsigned char> damaged;
+    {
+        storetest::RawDb raw(dir.path() / "prefs.db");
+        damaged = raw.Blob("protected", "-Coin");
+        damaged.back() ^= 0x01;
+        raw.SetBlob("protected", "-Coin", damaged);
+    }
+    TestWorld w;
+    auto prefs = store::SqlitePreferences::Open(dir.path());
+    ASSERT_TRUE(prefs);
+    store::Preferences::Install(&prefs->Plain(), &prefs->Protected());
+    ASSERT_TRUE(w.LoadFixture("CoinHudScene"));
+    w.Frames(2);
+    CoinSystem* cs = CoinSystem::Instance();
+    ASSERT_NE(cs, nullptr);
+    EXPECT_EQ(cs->CoinText->text, "0");
+    EXPECT_EQ(CoinSystem::Coin(), 0);
+    EXPECT_EQ(w.ErrorLines(), 1);
+    EXPECT_EQ(w.Count("\"-Coin\" cannot be read"), 1);
+    cs->AddCoin(40, true);
+    EXPECT_EQ(CoinSystem::Coin(), 40);
+    EXPECT_EQ(w.ErrorLines(), 1);
+    EXPECT_EQ(storetest::RawDb(dir.path() / "prefs.db").Blob("unreadable", "-Coin"), damaged);
+    store::Preferences::Install(nullptr, nullptr);
 }
 
 // A write that is not kept (a full disk, a lock held too long) is neither spent nor gained.

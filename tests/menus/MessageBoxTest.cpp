@@ -54,6 +54,15 @@ TEST_F(MessageBoxTest, StartsHiddenAndLaysOutOneOrTwoLines) {
     EXPECT_FALSE(ButtonShown("Ok"));
     EXPECT_TRUE(ButtonShown("Yes"));
     EXPECT_TRUE(ButtonShown("No"));
+
+    // A one-line message after the two-line question: the question's lines must not stay.
+    box->ShowMessage("alone", "");
+    EXPECT_EQ(Line("Center"), "alone");
+    EXPECT_EQ(Line("Up"), "");
+    EXPECT_EQ(Line("Down"), "");
+    EXPECT_TRUE(ButtonShown("Ok"));
+    EXPECT_FALSE(ButtonShown("Yes"));
+    EXPECT_FALSE(ButtonShown("No"));
 }
 
 TEST_F(MessageBoxTest, EachAnswerRunsTheQuestionsCallbackOnceAfterHidingTheBox) {

@@ -7,7 +7,9 @@
 
 #include "StoryScene.h"
 #include "TestWorld.h"
+#include "core/SceneController.h"
 #include "core/StorySceneTable.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "story/Story_Database.h"
 
 namespace {
@@ -102,11 +104,23 @@ TEST_F(EpisodesTest, SavedEpisodeMissingFromTheTableHasNoName) {
     EXPECT_EQ(w.Count("no episode 7"), 1);
 }
 
-TEST_F(EpisodesTest, StartNewEpisodeMovesTheStoryToItsFirstCheckpoint) {
+TEST_F(EpisodesTest, StartNewEpisodeMovesTheStoryToItsFirstCheckpointAndEntersIt) {
+    // The fixture street's controller, as a plain scene controller.
+    engine::ComponentRegistry::Global().Register<SceneController>("CountingController");
     Episodes* episodes = Open({0, 3}, Table());
     ASSERT_NE(episodes, nullptr);
+    const json managers = {
+        {"objects",
+         {{{"name", "Managers"},
+           {"components",
+            {{{"type", "MainManager"}},
+             {{"type", "Story_Database"},
+              {"Episodes", {{{"Name", "Main"}, {"Scene", "Story_City"}}}}}}}}}}};
+    ASSERT_TRUE(w.LoadJson(managers, "Managers", engine::LoadSceneMode::Additive));
     episodes->StartNewEpisode(2);
     EXPECT_EQ(SavedPosition(), (std::pair<std::int32_t, std::int32_t>(2, 0)));
+    w.Frames(1);
+    EXPECT_EQ(w.world().ActiveScene()->name(), "Story_City");
 }
 
 TEST_F(EpisodesTest, StoryDatabaseServesTheStorySceneTable) {

@@ -237,6 +237,29 @@ TEST_F(EventTriggerTest, MultiTriggerNeedsAllStartsAndNotAllEnds) {
     }
 }
 
+TEST_F(EventTriggerTest, MultiTriggerAppliesItsStateOnEveryEventAndSeesEventsNotToldToIt) {
+    Load({Object("Car", {{{"type", "EventTrigger_Multi"},
+                          {"Event",
+                           {{"StartName", {"a"}},
+                            {"EndName", {"z"}},
+                            {"Objects", Group({"Car/Body"})},
+                            {"GoActive", true}}}}},
+                 {Object("Body")})});
+    ASSERT_FALSE(Active("Car/Body"));
+    w.Find("Street/Car/Body")->SetActive(true);
+    Add("unrelated");
+    EXPECT_FALSE(Active("Car/Body")) << "its state is applied again on any event";
+
+    Events().AddEvent("A", true);  // replayed: the multi-trigger is not told
+    EXPECT_FALSE(Active("Car/Body"));
+    Add("unrelated too");
+    EXPECT_TRUE(Active("Car/Body")) << "the next event finds the replayed start";
+
+    Events().ResetEvents();
+    Add("after the reset");
+    EXPECT_FALSE(Active("Car/Body")) << "the new list has no start";
+}
+
 TEST_F(EventTriggerTest, EventAddedInsideANotificationIsAnnouncedBeforeTheOuterOneGoesOn) {
     Load({Object(
         "T",
@@ -260,6 +283,28 @@ TEST_F(EventTriggerTest, EventAddedInsideANotificationIsAnnouncedBeforeTheOuterO
     Add("First");
     EXPECT_EQ(heard, (std::vector<std::string>{"second", "first"}));
     EXPECT_EQ(Events().Events(), (std::vector<std::string>{"First", "Second"}));
+}
+
+TEST_F(EventTriggerTest, TriggersOfEveryKindAreToldInTheOrderTheyStarted) {
+    // Two triggers over one flag: one that waits for "raise", and a multi-trigger that is told
+    // of every event and always hides the flag (its end list is empty). The later one wins.
+    const json byName = {{"type", "EventTrigger"},
+                         {"Events", {{{"Name", "Raise"}, {"Objects", Group({"Flag"})}, {"GoActive", true}}}}};
+    const json everyEvent = {{"type", "EventTrigger_Multi"},
+                             {"Event",
+                              {{"StartName", json::array()},
+                               {"EndName", json::array()},
+                               {"Objects", Group({"Flag"})},
+                               {"GoActive", true}}}};
+    const struct {
+        json first, second;
+        bool shown;
+    } cases[] = {{byName, everyEvent, false}, {everyEvent, byName, true}};
+    for (const auto& c : cases) {
+        Load({Object("First", {c.first}), Object("Second", {c.second}), Object("Flag")});
+        Add("raise");
+        EXPECT_EQ(Active("Flag"), c.shown);
+    }
 }
 
 TEST_F(EventTriggerTest, DestroyedTriggerStopsListening) {

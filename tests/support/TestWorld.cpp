@@ -15,6 +15,7 @@
 #include "platform/device/JavaBridge.h"
 #include "platform/device/OpenURL.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/store/Preferences.h"
 #include "platform/store/SaveStatus.h"
@@ -29,6 +30,7 @@ void ResetGlobals() {
     Scenes::Reset();
     engine::Input::Reset();
     engine::AudioMixer::Reset();
+    engine::Screen::Reset();
     services::Analytics::Reset();
     CurrencyShopHook::Reset();
     interaction::Conversations::Reset();

@@ -6,6 +6,7 @@
 
 #include "TestWorld.h"
 #include "core/SavedKeys.h"
+#include "text/LanguageTools.h"
 #include "text/TextComponents.h"
 
 namespace {
@@ -17,7 +18,7 @@ protected:
     void SetUp() override { RegisterTextComponents(engine::ComponentRegistry::Global()); }
 
     // A scene with one handler whose scene-set default is `sceneDefault`; records every change.
-    LanguageHandler& Start(const char* sceneDefault) {
+    LanguageHandler& Start(const nlohmann::json& sceneDefault) {
         const nlohmann::json scene = {
             {"objects",
              {{{"name", "Language"},
@@ -88,6 +89,31 @@ TEST_F(LanguageHandlerTest, AStoredValueThatIsNoLanguageFallsBackToTheDefault) {
         EXPECT_EQ(Saved(), 1);  // mended in the store
         EXPECT_EQ(changes, std::vector<Language>{Language::English});
     }
+}
+
+TEST_F(LanguageHandlerTest, ASceneDefaultThatIsNoLanguageGivesPersianWithOneErrorLine) {
+    LanguageHandler& h = Start(9);
+    EXPECT_EQ(h.CurrentLanguage, Language::Persian);
+    EXPECT_EQ(Saved(), 0);
+    EXPECT_EQ(changes, std::vector<Language>{Language::Persian});
+    EXPECT_EQ(w.ErrorLines(), 1);
+    EXPECT_TRUE(w.Logged("LanguageHandler: the scene's default 9 is no language; using Persian"));
+}
+
+TEST_F(LanguageHandlerTest, TheShippedCoreKeepsTheLanguageForTheWholeRun) {
+    ASSERT_TRUE(w.LoadScene("Core"));
+    // On the core object: it outlives the change to the menu.
+    ASSERT_TRUE(w.StepUntil([&] { return w.world().GetScene("Menu") != nullptr; }));
+    LanguageHandler* h = LanguageHandler::Instance();
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->FirstTimeInitLanguage);
+    EXPECT_EQ(h->CurrentLanguage, Language::Persian);
+    EXPECT_EQ(Saved(), 0) << "saved on the first run";
+    const auto* system = w.world().FindObjectOfType<LanguageTools::LanguageSystem>();
+    ASSERT_NE(system, nullptr);
+    ASSERT_NE(system->MyStringTable, nullptr);
+    EXPECT_FALSE(system->MyStringTable->MyLanguage.empty());
+    EXPECT_EQ(w.ErrorLines(), 0);
 }
 
 TEST_F(LanguageHandlerTest, ChangingToANumberThatIsNoLanguageKeepsTheCurrentOne) {

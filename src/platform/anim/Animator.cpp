@@ -24,11 +24,13 @@ float AnimationTrack::Sample(float t) const {
 
 void Animator::Awake() {
     for (const AnimatorParameter& p : controller.parameters) parameters_[p.name] = p.value;
+    // A state played before the object woke (it was switched on in the same frame) stays.
     int entry = controller.states.empty() ? -1 : 0;
     for (std::size_t i = 0; i < controller.states.size(); ++i) {
         if (controller.states[i].name == controller.entry) entry = static_cast<int>(i);
     }
-    Enter(entry);
+    Enter(playedBeforeAwake_ >= 0 ? playedBeforeAwake_ : entry);
+    playedBeforeAwake_ = -1;
     world().GetSystem<AnimatorSystem>().Add(*this);
 }
 
@@ -47,7 +49,9 @@ float Animator::GetFloat(const std::string& name) const {
 
 void Animator::Play(const std::string& state) {
     for (std::size_t i = 0; i < controller.states.size(); ++i) {
-        if (controller.states[i].name == state) return Enter(static_cast<int>(i));
+        if (controller.states[i].name != state) continue;
+        if (!isActiveAndEnabled()) playedBeforeAwake_ = static_cast<int>(i);
+        return Enter(static_cast<int>(i));
     }
 }
 

@@ -120,7 +120,7 @@ public:
     float GetFloat(const std::string& name) const;
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);
-    // Jumps to a state at its start.
+    // Jumps to a state at its start (also before the object wakes: it starts there then).
     void Play(const std::string& state);
 
     const std::string& CurrentState() const;
@@ -143,6 +143,7 @@ private:
 
     std::map<std::string, float, std::less<>> parameters_;
     int state_ = -1;
+    int playedBeforeAwake_ = -1;
     float stateTime_ = 0;
     bool finished_ = false;
 };

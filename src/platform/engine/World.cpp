@@ -238,12 +238,12 @@ void World::SendApplicationFocus(bool focused) {
     }
 }
 
-void World::LoadScene(std::string name, LoadSceneMode mode) {
-    sceneOps_.push_back({SceneOp::Kind::Load, std::move(name), mode});
+void World::LoadScene(std::string name, LoadSceneMode mode, std::function<void()> onFailed) {
+    sceneOps_.push_back({SceneOp::Kind::Load, std::move(name), mode, std::move(onFailed)});
 }
 
 void World::UnloadScene(std::string name) {
-    sceneOps_.push_back({SceneOp::Kind::Unload, std::move(name), LoadSceneMode::Additive});
+    sceneOps_.push_back({SceneOp::Kind::Unload, std::move(name), LoadSceneMode::Additive, {}});
 }
 
 bool World::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
@@ -282,7 +282,7 @@ void World::ApplyDeferred() {
     ops.swap(sceneOps_);
     for (const SceneOp& op : ops) {
         if (op.kind == SceneOp::Kind::Load) {
-            ApplySceneLoad(loader_->Load(op.name), op.mode);
+            if (!ApplySceneLoad(loader_->Load(op.name), op.mode) && op.onFailed) op.onFailed();
         } else if (Scene* scene = GetScene(op.name); scene && scene != persistent_.get()) {
             DestroyScene(*scene);
             ProcessDestroys();

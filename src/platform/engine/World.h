@@ -49,7 +49,10 @@ public:
     bool QuitRequested() const { return quitRequested_; }
 
     // Scene loads and unloads asked for during a frame take effect at its end, in order.
-    void LoadScene(std::string name, LoadSceneMode mode = LoadSceneMode::Single);
+    // `onFailed` (may be empty) runs there when the scene cannot be built; the scenes that were
+    // live stay live.
+    void LoadScene(std::string name, LoadSceneMode mode = LoadSceneMode::Single,
+                   std::function<void()> onFailed = {});
     void UnloadScene(std::string name);
     // Loads at once (the first scene); false, with an error line, when the scene is bad.
     bool LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
@@ -106,6 +109,7 @@ private:
         enum class Kind { Load, Unload } kind;
         std::string name;
         LoadSceneMode mode;
+        std::function<void()> onFailed;
     };
 
     void RunPhase(Phase phase);

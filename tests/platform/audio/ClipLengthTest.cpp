@@ -20,8 +20,10 @@ void Put16(Bytes& b, std::uint16_t v) {
     b.push_back(static_cast<std::uint8_t>(v));
     b.push_back(static_cast<std::uint8_t>(v >> 8));
 }
+// Byte by byte: GCC 12 at -O3 reports a false stringop-overflow for a range insert into an
+// empty vector.
 void Tag(Bytes& b, const char* t) {
-    b.insert(b.end(), t, t + 4);
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
 }
 
 // A WAV file: `extra` is a chunk placed before the data; `claimed` is the data size its header

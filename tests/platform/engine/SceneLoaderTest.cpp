@@ -146,6 +146,20 @@ TEST_F(SceneLoaderTest, FailedSingleLoadKeepsTheRunningScene) {
     EXPECT_NE(w.Find("Good/Root"), nullptr);
 }
 
+TEST_F(SceneLoaderTest, AFailedDeferredLoadTellsItsCallerAtTheFrameEnd) {
+    ASSERT_TRUE(w.LoadJson(Scene({{"count", 1}}), "Good"));
+    int failed = 0;
+    w.world().LoadScene("NoSuchScene", engine::LoadSceneMode::Single, [&] { ++failed; });
+    EXPECT_EQ(failed, 0) << "not before the frame ends";
+    w.Frames(1);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(w.world().ActiveScene()->name(), "Good");
+    w.world().LoadScene("Overlay", engine::LoadSceneMode::Additive, [&] { ++failed; });
+    w.Frames(2);
+    EXPECT_EQ(failed, 1);
+    EXPECT_NE(w.world().GetScene("Overlay"), nullptr);
+}
+
 TEST_F(SceneLoaderTest, ButtonRunsItsBoundActionsWithTheirArgument) {
     ASSERT_TRUE(w.LoadJson(
         {{"objects",

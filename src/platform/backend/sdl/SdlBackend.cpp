@@ -15,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/render/ScreenFit.h"
 #include "platform/ui/Canvas.h"
 
@@ -241,6 +242,11 @@ bool SdlBackend::PollInput(World& world) {
     State& s = *state_;
     s.Meet(world);
     Input::BeginFrame();
+    if (s.window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(s.window, &w, &h);
+        Screen::SetSize(w, h);
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

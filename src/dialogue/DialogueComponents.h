@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the dialogue component types for scene files.
+void RegisterDialogueComponents();
