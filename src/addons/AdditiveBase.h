@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "platform/engine/Component.h"
@@ -42,4 +43,6 @@ public:
 protected:
     // Switches the street's ambience (through the street controller, when there is one).
     static void PlayAmbience(AmbientOtherType type);
+    // Records `name` unless it has already happened (the scripted visits never record twice).
+    static void RecordOnce(const std::string& name);
 };

@@ -44,6 +44,9 @@ void AdditiveSystem::AdditivieBaseLoaded(AdditiveBase& ab) {
 }
 
 void AdditiveSystem::Hide(AdditiveBase& so, bool isDone) {
+    // A visit ends once: a second request (a leave button after the script's own end) is void.
+    if (!IsShowing || (CurrentObject && CurrentObject != &so) || closing_) return;
+    closing_ = true;
     engine::Ref<AdditiveSystem> self(this);
     engine::Ref<AdditiveBase> visit(&so);
     auto close = [self, visit, isDone] {
@@ -61,6 +64,7 @@ void AdditiveSystem::Hide(AdditiveBase& so, bool isDone) {
 
 void AdditiveSystem::Finish(bool isDone) {
     IsShowing = false;
+    closing_ = false;
     CurrentObject = nullptr;
     auto end = std::move(_onEnd);
     _onEnd = nullptr;
@@ -73,4 +77,5 @@ void AdditiveSystem::KillAllAdditives() {
     CurrentObject = nullptr;
     pendingScene_.clear();
     IsShowing = false;
+    closing_ = false;
 }

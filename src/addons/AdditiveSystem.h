@@ -43,4 +43,5 @@ private:
     static inline AdditiveSystem* _refrence = nullptr;
     std::string pendingScene_;
     int pendingFrames_ = 0;
+    bool closing_ = false;  // Hide has asked for the overlay
 };

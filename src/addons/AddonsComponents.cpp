@@ -1,6 +1,7 @@
 #include "addons/AddonsComponents.h"
 
 #include "addons/AdditiveSystem.h"
+#include "addons/E03_Story_Zirzamin.h"
 #include "addons/Story_Basement.h"
 #include "addons/Story_CustomScene.h"
 #include "platform/engine/ComponentRegistry.h"

@@ -1,27 +1,5 @@
 #include "addons/Story_Basement.h"
 
-#include "addons/VideoHook.h"
-#include "core/BlackPage.h"
-#include "core/Core.h"
-#include "core/Scenes.h"
-#include "platform/engine/Log.h"
-#include "story/EventManager.h"
-#include "story/StoryData.h"
-
-void RecordOnce(const std::string& name) {
-    GameEvents::EventManager* events = GameEvents::EventManager::Instance();
-    if (!events || name.empty() || events->IsExistEvent(name)) return;
-    events->AddEvent(name, false);
-}
-
-void VideoHook::PlayVideo(const std::string& clip, bool skipable, std::function<void()> end) {
-    if (!play_) {
-        engine::Log::Info("VideoHook: no video player; skipping " + clip);
-        if (end) end();
-        return;
-    }
-    play_(clip, skipable, std::move(end));
-}
 
 void Story_Basement::Init() {
     AdditiveBase::Init();
@@ -85,39 +63,3 @@ void Story_Basement::Step(int n) {
     }
 }
 
-void E03_Story_Zirzamin::Init() {
-    AdditiveBase::Init();
-    SwitchObjects(false);
-    engine::Ref<E03_Story_Zirzamin> self(this);
-    interaction::Conversations::Play(_startCon, [self](bool) {
-        if (!self) return;
-        VideoHook::PlayVideo(self->_clip, false, [self] {
-            if (!self) return;
-            self->SwitchObjects(true);
-            interaction::Conversations::Play(self->_endCon, [self](bool) {
-                if (self) self->Leave();
-            });
-        });
-    });
-}
-
-void E03_Story_Zirzamin::SwitchObjects(bool afterClip) {
-    for (const auto& o : _beforeClipObjs) {
-        if (o) o->SetActive(!afterClip);
-    }
-    for (const auto& o : _afterClipObjs) {
-        if (o) o->SetActive(afterClip);
-    }
-}
-
-void E03_Story_Zirzamin::Leave() {
-    RecordOnce(_endEvent);
-    if (StoryData* story = StoryData::Instance()) story->ReachCheckPoint(false);
-    Core* core = Core::Instance();
-    BlackPage* page = core ? core->BlackPageRefrence.Get() : nullptr;
-    if (!page) {
-        Scenes::LoadScene(kNextScene);
-        return;
-    }
-    page->Show([] { Scenes::LoadScene(kNextScene); }, false);
-}

@@ -10,6 +10,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "story/StoryComponents.h"
+#include "street/StreetComponents.h"
 #include "text/TextComponents.h"
 
 void RegisterGameComponents() {
@@ -22,5 +23,6 @@ void RegisterGameComponents() {
     RegisterMenusComponents();
     RegisterOnlineComponents();
     RegisterStoryComponents();
+    RegisterStreetComponents();
     RegisterTextComponents(engine::ComponentRegistry::Global());
 }

@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -39,6 +41,11 @@ constexpr Syntax kSyntax[] = {
     {"press", 1, false, "press PATH"},
     {"release", 1, false, "release PATH"},
     {"key", 2, false, "key NAME down|up"},
+    {"hold", 2, false, "hold PATH SECONDS"},
+    {"hold-key", 2, false, "hold-key NAME SECONDS"},
+    {"expect-x", 3, false, "expect-x PATH X TOLERANCE"},
+    {"expect-position", 4, false, "expect-position PATH X Y TOLERANCE"},
+    {"expect-camera", 3, false, "expect-camera X Y TOLERANCE"},
     {"expect-scene", 1, false, "expect-scene NAME"},
     {"expect-text", 1, true, "expect-text PATH TEXT"},
     {"expect-active", 2, false, "expect-active PATH true|false"},
@@ -134,6 +141,16 @@ public:
             backend_.QueueKey(a[0], a[1] == "down");
             return Step(1);
         }
+        if (n == "hold") return Pointer(a[0], true) && Step(Frames(a[1])) && Release(a[0]) && Step(1);
+        if (n == "hold-key") {
+            backend_.QueueKey(a[0], true);
+            if (!Step(Frames(a[1]))) return false;
+            backend_.QueueKey(a[0], false);
+            return Step(1);
+        }
+        if (n == "expect-x") return ExpectPosition(a[0], a[1], std::nullopt, a[2]);
+        if (n == "expect-position") return ExpectPosition(a[0], a[1], a[2], a[3]);
+        if (n == "expect-camera") return ExpectCamera(a[0], a[1], a[2]);
         if (n == "expect-scene") return ExpectScene(a[0]);
         if (n == "expect-text") return ExpectText(a[0], a[1]);
         if (n == "expect-active") return ExpectActive(a[0], a[1] == "true");
@@ -269,6 +286,43 @@ private:
         return Fail(std::string("the parameter is ") + seen + " dB");
     }
 
+    // At least one frame: a hold always has a down and an up frame apart.
+    static long Frames(const std::string& secondsText) {
+        double seconds = 0;
+        ParseFloat(secondsText, seconds);
+        return std::max(1L, std::lround(seconds / ScriptRunner::kFrame));
+    }
+
+    bool Near(engine::Vec2 seen, double x, std::optional<double> y, double tolerance,
+              const std::string& what) {
+        const bool ok = std::fabs(seen.x - x) <= tolerance && (!y || std::fabs(seen.y - *y) <= tolerance);
+        if (ok) return true;
+        char text[96];
+        std::snprintf(text, sizeof text, " is at (%.3f, %.3f)", seen.x, seen.y);
+        return Fail(what + text);
+    }
+
+    bool ExpectPosition(const std::string& path, const std::string& x,
+                        std::optional<std::string> y, const std::string& tolerance) {
+        engine::GameObject* o = Object(path);
+        if (!o) return false;
+        double vx = 0, vy = 0, tol = 0;
+        ParseFloat(x, vx);
+        ParseFloat(tolerance, tol);
+        if (y) ParseFloat(*y, vy);
+        return Near(o->transform.position(), vx, y ? std::optional(vy) : std::nullopt, tol, path);
+    }
+
+    bool ExpectCamera(const std::string& x, const std::string& y, const std::string& tolerance) {
+        const engine::Camera* camera = engine::Camera::main();
+        if (!camera) return Fail("no camera is enabled");
+        double vx = 0, vy = 0, tol = 0;
+        ParseFloat(x, vx);
+        ParseFloat(y, vy);
+        ParseFloat(tolerance, tol);
+        return Near(camera->transform().position(), vx, vy, tol, "the main camera");
+    }
+
     // Conversations: a tap wherever the pointer lands (the dialogue overlay takes it), waiting
     // until the line on show waits for the player, and starting one by its asset path.
     bool TapAnywhere() {
@@ -385,6 +439,16 @@ bool ScriptRunner::Parse(std::string_view text, std::string scriptName, std::str
         if (c.name == "expect-pref" && a[0] != "plain" && a[0] != "protected")
             return bad("the store is plain or protected");
         if (c.name == "expect-mixer" && !ParseFloat(a[1], seconds)) return bad("DB is a number");
+        if ((c.name == "hold" || c.name == "hold-key") &&
+            (!ParseFloat(a[1], seconds) || seconds < 0 || seconds > 3600))
+            return bad("SECONDS is a number from 0 to 3600");
+        if (c.name == "expect-x" || c.name == "expect-position" || c.name == "expect-camera") {
+            const std::size_t first = c.name == "expect-camera" ? 0 : 1;
+            for (std::size_t i = first; i < a.size(); ++i) {
+                if (!ParseFloat(a[i], seconds)) return bad("expected numbers after the path");
+            }
+            if (seconds < 0) return bad("TOLERANCE is not negative");
+        }
         if (c.name == "wait-until-idle" &&
             (!ParseFloat(a[0], seconds) || seconds < 0 || seconds > 86400))
             return bad("MAXSECONDS is a number from 0 to 86400");

@@ -19,6 +19,11 @@ class DrivenBackend;
 //   press PATH              pointer to PATH and down, one frame
 //   release PATH            pointer to PATH and up, one frame (a click only over the pressed one)
 //   key NAME down|up        one frame
+//   hold PATH SECONDS       press the widget at PATH, hold it SECONDS, release it
+//   hold-key NAME SECONDS   key down, SECONDS, key up
+//   expect-x PATH X TOL     the world x of the object at PATH is X within TOL
+//   expect-position PATH X Y TOL   its world position, within TOL on each axis
+//   expect-camera X Y TOL   the main camera's position
 //   expect-scene NAME       NAME is the active scene and, for a scene of the game's scene list,
 //                           its controller has reported it loaded (Scenes::CurrentScene)
 //   expect-text PATH TEXT   the Text at PATH reads TEXT (the rest of the line, UTF-8)

@@ -65,8 +65,6 @@ void ConversationSystem::Awake() {
     }
 }
 
-void ConversationSystem::Start() {}
-
 void ConversationSystem::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
@@ -101,10 +99,7 @@ ConversationAvatar* ConversationSystem::AvatarTemplate(const std::string& prefab
 bool ConversationSystem::PlayConversationAsset(const std::string& assetPath,
                                                std::function<void(bool)> onEndConversation) {
     auto data = ConversationData::Load(assetPath);
-    if (!data) return false;
-    if (!PlayConversation(*data, std::move(onEndConversation))) return false;
-    _currentName = assetPath;
-    return true;
+    return data && Play(*data, std::move(onEndConversation), assetPath);
 }
 
 void ConversationSystem::PlayConversationAssetAction(const std::string& assetPath) {
@@ -113,6 +108,11 @@ void ConversationSystem::PlayConversationAssetAction(const std::string& assetPat
 
 bool ConversationSystem::PlayConversation(const ConversationData& data,
                                           std::function<void(bool)> onEndConversation) {
+    return Play(data, std::move(onEndConversation), "(unnamed)");
+}
+
+bool ConversationSystem::Play(const ConversationData& data,
+                              std::function<void(bool)> onEndConversation, std::string name) {
     if (IsPlaying) {
         engine::Log::Error("PlayConversation: another conversation is playing; refused");
         return false;
@@ -120,7 +120,7 @@ bool ConversationSystem::PlayConversation(const ConversationData& data,
     engine::Log::Info("PlayConversation");
     IsPlaying = true;
     startFrame_ = engine::Time::frameCount();
-    _currentName = "(unnamed)";
+    _currentName = std::move(name);
 
     std::vector<ConversationAvatar*> templates;
     for (const std::string& path : data.Avatars) templates.push_back(AvatarTemplate(path));

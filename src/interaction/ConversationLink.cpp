@@ -2,6 +2,10 @@
 
 #include <filesystem>
 
+#include "dialogue/ConversationData.h"
+#include "dialogue/ConversationSystem.h"
+#include "platform/engine/Log.h"
+
 namespace interaction {
 
 std::string ConversationAsset::Name() const {
@@ -11,12 +15,38 @@ std::string ConversationAsset::Name() const {
     return {};
 }
 
+namespace {
+
+// The conversation player's answer: it calls back only for a conversation it started.
+bool PlayOnSystem(const ConversationAsset& data, std::function<void(bool)>& onEnd) {
+    auto* system = Conversation::ConversationSystem::Instance();
+    if (!system) return false;
+    if (!data.path.empty()) return system->PlayConversationAsset(data.path, onEnd);
+    Conversation::ConversationData conversation;
+    engine::LoadContext context;
+    engine::FieldCodec<Conversation::ConversationData>::Read(data.value, conversation, context, "");
+    if (!context.ok()) {
+        engine::Log::Error("Conversation: " + context.errors.front().pointer + ": " +
+                           context.errors.front().message);
+        return false;
+    }
+    return system->PlayConversation(conversation, onEnd);
+}
+
+}  // namespace
+
 void Conversations::Play(const ConversationAsset& data, std::function<void(bool)> onEnd) {
-    if (!play_ || !data) {
-        if (onEnd) onEnd(false);
+    if (play_) {
+        if (data) {
+            play_(data, std::move(onEnd));
+        } else if (onEnd) {
+            onEnd(false);
+        }
         return;
     }
-    play_(data, std::move(onEnd));
+    if (!data || !PlayOnSystem(data, onEnd)) {
+        if (onEnd) onEnd(false);
+    }
 }
 
 }  // namespace interaction

@@ -18,8 +18,9 @@ struct ConversationAsset {
     std::string Name() const;
 };
 
-// Plays conversations for the street's jobs. The conversation player registers how it plays
-// one; with none registered every request is refused (the callback gets false at once).
+// Plays conversations for the street's jobs on the conversation player. A refusal (no player
+// in the scene, one already playing, a bad asset) calls back false at once. Tests may put a
+// player of their own in its place.
 class Conversations {
 public:
     using PlayFn = std::function<void(const ConversationAsset&, std::function<void(bool)>)>;

@@ -31,10 +31,18 @@ void Story_IPVisual::Active(engine::Vec2 pos, InteractivePoint& point) {
     }
     timer = 0;
     IsActive = true;
-    // Off and on again, so the animator starts over from its entry state.
+    // Off and on again, and the animator back at its entry state with no release pending: a
+    // marker still playing its release is lent again.
     gameObject().SetActive(false);
     gameObject().SetActive(true);
-    transform().SetPosition(pos);
+    if (MyAnimator) {
+        MyAnimator->ResetTrigger("Deactive");
+        MyAnimator->SetBool("Open", false);
+        const auto& c = MyAnimator->controller;
+        MyAnimator->Play(!c.entry.empty() ? c.entry : c.states.empty() ? "" : c.states.front().name);
+    }
+    worldPosition = pos;
+    Follow();
     MyPoint = &point;
     point.Visual = this;
     isOpen = false;
@@ -81,8 +89,7 @@ void Story_IPVisual::Update() {
     }
     StreetHost* host = StreetHost::Instance();
     if (!host || !MyPoint) return;
-    const engine::Vec2 at = MyRect ? MyRect->transform().position() : transform().position();
-    if (host->IsInCamera(at)) {
+    if (host->IsInCamera(worldPosition)) {
         GiveBackArrow();
         return;
     }
@@ -91,8 +98,16 @@ void Story_IPVisual::Update() {
     if (!arrows) return;
     if (Story_ItemArrow* arrow = arrows->GetArrow()) {
         _arrow = arrow;
-        arrow->Active(MyRect ? MyRect->gameObject() : gameObject(), IsGamePlay(*MyPoint));
+        // The arrow points at the marker's place in the street, which is its point's.
+        arrow->Active(MyPoint->gameObject(), IsGamePlay(*MyPoint));
     }
+}
+
+void Story_IPVisual::LateUpdate() { Follow(); }
+
+void Story_IPVisual::Follow() {
+    StreetHost* host = StreetHost::Instance();
+    if (MyRect && host) MyRect->anchoredPosition = host->WorldToCanvas(worldPosition);
 }
 
 void Story_IPVisual::Describe(engine::Fields<Story_IPVisual>& f) {

@@ -14,7 +14,8 @@ class InteractivePoint;
 class Story_ItemArrow;
 
 // A floating marker over a tappable point, lent from the street's pool. While it is bound and
-// off-screen it borrows an edge arrow that points at it.
+// off-screen it borrows an edge arrow that points at it. The marker lives on a screen canvas
+// (where the player's taps are routed) and follows its world position there every frame.
 class Story_IPVisual : public engine::Component {
 public:
     // Seconds after a release at which the marker hides even if its animation sent no event.
@@ -31,9 +32,11 @@ public:
     engine::Color GamePlayColor{1, 1, 1, 1};
     std::vector<engine::Ref<engine::Image>> Images;
     float timer = 0;
+    engine::Vec2 worldPosition{};  // where the marker stands in the street
 
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
 
     void Active(engine::Vec2 pos, InteractivePoint& point);
     void Deactive();
@@ -45,4 +48,5 @@ public:
 
 private:
     void GiveBackArrow();
+    void Follow();
 };

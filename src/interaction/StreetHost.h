@@ -29,6 +29,8 @@ public:
     virtual void HideBlackLoading(std::function<void()> end) = 0;
     virtual engine::Vec2 PlayerPosition() const = 0;
     virtual bool IsInCamera(engine::Vec2 worldPosition) const = 0;
+    // Where a world position shows on the 1920x1080 reference canvas.
+    virtual engine::Vec2 WorldToCanvas(engine::Vec2 worldPosition) const = 0;
     // True while the character takes the player's input (the freeze stack is empty).
     virtual bool IsCharacterFree() const = 0;
     // Fades every ambience but `otherType` (a Story_AmbientSfx::OtherType value).

@@ -1,5 +1,6 @@
 #include "menus/MenusComponents.h"
 
+#include "menus/MarketButton.h"
 #include "menus/Menu_Options.h"
 #include "menus/MessageBox.h"
 #include "menus/MessageBoxTrigger.h"
@@ -11,5 +12,6 @@ void RegisterMenusComponents() {
     r.Register<MessageBox>("MessageBox");
     r.Register<MessageBoxTrigger>("MessageBoxTrigger");
     r.Register<Menu_Options>("Menu_Options");
+    r.Register<MarketButton>("MarketButton");
     r.Register<SaveFailureNotice>("SaveFailureNotice");
 }

@@ -30,9 +30,11 @@ const engine::Color kWork{0.2f, 0.8f, 0.3f, 1};
 json Marker(const std::string& name) {
     return {{"name", name},
             {"components",
-             {{{"type", "Image"}},
+             {{{"type", "RectTransform"}},
+              {{"type", "Image"}},
               {{"type", "Button"}},
               {{"type", "Story_IPVisual"},
+               {"MyRect", "Markers/" + name},
                {"Button", "Markers/" + name},
                {"Images", {"Markers/" + name}},
                {"NormalColor", {1, 1, 1, 1}},
@@ -65,7 +67,7 @@ json Street(std::vector<json> points, int markers = 2) {
     std::vector<json> more = {
         {{"name", "Street"}, {"components", {{{"type", "StreetFake"}}}}},
         {{"name", "Markers"},
-         {"components", {{{"type", "Story_IPManager"}, {"Visuals", markerList}}}},
+         {"components", {{{"type", "Canvas"}}, {{"type", "Story_IPManager"}, {"Visuals", markerList}}}},
          {"children", markerObjects}},
         {{"name", "Arrows"},
          {"components",
@@ -227,7 +229,8 @@ TEST_F(InteractivePointTest, MorePointsThanMarkersWaitForAFreedOne) {
     EXPECT_EQ(P("A")->Visual.Get(), M(0));
     EXPECT_EQ(P("B")->Visual.Get(), M(1));
     EXPECT_EQ(Story_IPManager::Instance()->GetFreeVisual(), nullptr);
-    EXPECT_FLOAT_EQ(M(1)->transform().position().x, 4);
+    EXPECT_FLOAT_EQ(M(1)->worldPosition.x, 4);
+    EXPECT_FLOAT_EQ(M(1)->MyRect->anchoredPosition.x, 400);
 
     w.Find("C")->SetActive(true);  // no marker left
     EXPECT_EQ(P("C")->Visual.Get(), nullptr);
@@ -239,7 +242,7 @@ TEST_F(InteractivePointTest, MorePointsThanMarkersWaitForAFreedOne) {
     EXPECT_EQ(P("C")->Visual.Get(), M(0));  // lent again while its release was still showing
     EXPECT_TRUE(M(0)->IsActive);
     EXPECT_TRUE(M(0)->gameObject().activeSelf());
-    EXPECT_FLOAT_EQ(M(0)->transform().position().x, 9);
+    EXPECT_FLOAT_EQ(M(0)->worldPosition.x, 9);
     EXPECT_EQ(Story_IPManager::Instance()->ActiveVisuals.size(), 2u);
 }
 

@@ -65,6 +65,7 @@ public:
     }
     engine::Vec2 PlayerPosition() const override { return player; }
     bool IsInCamera(engine::Vec2) const override { return inCamera; }
+    engine::Vec2 WorldToCanvas(engine::Vec2 p) const override { return p * 100.0f; }
     bool IsCharacterFree() const override { return free; }
     void PlayAmbience(int type) override { calls.push_back("ambience:" + std::to_string(type)); }
 

@@ -26,7 +26,8 @@ struct AnimationEvent {
 };
 
 // A float property animated over a state: keys are [time, value] pairs, linear in between.
-// The renderer reads "alpha", "offsetX", "offsetY", "scaleX" and "scaleY".
+// The renderer reads "alpha", "offsetX", "offsetY", "scaleX", "scaleY" and, for world objects,
+// "rotation" (degrees, counter-clockwise).
 struct AnimationTrack {
     std::string property;
     std::vector<std::vector<float>> keys;

@@ -111,8 +111,8 @@ private:
 }  // namespace
 
 std::optional<Json> ParseJson(std::string_view text, JsonProblem& problem) {
-    Json root;
-    Builder builder(root, problem);
+    std::optional<Json> root(std::in_place);  // built in place: never a copy of the document
+    Builder builder(*root, problem);
     if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
         if (problem.message.empty()) problem.message = "not valid JSON";
         return std::nullopt;

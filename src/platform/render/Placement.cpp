@@ -53,6 +53,7 @@ AnimatedMotion MotionOf(const GameObject& object) {
     if (auto v = a->Property("offsetY")) m.offset.y = *v;
     if (auto v = a->Property("scaleX")) m.scale.x = *v;
     if (auto v = a->Property("scaleY")) m.scale.y = *v;
+    if (auto v = a->Property("rotation")) m.angle = *v;
     return m;
 }
 
@@ -80,7 +81,8 @@ Placement UiMotion(const GameObject& object, bool includeCanvas) {
 Placement WorldPlacement(const GameObject& object) {
     const AnimatedMotion m = MotionOf(object);
     const Transform& t = object.transform;
-    const Placement local{t.localPosition + m.offset, t.localScale * m.scale, t.localRotation};
+    const Placement local{t.localPosition + m.offset, t.localScale * m.scale,
+                          t.localRotation + m.angle};
     const GameObject* parent = object.Parent();
     return parent ? WorldPlacement(*parent).Then(local) : local;
 }

@@ -44,6 +44,7 @@ FillPart FillOf(const Rect& rect, float amount, Image::FillOrigin origin);
 struct AnimatedMotion {
     Vec2 offset{};
     Vec2 scale{1, 1};
+    float angle = 0;  // degrees, counter-clockwise; world objects only
 };
 AnimatedMotion MotionOf(const GameObject& object);
 

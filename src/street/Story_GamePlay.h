@@ -1,0 +1,98 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "core/SceneController.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Reflect.h"
+
+#include "street/Story_BlackLoading.h"
+#include "street/Story_Camera.h"
+#include "street/Story_CharacterMove.h"
+#include "street/Story_Input.h"
+#include "street/Story_Pause.h"
+
+// The interactive points (SetCurrentZone, ActiveZoneJobIsDone, SetNullCurrentZone,
+// DoCurrentZoneJob), the shop page (ShowShop) and the additive visits (PlayAdditive) hook in
+// here with their own types.
+class InteractivePoint;
+
+// The controller of the story street: starts the scene at the saved checkpoint, owns the
+// character's freeze stack, and is the way the rest of the game acts on the street.
+class Story_GamePlay : public SceneController {
+public:
+    enum class CharacterState { Freeze = 0, Free = 1 };
+
+    engine::Ref<Story_CharacterMove> MyCharacter;
+    engine::Ref<Story_Camera> MyCamera;
+    engine::Ref<Story_Input> _input;
+    engine::Ref<Story_Pause> _pause;
+    engine::Ref<Story_BlackLoading> BlackLoading;
+    engine::Vec2 DefaultSpawnPos{};
+    float EnvironmentMaxVolume = -8;  // decibels of "Environment" at full ambience
+
+    CharacterState CurrentChracterState = CharacterState::Free;
+    std::vector<CharacterState> lastCharacterState;  // used last-in, first-out
+    bool PlayerGoingToPos = false;
+
+    // The sky's day cycle; it gets the call to make when the cycle is over. Until the sky
+    // exists the cycle ends at once.
+    std::function<void(std::function<void()> end)> SkyCycle;
+
+    static Story_GamePlay* Instance() { return _instance; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void FreezeCharacter();
+    void UnFreeze();
+    bool CanMove() const { return CurrentChracterState == CharacterState::Free; }
+    void CharacterLookAtPoint(engine::Vec2 pos);
+
+    void PlayerGoToPos(engine::Vec2 pos, std::function<void()> end);
+    void EndPlayerGoToPos();
+
+    void RefreshEnv();
+    engine::Vec2 GetDefaultPos(engine::Vec2 defualt) const;
+    void SetEnvironmentVolume(float f);
+    void Pause();
+    void UnPause();
+    void OnUiClickMarket();
+    void GoSkyCycle();
+    bool InSkyCycle() const { return skyCycling_; }
+
+    static void Describe(engine::Fields<Story_GamePlay>& f) {
+        SceneController::Describe(f);
+        f.Field("MyCharacter", &Story_GamePlay::MyCharacter)
+            .Field("MyCamera", &Story_GamePlay::MyCamera)
+            .Field("_input", &Story_GamePlay::_input)
+            .Field("_pause", &Story_GamePlay::_pause)
+            .Field("BlackLoading", &Story_GamePlay::BlackLoading)
+            .Field("DefaultSpawnPos", &Story_GamePlay::DefaultSpawnPos)
+            .Field("EnvironmentMaxVolume", &Story_GamePlay::EnvironmentMaxVolume)
+            .Action("Pause", &Story_GamePlay::Pause)
+            .Action("UnPause", &Story_GamePlay::UnPause)
+            .Action("OnUiClickMarket", &Story_GamePlay::OnUiClickMarket)
+            .Action("GoSkyCycle", &Story_GamePlay::GoSkyCycle)
+            .Action("FreezeCharacter", &Story_GamePlay::FreezeCharacter)
+            .Action("UnFreeze", &Story_GamePlay::UnFreeze)
+            .Action("RefreshEnv", &Story_GamePlay::RefreshEnv)
+            .Action("EndPlayerGoToPos", &Story_GamePlay::EndPlayerGoToPos);
+    }
+
+private:
+    bool skyCycling_ = false;
+    static inline Story_GamePlay* _instance = nullptr;
+};
+
+template <>
+struct engine::EnumNames<Story_GamePlay::CharacterState> {
+    static constexpr std::array<std::string_view, 2> names{"Freeze", "Free"};
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Reflect.h"
+
+// The street's pause window. Opening it only hides the controls: game time and the character
+// state go on.
+class Story_Pause : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> _gameObject;
+
+    void Active();
+    void Deactive();
+    void OnContinueClick();
+    void OnMenuClick();
+
+    static void Describe(engine::Fields<Story_Pause>& f) {
+        f.Field("_gameObject", &Story_Pause::_gameObject)
+            .Action("OnContinueClick", &Story_Pause::OnContinueClick)
+            .Action("OnMenuClick", &Story_Pause::OnMenuClick);
+    }
+};
+
+// A cover whose own animation removes it: the last frame calls OnEnd.
+class Story_BlackPage : public engine::Component {
+public:
+    void OnEnd() { gameObject().SetActive(false); }
+
+    static void Describe(engine::Fields<Story_BlackPage>& f) {
+        f.Action("OnEnd", &Story_BlackPage::OnEnd);
+    }
+};

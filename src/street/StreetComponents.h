@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the components of the story street.
+void RegisterStreetComponents();
