@@ -8,14 +8,20 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
+#include "street/Story_GamePlay.h"
 #include "text/LanguageHandler.h"
 
 namespace Conversation {
 namespace {
 
-void FreezeStreet() {}
+// The street's character, when the street is loaded: one freeze per conversation.
+void FreezeStreet() {
+    if (Story_GamePlay* street = Story_GamePlay::Instance()) street->FreezeCharacter();
+}
 
-void UnfreezeStreet() {}
+void UnfreezeStreet() {
+    if (Story_GamePlay* street = Story_GamePlay::Instance()) street->UnFreeze();
+}
 
 LanguageHandler::TranslatedText Translate(const std::string& id) {
     if (const LanguageHandler* handler = LanguageHandler::Instance())
