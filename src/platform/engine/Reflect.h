@@ -167,8 +167,9 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         const std::size_t before = c.errors.size();
         FieldCodec<U>::Read(j, raw, c, p);
         if (c.errors.size() != before) return;
-        if constexpr (NamedEnum<E>) {
-            // Code indexes tables by these values: a number outside the names is no member.
+        if constexpr (NamedEnum<E> && !requires { EnumNames<E>::anyNumber; }) {
+            // Code indexes tables by these values: a number outside the names is no member
+            // (unless the type says its reader copes, with `anyNumber`).
             if (!std::in_range<std::size_t>(raw) ||
                 static_cast<std::size_t>(raw) >= EnumNames<E>::names.size())
                 return c.Fail(p, "expected a member's name or a number from 0 to " +
