@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/DrivenBackend.h"
 #include "app/ScriptRunner.h"
+#include "app/WebPage.h"
 #include "app/GameComponents.h"
 #include "core/GameSettings.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr const char* kFirstScene = "Splash";
 constexpr float kHeadlessFrame = 1.0f / 30.0f;
 constexpr long kHeadlessDefaultFrames = 300;
+#ifndef __EMSCRIPTEN__
 // A frame longer than this (a stall, a debugger) is played as this long.
 constexpr float kLongestFrame = 0.25f;
 
@@ -43,6 +45,7 @@ void RunWindowed(engine::World& world, std::optional<long> frames) {
         world.Step(std::clamp(seconds, 0.0f, kLongestFrame));
     }
 }
+#endif
 
 void RunHeadless(engine::World& world, long frames) {
     for (long i = 0; i < frames && !world.QuitRequested(); ++i) world.Step(kHeadlessFrame);
@@ -85,7 +88,12 @@ int main(int argc, char** argv) {
 
     engine::SdlBackendOptions sdlOptions;
     sdlOptions.headless = options.headless;
+    // In a web page the browser paces the frames.
+#ifdef __EMSCRIPTEN__
+    sdlOptions.pace = false;
+#else
     sdlOptions.pace = !options.headless;
+#endif
     sdlOptions.showColliders = options.showColliders;
     std::unique_ptr<engine::Backend> sdl = engine::CreateSdlBackend(sdlOptions, error);
     engine::HeadlessBackend nothing;
@@ -104,6 +112,9 @@ int main(int argc, char** argv) {
     if (!dataFolder.empty()) prefs = store::SqlitePreferences::Open(dataFolder);
     if (prefs) {
         store::Preferences::Install(&prefs->Plain(), &prefs->Protected());
+#ifdef __EMSCRIPTEN__
+        web::KeepSavedStateInBrowser();
+#endif
     } else {
         engine::Log::Error("Preferences: no saved state this run; playing on defaults");
         store::SaveStatus::ReportFailure("no store could be opened");
@@ -124,6 +135,11 @@ int main(int argc, char** argv) {
             status = 1;
         } else if (!options.script.empty()) {
             const ScriptRunner::Outcome outcome = script.Run(world, backend);
+#ifdef __EMSCRIPTEN__
+            // The page reads the outcome; the game then goes on under the player's hands.
+            web::ReportOutcome(outcome.ok, outcome.error);
+            web::RunFrames(world);
+#endif
             if (!outcome.ok) {
                 std::fprintf(stderr, "koocheh: %s\n", outcome.error.c_str());
                 status = 1;
@@ -136,7 +152,11 @@ int main(int argc, char** argv) {
         } else if (options.headless) {
             RunHeadless(world, options.frames.value_or(kHeadlessDefaultFrames));
         } else {
+#ifdef __EMSCRIPTEN__
+            web::RunFrames(world);
+#else
             RunWindowed(world, options.frames);
+#endif
         }
 
         if (status == 0 && !options.screenshot.empty() &&

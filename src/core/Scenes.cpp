@@ -19,8 +19,8 @@ BlackPage* CoreBlackPage() {
     return core ? core->BlackPageRefrence.Get() : nullptr;
 }
 
-// The scenes that were live stay live; the player must not be left before a black page. The
-// page comes up over them again without announcing them as newly shown.
+// The scenes that were live stay live, and the player must not be left before a black page: it
+// is lifted off them, without announcing them as newly shown, and the player is told.
 void OnSceneNotLoaded() {
     const engine::Scene* live = engine::World::Current().ActiveScene();
     engine::Log::Info("Scenes: the scene did not load; staying in " +

@@ -8,14 +8,20 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
+#include "street/Story_GamePlay.h"
 #include "text/LanguageHandler.h"
 
 namespace Conversation {
 namespace {
 
-void FreezeStreet() {}
+// The street's character, when the street is loaded: one freeze per conversation.
+void FreezeStreet() {
+    if (Story_GamePlay* street = Story_GamePlay::Instance()) street->FreezeCharacter();
+}
 
-void UnfreezeStreet() {}
+void UnfreezeStreet() {
+    if (Story_GamePlay* street = Story_GamePlay::Instance()) street->UnFreeze();
+}
 
 LanguageHandler::TranslatedText Translate(const std::string& id) {
     if (const LanguageHandler* handler = LanguageHandler::Instance())
@@ -65,8 +71,6 @@ void ConversationSystem::Awake() {
     }
 }
 
-void ConversationSystem::Start() {}
-
 void ConversationSystem::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
@@ -101,10 +105,7 @@ ConversationAvatar* ConversationSystem::AvatarTemplate(const std::string& prefab
 bool ConversationSystem::PlayConversationAsset(const std::string& assetPath,
                                                std::function<void(bool)> onEndConversation) {
     auto data = ConversationData::Load(assetPath);
-    if (!data) return false;
-    if (!PlayConversation(*data, std::move(onEndConversation))) return false;
-    _currentName = assetPath;
-    return true;
+    return data && Play(*data, std::move(onEndConversation), assetPath);
 }
 
 void ConversationSystem::PlayConversationAssetAction(const std::string& assetPath) {
@@ -113,6 +114,11 @@ void ConversationSystem::PlayConversationAssetAction(const std::string& assetPat
 
 bool ConversationSystem::PlayConversation(const ConversationData& data,
                                           std::function<void(bool)> onEndConversation) {
+    return Play(data, std::move(onEndConversation), "(unnamed)");
+}
+
+bool ConversationSystem::Play(const ConversationData& data,
+                              std::function<void(bool)> onEndConversation, std::string name) {
     if (IsPlaying) {
         engine::Log::Error("PlayConversation: another conversation is playing; refused");
         return false;
@@ -120,7 +126,7 @@ bool ConversationSystem::PlayConversation(const ConversationData& data,
     engine::Log::Info("PlayConversation");
     IsPlaying = true;
     startFrame_ = engine::Time::frameCount();
-    _currentName = "(unnamed)";
+    _currentName = std::move(name);
 
     std::vector<ConversationAvatar*> templates;
     for (const std::string& path : data.Avatars) templates.push_back(AvatarTemplate(path));

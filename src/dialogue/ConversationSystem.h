@@ -51,7 +51,6 @@ public:
     engine::Ref<engine::AudioSource> AudioSource;  // plays StartSound
 
     void Awake() override;
-    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -106,6 +105,7 @@ public:
 
 private:
     void PlayConversationAssetAction(const std::string& assetPath);
+    bool Play(const ConversationData& data, std::function<void(bool)> onEnd, std::string name);
     void _playConversationList();
     void _playNewDialogueStaff(ConversationAvatar* ca);
     void EndTalk();

@@ -282,7 +282,6 @@ struct Utf8Codec {
 
 struct Utf16Codec {
     using Unit = char16_t;
-    static constexpr std::size_t kSlack = 0;
 
     static constexpr Entry Encode(std::uint32_t c) {
         if (c < 0x10000) return c | Entry{1} << kLenShift;
@@ -662,6 +661,20 @@ constexpr std::array<std::uint16_t, 256> kPageFlags = [] {
 struct Utf16Reader {
     using Unit = char16_t;
     static constexpr std::size_t kLetterUnits = 1;
+    static const char16_t* ZwnjEnd(const char16_t* q, const char16_t*) {
+        return *q == 0x200C ? q + 1 : q;
+    }
+    static bool MayStartDigit(const char16_t* q, int flags) {
+        const unsigned c = *q;
+        return flags == 0 ? c - unsigned{u'0'} < 10 || c - 0x06F0u < 10 : (flags & 0xF) == 11;
+    }
+    static const char16_t* DigitEnd(const char16_t* q, const char16_t* end) {
+        if (q >= end) return q;
+        const unsigned c = *q;
+        const bool digit = c - unsigned{u'0'} < 10 || c - 0x06F0u < 10 ||
+                           (c - 0x0660u < 13 && c != 0x066A);
+        return digit ? q + 1 : q;
+    }
     static int FlagsAt(const char16_t* q, const char16_t* end) {
         if (q >= end) return 0;
         const std::uint32_t r = static_cast<std::uint32_t>(*q) - 0x600;
@@ -681,6 +694,25 @@ struct Utf16Reader {
 struct Utf8Reader {
     using Unit = char;
     static constexpr std::size_t kLetterUnits = 2;
+    static const char* ZwnjEnd(const char* q, const char* end) {
+        return end - q >= 3 && std::memcmp(q, "\xE2\x80\x8C", 3) == 0 ? q + 3 : q;
+    }
+    // A cheap first test for DigitEnd, given the joining flags of the character at q.
+    static bool MayStartDigit(const char* q, int flags) {
+        const unsigned b0 = static_cast<unsigned char>(*q);
+        return flags == 0 ? b0 - unsigned{'0'} < 10 || b0 == 0xDB : (flags & 0xF) == 11;
+    }
+    // Past the digit at q (ASCII, extended Persian, Arabic-Indic or an Arabic number separator),
+    // or q itself.
+    static const char* DigitEnd(const char* q, const char* end) {
+        if (q >= end) return q;
+        const auto* b = reinterpret_cast<const unsigned char*>(q);
+        if (b[0] - unsigned{'0'} < 10) return q + 1;
+        if (end - q < 2) return q;
+        if (b[0] == 0xDB) return b[1] - 0xB0u < 10 ? q + 2 : q;              // U+06F0..U+06F9
+        if (b[0] == 0xD9) return b[1] - 0xA0u < 13 && b[1] != 0xAA ? q + 2 : q;  // U+0660..U+066C
+        return q;
+    }
     // Flags by the two bytes (lead - D8) << 8 | second: a second byte that is no continuation
     // byte reads as 0 like the rest, so one lookup also checks the sequence.
     static constexpr std::array<std::uint16_t, 1024> kPairFlags = [] {
@@ -786,8 +818,8 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
             f = ToWindow<Codec>(window, f, arabic[cp & 0xFF], cp, x);
         }
     };
-    // Anything else; `next` is where the following character starts.
-    const auto other = [&](std::uint32_t cp, const Unit* next) {
+    // Anything else.
+    const auto other = [&](std::uint32_t cp) {
         const std::uint8_t props = cp < 0x80 ? ascii[cp] : bd::Props(cp);
         const unsigned cls = props & bd::kClassMask;
         const Entry x = Codec::Encode(cp);
@@ -821,18 +853,6 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
                     f.lastStrong = bd::R;
                     settled = true;
                     break;
-                case bd::BN: {
-                    // Takes the level of what follows: settled before a right-to-left letter.
-                    const int nf = Reader::FlagsAt(next, end);
-                    const unsigned after =
-                        nf ? arabic[(PC::kFirst + Reader::Row(next)) & 0xFF] & bd::kClassMask
-                           : unsigned{bd::L};
-                    if (after == bd::AL || after == bd::NSM) {
-                        Codec::PutBack(f.out, x);
-                        return;
-                    }
-                    break;
-                }
                 default:
                     break;
             }
@@ -849,13 +869,91 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
         f = ToWindow<Codec>(window, f, props, cp, x);
     };
 
+    // After Arabic letters, digits (with the separators that join them) are an Arabic number
+    // (W2, W4) at level 2 in reading order; when what follows cannot join it at level 2 (a
+    // letter, a mark or a boundary neutral could), the number is settled and copied as it is.
+    // Returns where it ends, or p.
+    const auto number = [&](const Unit* q) {
+        const Unit* n = Reader::DigitEnd(q, end);
+        if (n == q) return q;
+        while (true) {
+            const Unit* more;
+            while ((more = Reader::DigitEnd(n, end)) != n) n = more;
+            if (n + 1 < end && (*n == ',' || *n == '.' || *n == '/' || *n == ':') &&
+                (more = Reader::DigitEnd(n + 1, end)) != n + 1) {
+                n = more;
+                continue;
+            }
+            break;
+        }
+        if (n == end) return n;
+        unsigned after;
+        if (Reader::FlagsAt(n, end)) {
+            after = arabic[(PC::kFirst + Reader::Row(n)) & 0xFF] & bd::kClassMask;
+        } else {
+            const text::Decoded d = Reader::Decode(n, end);
+            after = (d.cp < 0x80 ? ascii[d.cp] : bd::Props(d.cp)) & bd::kClassMask;
+            if (after == bd::CS) {
+                // A separator joins digits that follow it, also across a boundary neutral; the
+                // window sees to the rarer separators.
+                if (d.cp >= 0x80) return q;
+                const auto* next = reinterpret_cast<const Unit*>(d.next);
+                if (next != end &&
+                    (Reader::DigitEnd(next, end) != next ||
+                     (bd::Props(Reader::Decode(next, end).cp) & bd::kClassMask) == bd::BN)) {
+                    return q;
+                }
+            }
+        }
+        const bool settles = after == bd::AL || after == bd::R || after == bd::WS ||
+                             after == bd::ON || after == bd::CS || after == bd::ES ||
+                             after == bd::ET || after == bd::B || after == bd::S;
+        return settles ? n : q;
+    };
+    const auto copyNumber = [&](const Unit* from, const Unit* to) {
+        const auto units = static_cast<std::size_t>(to - from);
+        f.out -= units;
+        std::memcpy(f.out, from, units * sizeof(Unit));
+        f.prev = bd::AN;
+    };
+
     int prevF = 0;
     int curF = Reader::FlagsAt(p, end);
     while (p < end) {
+        if (Reader::MayStartDigit(p, curF) && f.direct && f.lastStrong == bd::AL) {
+            const Unit* const n = number(p);
+            if (n != p) {
+                copyNumber(p, n);
+                p = n;
+                prevF = 0;
+                curF = Reader::FlagsAt(p, end);
+                continue;
+            }
+        }
         if (curF == 0) {
+            // The space between words, and the half-space inside one (a boundary neutral takes
+            // the level of what follows it).
+            if (*p == ' ' && f.direct) {
+                Codec::PutBack(f.out, Codec::Encode(' '));
+                f.prev = bd::WS;
+                ++p;
+                prevF = 0;
+                curF = Reader::FlagsAt(p, end);
+                continue;
+            }
+            if (const Unit* z = Reader::ZwnjEnd(p, end); z != p && f.direct) {
+                const int nf = Reader::FlagsAt(z, end);
+                if (nf && (forms[Reader::Row(z)][0] & (kArabicLetter | kArabicMark))) {
+                    Codec::PutBack(f.out, Codec::Encode(0x200C));
+                    p = z;
+                    prevF = 0;
+                    curF = nf;
+                    continue;
+                }
+            }
             const text::Decoded d = Reader::Decode(p, end);
             p = reinterpret_cast<const Unit*>(d.next);
-            other(d.cp, p);
+            other(d.cp);
             prevF = 0;
             curF = Reader::FlagsAt(p, end);
             continue;

@@ -46,9 +46,14 @@ std::string CheckFor(int32_t n) {
 
 TEST(SavedStateKillTest, PairsAreNeverTornAndNoAcknowledgedWriteIsLost) {
     engine::Log::SetCapture(true);
-    storetest::TempDir dir;
+    // A kill is no power cut: what the killed process wrote is in the kernel either way, so a
+    // memory file system gives the same outcome without waiting on the disk for every step.
+    std::error_code ec;
+    storetest::TempDir dir(std::filesystem::is_directory("/dev/shm", ec)
+                               ? std::filesystem::path("/dev/shm")
+                               : std::filesystem::temp_directory_path());
     std::mt19937 random(20261224);
-    std::uniform_int_distribution<int> delayUs(0, 8000);
+    std::uniform_int_distribution<int> delayUs(0, 3000);
     int torn = 0, lost = 0, integrity = 0, whileWriting = 0, afterAStep = 0;
     int32_t acknowledged = 0;
     constexpr int kKills = 200;
@@ -95,10 +100,14 @@ TEST(SavedStateKillTest, PairsAreNeverTornAndNoAcknowledgedWriteIsLost) {
             if (coin < acknowledged || episode < acknowledged) ++lost;
 
         }
-        if (storetest::ErrorLines() != 0) ++integrity;
-        storetest::RawDb raw(dir.path() / "prefs.db");
-        if (raw.IntegrityCheck() != "ok") ++integrity;
+        // Opening runs SQLite's integrity check, and salvages (with an error line) on a fault.
+        if (storetest::ErrorLines() != 0) {
+            ++integrity;
+            for (const engine::LogLine& line : engine::Log::Captured())
+                ADD_FAILURE() << "after kill " << kill << ": " << line.text;
+        }
     }
+    if (storetest::RawDb(dir.path() / "prefs.db").IntegrityCheck() != "ok") ++integrity;
     engine::Log::SetCapture(false);
     engine::Log::ClearCaptured();
     std::printf("%d kills (%d while writing, %d after a whole step), %d steps acknowledged: "

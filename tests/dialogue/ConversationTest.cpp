@@ -402,3 +402,55 @@ TEST_F(ConversationTest, VoiceGoesThroughTheDialogueGroup) {
 }
 
 }  // namespace
+
+#include "core/Scenes.h"
+#include "street/Story_GamePlay.h"
+#include "street/Story_Input.h"
+
+namespace {
+
+// On the street (the core's dialogue overlay over tests/fixtures/Street.json): a conversation
+// pushes one freeze and pops it, inside a freeze of its caller, and hides the controls until
+// the last freeze is undone.
+TEST(ConversationStreetTest, FreezesNestInsideTheStreetsStack) {
+    TestWorld w;
+    ASSERT_TRUE(w.LoadScene("Core"));
+    ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
+    ASSERT_TRUE(w.LoadFixture("Street"));
+    w.Frames(2);
+    Story_GamePlay* street = Story_GamePlay::Instance();
+    ConversationSystem* system = ConversationSystem::Instance();
+    ASSERT_TRUE(street && system);
+    using State = Story_GamePlay::CharacterState;
+
+    street->FreezeCharacter();  // the point whose job the conversation is
+    ConversationData data;
+    data.Avatars = {kYoungMan};
+    data.Dialogues = {Line(0, VisionAlign::Right, "سلام")};
+    bool ended = false;
+    ASSERT_TRUE(system->PlayConversation(data, [&](bool done) { ended = done; }));
+    EXPECT_EQ(street->lastCharacterState.size(), 2u);
+    EXPECT_EQ(street->CurrentChracterState, State::Freeze);
+
+    for (int i = 0; i < 3 && system->IsPlaying; ++i) {
+        w.StepUntil([&] { return system->WaitsForPlayer(); });
+        if (!system->IsPlaying) break;
+        engine::Input::BeginFrame();
+        engine::Input::SetPointerHeld(true);
+        w.Frames(1);
+        engine::Input::BeginFrame();
+        engine::Input::SetPointerHeld(false);
+        w.Frames(1);
+    }
+    ASSERT_TRUE(w.StepUntil([&] { return !system->IsPlaying; }, 2));
+    EXPECT_TRUE(ended);
+    // As frozen as before the conversation, the controls still hidden.
+    EXPECT_EQ(street->lastCharacterState.size(), 1u);
+    EXPECT_EQ(street->CurrentChracterState, State::Freeze);
+    EXPECT_TRUE(street->_input->IsHide);
+    street->UnFreeze();
+    EXPECT_EQ(street->CurrentChracterState, State::Free);
+    EXPECT_FALSE(street->_input->IsHide);
+}
+
+}  // namespace

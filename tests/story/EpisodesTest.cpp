@@ -7,9 +7,7 @@
 
 #include "StoryScene.h"
 #include "TestWorld.h"
-#include "core/SceneController.h"
 #include "core/StorySceneTable.h"
-#include "platform/engine/ComponentRegistry.h"
 #include "story/Story_Database.h"
 
 namespace {
@@ -105,8 +103,6 @@ TEST_F(EpisodesTest, SavedEpisodeMissingFromTheTableHasNoName) {
 }
 
 TEST_F(EpisodesTest, StartNewEpisodeMovesTheStoryToItsFirstCheckpointAndEntersIt) {
-    // The fixture street's controller, as a plain scene controller.
-    engine::ComponentRegistry::Global().Register<SceneController>("CountingController");
     Episodes* episodes = Open({0, 3}, Table());
     ASSERT_NE(episodes, nullptr);
     const json managers = {

@@ -10,7 +10,7 @@ void ReadFields(const std::vector<FieldInfo>& fields, void* object, const Json& 
     for (const auto& [key, value] : j.items()) {
         if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
         auto it = std::find_if(fields.begin(), fields.end(),
-                               [&](const FieldInfo& f) { return f.name == key; });
+                               [&name = key](const FieldInfo& f) { return f.name == name; });
         if (it == fields.end()) {
             c.Fail(p + "/" + key, "unknown field \"" + key + "\"");
             continue;

@@ -146,7 +146,6 @@ private:
     std::vector<Component*> lateUpdates_;
     std::vector<Component*> joining_;  // listed at the start of the next hook round
     std::vector<Ref<Component>> starts_;
-    bool listsDirty_ = false;
     std::uint64_t nextSeq_ = 0;
 
     std::vector<std::unique_ptr<System>> systems_;

@@ -1,9 +1,12 @@
 #include "platform/render/PictureSize.h"
 
-#include <charconv>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <string>
 
 #include "platform/engine/Assets.h"
 
@@ -34,11 +37,17 @@ std::optional<float> Attribute(std::string_view tag, std::string_view name) {
         const std::size_t end = tag.find(quote, i);
         if (end == std::string_view::npos) return std::nullopt;
         const std::string_view value = tag.substr(i, end - i);
-        float v = 0;
-        const auto [rest, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-        if (ec != std::errc() || v <= 0) return std::nullopt;
-        const std::string_view unit(rest,
-                                    static_cast<std::size_t>(value.data() + value.size() - rest));
+        // strtof rather than from_chars: the web toolchain's library has no float from_chars.
+        // The game never changes the C locale, so the decimal point is '.'.
+        const std::string number(value);
+        if (number.empty() || !(std::isdigit(static_cast<unsigned char>(number[0])) ||
+                                number[0] == '.')) {
+            return std::nullopt;
+        }
+        char* rest = nullptr;
+        const float v = std::strtof(number.c_str(), &rest);
+        if (!std::isfinite(v) || v <= 0) return std::nullopt;
+        const std::string_view unit(rest);
         if (!unit.empty() && unit != "px") return std::nullopt;
         return v;
     }

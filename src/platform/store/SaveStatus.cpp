@@ -9,6 +9,8 @@ struct Status {
     bool told = false;
 };
 
+SaveStatus::CommitListener commitListener = nullptr;
+
 Status& State() {
     static Status status;
     return status;
@@ -41,6 +43,14 @@ void SaveStatus::MarkTold() {
 
 void SaveStatus::Reset() {
     State() = Status{};
+}
+
+void SaveStatus::SetCommitListener(CommitListener listener) {
+    commitListener = listener;
+}
+
+void SaveStatus::ReportCommitted() {
+    if (commitListener) commitListener();
 }
 
 }  // namespace store

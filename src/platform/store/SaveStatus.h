@@ -18,6 +18,12 @@ public:
     static bool Told();
     static void MarkTold();
     static void Reset();
+
+    // Where the data folder is not durable by itself (the browser's file system, kept in
+    // IndexedDB), the app listens for every committed write so that it can flush it there.
+    using CommitListener = void (*)();
+    static void SetCommitListener(CommitListener listener);
+    static void ReportCommitted();
 };
 
 }  // namespace store

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/store/SaveStatus.h"
 
 namespace store {
 namespace fs = std::filesystem;
@@ -192,6 +193,18 @@ KeyWrite CreateKeyFile(const fs::path& path, SecretKey& key) {
     }
     int rc = ::link(temp.c_str(), path.c_str());
     int linkErrno = errno;
+    if (rc != 0 && (linkErrno == EMLINK || linkErrno == EPERM || linkErrno == ENOSYS ||
+                    linkErrno == EOPNOTSUPP)) {
+        // A file system without hard links (the browser's): only this program uses the folder
+        // there, so a check for an existing key before the rename keeps it.
+        struct stat existing {};
+        if (::lstat(path.c_str(), &existing) == 0) {
+            linkErrno = EEXIST;
+        } else {
+            rc = ::rename(temp.c_str(), path.c_str());
+            linkErrno = errno;
+        }
+    }
     ::unlink(temp.c_str());
     if (rc != 0) {
         if (linkErrno == EEXIST) return KeyWrite::Exists;
@@ -337,7 +350,10 @@ public:
         int rc = Step(begin_.get());
         if (rc == SQLITE_OK) rc = body();
         if (rc == SQLITE_OK) rc = Step(commit_.get());
-        if (rc == SQLITE_OK) return true;
+        if (rc == SQLITE_OK) {
+            SaveStatus::ReportCommitted();
+            return true;
+        }
         why = sqlite3_errmsg(db_);
         if (why.empty() || why == "not an error") why = sqlite3_errstr(rc);
         if (!sqlite3_get_autocommit(db_)) Step(rollback_.get());
@@ -875,24 +891,61 @@ bool Salvage(const fs::path& source, const fs::path& fresh, Salvaged& count) {
     return ok;
 }
 
-// Removes what killed runs left of their key writes: "prefs.key.new-<pid>" of processes that
-// no longer run (a running one may be linking its file in right now).
-void RemoveStaleKeyTemps(const fs::path& dir) {
-    const std::string prefix = std::string(SqlitePreferences::kKeyFile) + ".new-";
+// Removes what killed runs left behind: "prefs.key.new-<pid>", "prefs.db.new-<pid>" and the
+// salvage files "prefs.db.salvage-<pid>..." of processes that no longer run (a running one may
+// be linking its file in right now).
+void RemoveStaleTemps(const fs::path& dir) {
+    const std::string key = SqlitePreferences::kKeyFile;
+    const std::string db = SqlitePreferences::kDatabaseFile;
+    const std::string prefixes[] = {key + ".new-", db + ".new-", db + ".salvage-"};
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) != 0) continue;
-        const std::string digits = name.substr(prefix.size());
-        if (digits.empty() || digits.size() > 9 ||
-            digits.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const auto pid = static_cast<pid_t>(std::stol(digits));
-        if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH)) continue;
-        std::error_code removed;
-        if (fs::remove(it->path(), removed))
-            engine::Log::Info("Preferences: removed " + name + ", left by a run that was stopped");
+        for (const std::string& prefix : prefixes) {
+            if (name.rfind(prefix, 0) != 0) continue;
+            const std::string rest = name.substr(prefix.size());
+            const size_t digits = rest.find_first_not_of("0123456789");
+            const std::string pidText = rest.substr(0, digits);
+            if (pidText.empty() || pidText.size() > 9) break;
+            // Only what this store writes: the name itself, or SQLite's companions of it.
+            const std::string suffix = digits == std::string::npos ? "" : rest.substr(digits);
+            if (!suffix.empty() && suffix != "-work" && suffix.rfind("-work-", 0) != 0 &&
+                suffix != "-wal" && suffix != "-shm" && suffix != "-journal")
+                break;
+            const auto pid = static_cast<pid_t>(std::stol(pidText));
+            if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH)) break;
+            std::error_code removed;
+            if (fs::remove(it->path(), removed))
+                engine::Log::Info("Preferences: removed " + name + ", left by a stopped run");
+            break;
+        }
     }
+}
+
+// Makes a missing prefs.db whole before it appears under its name (schema written, in a file
+// of its own that is linked into place), so an empty prefs.db never comes from a first start
+// that was killed: an empty one has lost its contents. False when it could not be made.
+bool CreateDatabase(const fs::path& db) {
+    const fs::path temp = db.string() + ".new-" + std::to_string(::getpid());
+    std::error_code ec;
+    fs::remove(temp, ec);
+    fs::remove(temp.string() + "-journal", ec);
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(temp.c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbHandle handle(raw);
+    const bool ok = opened == SQLITE_OK &&
+                    ExecAll(handle.get(), "PRAGMA synchronous=FULL") == SQLITE_OK &&
+                    ExecAll(handle.get(), kSchema) == SQLITE_OK;
+    handle.reset();
+    bool linked = false;
+    if (ok) {
+        linked = ::link(temp.c_str(), db.c_str()) == 0 || errno == EEXIST;
+        if (linked) SyncDirectory(db.parent_path());
+    }
+    fs::remove(temp, ec);
+    fs::remove(temp.string() + "-journal", ec);
+    return linked;
 }
 
 }  // namespace
@@ -949,7 +1002,7 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const fs::path& dataD
         return nullptr;
     }
 
-    RemoveStaleKeyTemps(dataDir);
+    RemoveStaleTemps(dataDir);
     auto impl = std::make_unique<Impl>();
     auto key = LoadOrCreateKey(dataDir / kKeyFile);
     if (!key) return nullptr;
@@ -957,6 +1010,10 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const fs::path& dataD
     sodium_memzero(key->data(), key->size());
 
     const fs::path dbFile = dataDir / kDatabaseFile;
+    if (!fs::exists(dbFile, ec) && !CreateDatabase(dbFile)) {
+        LogError("could not create " + dbFile.string());
+        return nullptr;
+    }
     const std::string shape = DescribeShape(dbFile);
     if (shape.rfind("it is empty", 0) == 0) {
         // Nothing in it to keep, but the player's saved state is gone: say so.

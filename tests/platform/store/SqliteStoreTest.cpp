@@ -424,20 +424,25 @@ TEST_F(SqliteStoreTest, AnEmptyOrTruncatedFileIsReported) {
     }
 }
 
-TEST_F(SqliteStoreTest, StaleKeyTempFilesOfStoppedRunsAreRemoved) {
+TEST_F(SqliteStoreTest, TempFilesOfStoppedRunsAreRemoved) {
     const pid_t gone = fork();
     ASSERT_GE(gone, 0);
     if (gone == 0) _exit(0);
     waitpid(gone, nullptr, 0);
-    const fs::path stale = dir.path() / ("prefs.key.new-" + std::to_string(gone));
-    const fs::path running = dir.path() / ("prefs.key.new-" + std::to_string(getppid()));
-    const fs::path other = dir.path() / "prefs.key.new-notapid";
-    for (const fs::path& p : {stale, running, other}) WriteFile(p, "partial");
+    const std::string dead = std::to_string(gone);
+    const std::string alive = std::to_string(getppid());
+    const std::vector<std::string> stale = {"prefs.key.new-" + dead, "prefs.db.new-" + dead,
+                                            "prefs.db.new-" + dead + "-journal",
+                                            "prefs.db.salvage-" + dead,
+                                            "prefs.db.salvage-" + dead + "-work-wal"};
+    const std::vector<std::string> kept = {"prefs.key.new-" + alive, "prefs.db.salvage-" + alive,
+                                           "prefs.key.new-notapid", "prefs.db.new-" + dead + "x"};
+    for (const auto& names : {stale, kept})
+        for (const std::string& name : names) WriteFile(dir.path() / name, "partial");
     auto prefs = Open();
     ASSERT_TRUE(prefs);
-    EXPECT_FALSE(fs::exists(stale));
-    EXPECT_TRUE(fs::exists(running));
-    EXPECT_TRUE(fs::exists(other));
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
     EXPECT_EQ(ErrorLines(), 0);
 }
 

@@ -1,0 +1,75 @@
+// Built only for the web; see WebPage.h.
+#ifdef __EMSCRIPTEN__
+
+#include "app/WebPage.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "platform/engine/World.h"
+#include "platform/store/SaveStatus.h"
+
+// The page's side, in web/shell.html.
+EM_JS(int, koocheh_flush, (), { return Module.koochehFlush ? Module.koochehFlush() : 0; });
+EM_JS(void, koocheh_outcome, (int ok, const char* error), {
+    if (Module.koochehOutcome) Module.koochehOutcome(ok, UTF8ToString(error));
+});
+
+namespace web {
+namespace {
+
+// A frame longer than this (a background tab, a debugger) is played as this long.
+constexpr float kLongestFrame = 0.25f;
+
+bool flushWanted = false;
+
+void CommitSeen() {
+    flushWanted = true;
+}
+
+// One flush at a time; writes committed during a flush are taken by the next one.
+void FlushIfWanted() {
+    if (!flushWanted) return;
+    if (koocheh_flush()) flushWanted = false;
+}
+
+struct Frames {
+    engine::World* world = nullptr;
+    double last = 0;
+};
+
+void Frame(void* arg) {
+    Frames& f = *static_cast<Frames*>(arg);
+    const double now = emscripten_get_now();
+    const float seconds = static_cast<float>((now - f.last) / 1000.0);
+    f.last = now;
+    f.world->Step(std::clamp(seconds, 0.0f, kLongestFrame));
+    FlushIfWanted();
+}
+
+}  // namespace
+
+void KeepSavedStateInBrowser() {
+    store::SaveStatus::SetCommitListener(CommitSeen);
+    // The store may have just written its key file and schema.
+    flushWanted = true;
+    FlushIfWanted();
+}
+
+void ReportOutcome(bool ok, const std::string& error) {
+    koocheh_outcome(ok ? 1 : 0, error.c_str());
+}
+
+void RunFrames(engine::World& world) {
+    static Frames frames;
+    frames.world = &world;
+    frames.last = emscripten_get_now();
+    // The browser calls Frame once per display refresh; the game paces itself by frame time.
+    emscripten_set_main_loop_arg(Frame, &frames, 0, true);
+    __builtin_unreachable();
+}
+
+}  // namespace web
+
+#endif  // __EMSCRIPTEN__

@@ -1,0 +1,28 @@
+#pragma once
+
+// The game inside a web page (the WebAssembly build). The page's script (web/shell.html) mounts
+// the saved-state folder on IndexedDB before main() runs; these functions are the C++ side.
+// Only the WebAssembly build has them.
+
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace web {
+
+// Flushes the saved-state folder to IndexedDB after every committed write: a write is in
+// IndexedDB one flush after its commit (a few milliseconds); one that is still in flight when
+// the tab is closed may be lost, which no browser lets a page prevent. Also flushes when the
+// page is hidden or closed.
+void KeepSavedStateInBrowser();
+
+// Tells the page how an automation script ended (read by the page and the browser test).
+void ReportOutcome(bool ok, const std::string& error);
+
+// Runs `world` from the browser's frame callback and never returns; the objects on the
+// caller's stack stay alive, as the page never unloads its program.
+[[noreturn]] void RunFrames(engine::World& world);
+
+}  // namespace web
