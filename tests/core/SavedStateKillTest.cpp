@@ -98,7 +98,6 @@ TEST(SavedStateKillTest, PairsAreNeverTornAndNoAcknowledgedWriteIsLost) {
             if (episode != checkpoint) ++torn;
             // Steps after the last acknowledged one may have been kept unacknowledged.
             if (coin < acknowledged || episode < acknowledged) ++lost;
-
         }
         // Opening runs SQLite's integrity check, and salvages (with an error line) on a fault.
         if (storetest::ErrorLines() != 0) {
