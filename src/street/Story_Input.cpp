@@ -2,7 +2,9 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "dialogue/ConversationSystem.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "street/Story_CharacterMove.h"
@@ -83,7 +85,16 @@ void Story_Input::OnTimeTravelBrokeClick() {
     if (engine::AudioSource* sfx = _buttonSfx.Get()) sfx->Play();
     Story_GamePlay* game = Story_GamePlay::Instance();
     game->FreezeCharacter();
-    // The joke conversation comes with the conversation player; until then the press is told.
-    engine::Log::Info("TimeTravel: the machine sputters (no conversation to play yet)");
-    game->UnFreeze();
+    auto* conversations = Conversation::ConversationSystem::Instance();
+    if (!conversations || TimeTravelBrokeCons.empty()) {
+        engine::Log::Info("TimeTravel: the machine sputters (no conversation to play)");
+        game->UnFreeze();
+        return;
+    }
+    const int pick = engine::Random::Range(0, static_cast<int>(TimeTravelBrokeCons.size()));
+    const bool started = conversations->PlayConversationAsset(
+        TimeTravelBrokeCons[static_cast<std::size_t>(pick)], [](bool) {
+            if (Story_GamePlay* g = Story_GamePlay::Instance()) g->UnFreeze();
+        });
+    if (!started) game->UnFreeze();
 }

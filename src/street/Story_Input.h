@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
@@ -19,6 +22,8 @@ public:
     engine::Ref<engine::AudioSource> _buttonSfx;
     engine::Ref<engine::Button> LeftButton;
     engine::Ref<engine::Button> RightButton;
+    // The time-travel button's joke conversations (asset paths); one plays per press.
+    std::vector<std::string> TimeTravelBrokeCons;
     bool IsHide = false;
 
     void Start() override;
@@ -40,6 +45,7 @@ public:
             .Field("_buttonSfx", &Story_Input::_buttonSfx)
             .Field("LeftButton", &Story_Input::LeftButton)
             .Field("RightButton", &Story_Input::RightButton)
+            .Field("TimeTravelBrokeCons", &Story_Input::TimeTravelBrokeCons)
             .Action("OnTimeTravelBrokeClick", &Story_Input::OnTimeTravelBrokeClick)
             .Action("Hide", &Story_Input::Hide)
             .Action("Show", &Story_Input::Show);

@@ -383,3 +383,19 @@ TEST(StreetData, BadValuesAreToldAndTheNearestValidOneIsUsed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StreetTest, TheTimeTravelButtonActsOnlyWhileTheCharacterIsFree) {
+    Enter(0, 0);
+    // No conversation player in this street: the press is told and the freeze undone.
+    input->OnTimeTravelBrokeClick();
+    EXPECT_EQ(w.Count("TimeTravel: the machine sputters"), 1);
+    EXPECT_EQ(game->CurrentChracterState, State::Free);
+    EXPECT_FALSE(input->IsHide);
+    game->FreezeCharacter();
+    input->OnTimeTravelBrokeClick();
+    EXPECT_EQ(w.Count("TimeTravel: the machine sputters"), 1);
+}
+
+}  // namespace

@@ -7,7 +7,8 @@ Serves BUILD_DIR (koocheh.html and its files) on a loopback port, opens the page
 chromium driven over the DevTools protocol (on a pipe: no extra packages), runs the menu's
 automation script inside the page, checks the result the page reports, takes a screenshot and
 checks that it shows a picture, then opens the page again in the same browser profile with the
-follow-up script, which finds the music switch saved by the first run. Screenshots are kept in
+follow-up script, which finds the music switch saved by the first run, and last walks in the
+street. Screenshots are kept in
 WORK_DIR. Exits non-zero on the first failure.
 """
 
@@ -256,6 +257,8 @@ def main():
         run_script(browser, page_url(port, "--scene", "Core", "--script",
                                      "/tests/e2e/followup/menu_message.txt"),
                    os.path.join(work, "menu-reloaded.png"), "the follow-up after a reload")
+        run_script(browser, page_url(port, "--script", "/tests/web/street.txt"),
+                   os.path.join(work, "street.png"), "the walk in the street")
     except RuntimeError as e:
         print(f"browser test: {e}", file=sys.stderr)
         return 1
