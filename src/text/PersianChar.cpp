@@ -278,6 +278,7 @@ struct Utf8Codec {
         std::memcpy(q - 4, &units, 4);
         q -= LengthOf(x);
     }
+    static void PutBmp(char*& q, Entry x) { PutBack(q, x); }
 };
 
 struct Utf16Codec {
@@ -292,6 +293,8 @@ struct Utf16Codec {
         if (LengthOf(x) == 2) *--q = static_cast<char16_t>(x >> 16);
         *--q = static_cast<char16_t>(x);
     }
+    // A character of the BMP: one unit.
+    static void PutBmp(char16_t*& q, Entry x) { *--q = static_cast<char16_t>(x); }
 };
 
 static_assert(std::endian::native == std::endian::little, "PutBack copies the units as one word");
@@ -316,6 +319,28 @@ constexpr std::array<std::array<Entry, 4>, PersianChar::kRows> kFormUnits = [] {
     for (std::size_t r = 0; r < PersianChar::kRows; ++r) {
         for (std::size_t k = 0; k < 4; ++k) {
             t[r][k] = Codec::Encode(kTable[r][k + 2]) | ArabicClassBits(r);
+        }
+    }
+    return t;
+}();
+
+// The same forms indexed by joining alone, (joins the next letter) << 1 | (joined by the one
+// before), whatever the class: a right-joining letter ignores the first bit, the other rows
+// (marks, hamza, the rest) both. The lam-alef ligature is the one case it leaves out.
+template <class Codec>
+constexpr std::array<std::array<Entry, 4>, PersianChar::kRows> kJoinForms = [] {
+    std::array<std::array<Entry, 4>, PersianChar::kRows> t{};
+    for (std::size_t r = 0; r < PersianChar::kRows; ++r) {
+        const int kind = kTable[r][1] & 0xF;
+        for (std::size_t k = 0; k < 4; ++k) {
+            std::size_t which = 0;
+            if (kind == PersianChar::RIGHT_LEFT_CHAR || kind == PersianChar::RIGHT_LEFT_CHAR_LAM) {
+                which = k;
+            } else if (kind == PersianChar::RIGHT_NOLEFT_CHAR ||
+                       kind == PersianChar::RIGHT_NOLEFT_CHAR_ALEF) {
+                which = k & 1;
+            }
+            t[r][k] = kFormUnits<Codec>[r][which];
         }
     }
     return t;
@@ -648,16 +673,20 @@ private:
     std::size_t groupPairs_ = 0, pairCount_ = 0;
 };
 
-// Joining flags of U+0600..U+06FF (0 outside the table).
-constexpr std::array<std::uint16_t, 256> kPageFlags = [] {
-    std::array<std::uint16_t, 256> f{};
-    for (std::size_t r = 0; r < PersianChar::kRows; ++r) f[kTable[r][0] - 0x600] = kTable[r][1];
+// Joining flags of U+0600..U+06FF with the row in the bits above them (0 outside the table).
+constexpr int kRowShift = 16;
+constexpr std::array<std::uint32_t, 256> kPageInfo = [] {
+    std::array<std::uint32_t, 256> f{};
+    for (std::size_t r = 0; r < PersianChar::kRows; ++r) {
+        f[kTable[r][0] - 0x600] = kTable[r][1] | static_cast<std::uint32_t>(r) << kRowShift;
+    }
     return f;
 }();
 
 // Input readers. Every character of the table is one unit in UTF-16 and, in UTF-8, a two-byte
-// sequence with lead byte D8..DB, so letters are found without decoding: `FlagsAt` gives the
-// joining flags of the letter at q, 0 for anything else or at the end.
+// sequence with lead byte D8..DB, so letters are found without decoding: `Look` gives the
+// joining flags and the row of the letter at q in one read, 0 for anything else or at the
+// end, and `FlagsAt` the flags alone.
 struct Utf16Reader {
     using Unit = char16_t;
     static constexpr std::size_t kLetterUnits = 1;
@@ -675,10 +704,13 @@ struct Utf16Reader {
                            (c - 0x0660u < 13 && c != 0x066A);
         return digit ? q + 1 : q;
     }
-    static int FlagsAt(const char16_t* q, const char16_t* end) {
+    static std::uint32_t Look(const char16_t* q, const char16_t* end) {
         if (q >= end) return 0;
         const std::uint32_t r = static_cast<std::uint32_t>(*q) - 0x600;
-        return r < 256 ? kPageFlags[r] : 0;
+        return r < 256 ? kPageInfo[r] : 0;
+    }
+    static int FlagsAt(const char16_t* q, const char16_t* end) {
+        return static_cast<int>(Look(q, end) & 0xFFFF);
     }
     static std::size_t Row(const char16_t* q) { return *q - PersianChar::kFirst; }
     static text::Decoded Decode(const char16_t* q, const char16_t* end) {
@@ -713,20 +745,23 @@ struct Utf8Reader {
         if (b[0] == 0xD9) return b[1] - 0xA0u < 13 && b[1] != 0xAA ? q + 2 : q;  // U+0660..U+066C
         return q;
     }
-    // Flags by the two bytes (lead - D8) << 8 | second: a second byte that is no continuation
-    // byte reads as 0 like the rest, so one lookup also checks the sequence.
-    static constexpr std::array<std::uint16_t, 1024> kPairFlags = [] {
-        std::array<std::uint16_t, 1024> f{};
+    // Flags and row by the two bytes (lead - D8) << 8 | second: a second byte that is no
+    // continuation byte reads as 0 like the rest, so one lookup also checks the sequence.
+    static constexpr std::array<std::uint32_t, 1024> kPairInfo = [] {
+        std::array<std::uint32_t, 1024> f{};
         for (std::size_t k = 0; k < f.size(); ++k) {
-            if ((k & 0xC0) == 0x80) f[k] = kPageFlags[((k >> 8) << 6) | (k & 0x3F)];
+            if ((k & 0xC0) == 0x80) f[k] = kPageInfo[((k >> 8) << 6) | (k & 0x3F)];
         }
         return f;
     }();
-    static int FlagsAt(const char* q, const char* end) {
+    static std::uint32_t Look(const char* q, const char* end) {
         if (end - q < 2) return 0;
         const auto* b = reinterpret_cast<const unsigned char*>(q);
         const std::size_t key = ((static_cast<std::size_t>(b[0]) - 0xD8) << 8) | b[1];
-        return key < kPairFlags.size() ? kPairFlags[key] : 0;
+        return key < kPairInfo.size() ? kPairInfo[key] : 0;
+    }
+    static int FlagsAt(const char* q, const char* end) {
+        return static_cast<int>(Look(q, end) & 0xFFFF);
     }
     static std::size_t Row(const char* q) {
         const auto* b = reinterpret_cast<const unsigned char*>(q);
@@ -919,7 +954,74 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
 
     int prevF = 0;
     int curF = Reader::FlagsAt(p, end);
+
+    // The common case, Persian words and the spaces and half-spaces between them while nothing
+    // waits in the window, in a loop of its own: each letter takes its form from one read of
+    // the table and goes straight to its place. Anything else (digits, a letter whose form
+    // the window must see, other characters) is left at p for the general steps below.
+    const auto words = [&] {
+        const auto& joinForms = kJoinForms<Codec>;
+        typename Codec::Unit* o = f.out;
+        std::uint8_t strong = f.lastStrong, before = f.prev;
+        std::uint32_t info = Reader::Look(p, end);
+        while (true) {
+            const Unit* const next = p + Reader::kLetterUnits;
+            const std::uint32_t nextInfo = Reader::Look(next, end);
+            const int cf = static_cast<int>(info & 0xFFFF);
+            const int nf = static_cast<int>(nextInfo & 0xFFFF);
+            const std::size_t j = static_cast<std::size_t>(prevF >> 7) & 1;
+            if ((cf & 0xF) == PC::RIGHT_LEFT_CHAR_LAM && (nf & 0xF) == PC::RIGHT_NOLEFT_CHAR_ALEF) {
+                Codec::PutBmp(o, forms[nextInfo >> kRowShift][2 + j]);  // an Arabic letter
+                strong = before = bd::AL;
+                prevF = nf;  // the next character sees the alef
+                p = next + Reader::kLetterUnits;
+                info = Reader::Look(p, end);
+            } else {
+                std::uint32_t joins = nextInfo >> 11 & 1;
+                if (nf == PC::TASHKEEL) {  // one mark is looked past
+                    joins = Reader::Look(next + Reader::kLetterUnits, end) >> 11 & 1;
+                }
+                const Entry x = joinForms[info >> kRowShift][joins << 1 | j];
+                if (!(x & (kArabicLetter | kArabicMark))) break;
+                Codec::PutBmp(o, x);
+                if (x & kArabicLetter) strong = before = bd::AL;
+                if (cf != PC::TASHKEEL) prevF = cf;
+                p = next;
+                info = nextInfo;
+            }
+            // A half-space only between letters: elsewhere the window gives it its level.
+            while (info == 0 && p < end) {
+                const Unit* past;
+                if (*p == ' ') {
+                    Codec::PutBmp(o, Codec::Encode(' '));
+                    before = bd::WS;
+                    past = p + 1;
+                } else if ((past = Reader::ZwnjEnd(p, end)) != p) {
+                    const std::uint32_t after = Reader::Look(past, end);
+                    if (!after || !(forms[after >> kRowShift][0] & (kArabicLetter | kArabicMark))) {
+                        break;
+                    }
+                    Codec::PutBmp(o, Codec::Encode(0x200C));
+                } else {
+                    break;
+                }
+                prevF = 0;
+                p = past;
+                info = Reader::Look(p, end);
+            }
+            if (info == 0) break;
+        }
+        f.out = o;
+        f.lastStrong = strong;
+        f.prev = before;
+        curF = static_cast<int>(info & 0xFFFF);
+    };
+
     while (p < end) {
+        if (f.direct && curF != 0) {
+            words();
+            if (p >= end) break;
+        }
         if (Reader::MayStartDigit(p, curF) && f.direct && f.lastStrong == bd::AL) {
             const Unit* const n = number(p);
             if (n != p) {
