@@ -65,6 +65,38 @@ void BM_FrameChangingLabel(benchmark::State& s) { Frames(s, 1.0f, true); }
 
 }  // namespace
 
+// N labels on one object: a frame's cost per label stays the same as N grows (the object's
+// box and fade are found once for all of them, not once per label).
+void BM_FrameLabelsOnOneObject(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TestWorld w;
+    engine::SdlBackendOptions options;
+    options.headless = true;
+    options.audio = false;
+    std::string error;
+    auto backend = engine::CreateSdlBackend(options, error);
+    if (!backend) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    w.world().SetBackend(backend.get());
+    json components = {{{"type", "RectTransform"}, {"sizeDelta", {400, 60}}},
+                       {{"type", "CanvasGroup"}}};
+    for (int i = 0; i < state.range(0); ++i)
+        components.push_back({{"type", "Text"}, {"text", "Koocheh"}, {"fontSize", 20}});
+    const json labels = {{"name", "Labels"}, {"components", components}};
+    const json canvas = {{"name", "Canvas"},
+                         {"components", {{{"type", "Canvas"}}}},
+                         {"children", {labels}}};
+    w.LoadJson({{"objects", {canvas}}});
+    w.Frames(2);
+    for (auto _ : state) w.Frames(1);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    w.world().SetBackend(nullptr);
+}
+BENCHMARK(BM_FrameLabelsOnOneObject)->Arg(50)->Arg(800)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_FrameOpaquePicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameFadedPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameChangingLabel)->Unit(benchmark::kMillisecond);

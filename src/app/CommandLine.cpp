@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -38,6 +39,10 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& options, std::strin
                 return false;
             }
             out = argv[++i];
+            if (out.empty()) {
+                error = std::string(flag) + " needs a value, not an empty one";
+                return false;
+            }
             return true;
         };
         std::string text;
@@ -86,4 +91,23 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& options, std::strin
         }
     }
     return ParseResult::Run;
+}
+
+bool CheckPaths(const Options& options, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!options.dataDir.empty() && fs::exists(options.dataDir, ec) &&
+        !fs::is_directory(options.dataDir, ec)) {
+        error = "--data-dir " + options.dataDir + " is not a folder";
+        return false;
+    }
+    if (!options.screenshot.empty()) {
+        const fs::path parent = fs::path(options.screenshot).parent_path();
+        if (!parent.empty() && !fs::is_directory(parent, ec)) {
+            error = "--screenshot " + options.screenshot + ": there is no folder " +
+                    parent.string() + " to write it into";
+            return false;
+        }
+    }
+    return true;
 }

@@ -25,5 +25,10 @@ enum class ParseResult { Run, Help, Error };
 // Parses argv into `options`; on Error, `error` says what was wrong.
 ParseResult ParseCommandLine(int argc, char** argv, Options& options, std::string& error);
 
+// The folders the options name exist: --data-dir is a folder if it exists at all (the store
+// makes it otherwise), and --screenshot's file goes into a folder that is there. False, with
+// `error` saying which, when not.
+bool CheckPaths(const Options& options, std::string& error);
+
 // The usage text printed for --help and after a bad flag.
 const char* UsageText();

@@ -366,6 +366,10 @@ private:
 }  // namespace
 
 bool ScriptRunner::Load(const std::filesystem::path& file, std::string& error) {
+    if (std::error_code ec; std::filesystem::is_directory(file, ec)) {
+        error = file.string() + ": is a folder, not a script";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot read the script";
@@ -379,6 +383,8 @@ bool ScriptRunner::Load(const std::filesystem::path& file, std::string& error) {
 bool ScriptRunner::Parse(std::string_view text, std::string scriptName, std::string& error) {
     name_ = std::move(scriptName);
     commands_.clear();
+    // Editors may start a UTF-8 file with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int lineNumber = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -425,6 +431,8 @@ bool ScriptRunner::Parse(std::string_view text, std::string scriptName, std::str
             return bad("SECONDS is a number from 0 to 86400");
         if (c.name == "frames" && (!ParseNumber(a[0], frames) || frames < 0 || frames > 10'000'000))
             return bad("N is a whole number from 0 to 10000000");
+        if (c.name == "key" && !engine::Input::IsKnownKey(a[0]))
+            return bad("no key is named " + Quote(a[0]));
         if (c.name == "key" && a[1] != "down" && a[1] != "up") return bad("expected down or up");
         if (c.name == "expect-active" && a[1] != "true" && a[1] != "false")
             return bad("expected true or false");

@@ -67,6 +67,11 @@ int main(int argc, char** argv) {
             break;
     }
 
+    if (!CheckPaths(options, error)) {
+        std::fprintf(stderr, "koocheh: %s\n", error.c_str());
+        return 2;
+    }
+
     ScriptRunner script;
     if (!options.script.empty()) {
         if (!script.Load(options.script, error)) {
@@ -94,6 +99,7 @@ int main(int argc, char** argv) {
 #else
     sdlOptions.pace = !options.headless;
 #endif
+    sdlOptions.audio = !options.headless;
     sdlOptions.showColliders = options.showColliders;
     std::unique_ptr<engine::Backend> sdl = engine::CreateSdlBackend(sdlOptions, error);
     engine::HeadlessBackend nothing;

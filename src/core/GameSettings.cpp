@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include "platform/device/OpenURL.h"
+#include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -157,20 +157,19 @@ GameSettings GameSettings::FromJson(const nlohmann::json& j, std::vector<std::st
 
 bool GameSettings::Load(const std::filesystem::path& file) {
     const std::string name = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("Settings: cannot read " + name + "; playing on the defaults");
-        Reset();
-        return false;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) {
-        engine::Log::Error("Settings: " + name + " is not valid JSON; playing on the defaults");
+    engine::JsonProblem problem;
+    const std::optional<nlohmann::json> j = engine::ReadJsonFile(file, problem);
+    if (!j) {
+        engine::Log::Error(
+            "Settings: " +
+            (problem.pointer ? engine::DescribeJsonProblem(name, problem)
+                             : "cannot read " + name + " (" + problem.message + ")") +
+            "; playing on the defaults");
         Reset();
         return false;
     }
     std::vector<std::string> problems;
-    Current() = FromJson(j, problems);
+    Current() = FromJson(*j, problems);
     if (problems.empty()) return true;
     std::string line = "Settings: " + name + ": ";
     for (std::size_t i = 0; i < problems.size(); ++i) line += (i ? "; " : "") + problems[i];

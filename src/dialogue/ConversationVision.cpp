@@ -131,6 +131,7 @@ void ConversationVision::Active(ConversationAvatar* ca, const std::string& clip,
     }
     _currentAvatar = ca;
     if (ca) ca->Active(AvatarPlaceRect.Get(), currentFace);
+    if (engine::GameObject* tail = Tail.Get()) tail->SetActive(ca != nullptr);
 
     _currentTT = tt;
     messageShowEnd = false;

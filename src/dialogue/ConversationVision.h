@@ -34,6 +34,7 @@ public:
     float EachLetterTypeTime = 0.05f;  // seconds per character of a line without a voice clip
     engine::Ref<engine::Animator> BaseAnimator;
     engine::Ref<engine::AudioSource> AudioPlayer;
+    engine::Ref<engine::GameObject> Tail;  // the box's pointer to the portrait; off for narration
     // The font sizes below are those of a phone canvas about 870 units wide; the label gets
     // them times this, for our 1920-wide one.
     float FontScale = 1;
@@ -87,6 +88,7 @@ public:
             .Field("EachLetterTypeTime", &ConversationVision::EachLetterTypeTime)
             .Field("BaseAnimator", &ConversationVision::BaseAnimator)
             .Field("AudioPlayer", &ConversationVision::AudioPlayer)
+            .Field("Tail", &ConversationVision::Tail)
             .Field("FontScale", &ConversationVision::FontScale)
             .Action("EndStartAnimation", &ConversationVision::EndStartAnimation)
             .Action("OnEndAniamtion", &ConversationVision::OnEndAniamtion);

@@ -71,7 +71,8 @@ struct engine::FieldCodec<story::DataAsset<T>> {
         v.path.clear();
         v.value.reset();
         if (j.is_null()) return;
-        if (j.is_string()) v.path = j.get<std::string>();
+        // One file, one name: the path identifies the asset (recording writes it back there).
+        if (j.is_string()) v.path = c.CanonicalAsset(j.get<std::string>());
         auto value = std::make_shared<T>();
         FieldCodec<T>::Read(j, *value, c, p);
         v.value = std::move(value);

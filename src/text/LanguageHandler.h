@@ -78,5 +78,7 @@ template <>
 struct EnumNames<LanguageHandler::Language> {
     static constexpr std::array<std::string_view, 5> names{"Persian", "English", "French", "German",
                                                            "Spanish"};
+    // A scene default past the names reaches the handler, which reports it and uses Persian.
+    static constexpr bool anyNumber = true;
 };
 }  // namespace engine

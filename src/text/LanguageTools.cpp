@@ -15,8 +15,9 @@ const char* const kLanguageTypes[] = {"English", "Persian"};
 const char* const kCategories[] = {"UI", "Dialogues", "Names"};
 
 void Problem(const std::string& where, const std::string& what) {
-    engine::Log::Error(std::string("Reading file error: ") + StringTable::kResourcePath + " " +
-                       where + ": " + what);
+    engine::Log::Error("Reading file error: " +
+                       engine::ResourceAssetPath(StringTable::kResourcePath) + " at " +
+                       (where.empty() ? "/" : where) + ": " + what);
 }
 
 const std::string* StringAt(const Json& j, const char* key) {
@@ -52,6 +53,15 @@ StringTable Parse(const Json& root) {
         const int type = l.is_object() ? NameIndex(l, "Type", kLanguageTypes) : -1;
         if (!name || !abbreviation || abbreviation->empty() || type < 0) {
             Problem(where, "expected Name, AbbreviationName and Type (English or Persian)");
+            continue;
+        }
+        const char* badFlag = nullptr;
+        for (const char* flag : {"IsAlignRight", "RTLRequired"}) {
+            const auto it = l.find(flag);
+            if (!badFlag && it != l.end() && !it->is_boolean()) badFlag = flag;
+        }
+        if (badFlag) {
+            Problem(where + "/" + badFlag, "expected true or false");
             continue;
         }
         LanguageClass language;
@@ -125,11 +135,12 @@ void StringTable::Reset() {
 }
 
 StringTable StringTable::Load(const std::filesystem::path& contentRoot) {
-    std::string error;
+    engine::JsonProblem problem;
     const std::optional<Json> root =
-        engine::ReadJsonAsset(contentRoot, engine::ResourceAssetPath(kResourcePath), error);
+        engine::ReadJsonAsset(contentRoot, engine::ResourceAssetPath(kResourcePath), problem);
     if (!root) {
-        engine::Log::Error("Reading file error: " + error);
+        if (problem.pointer) Problem(*problem.pointer, problem.message);
+        else engine::Log::Error("Reading file error: " + problem.message);
         return {};
     }
     return Parse(*root);

@@ -30,3 +30,28 @@ expect(1 "missing.txt: cannot read the script"
 expect(2 "--headless"
        ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY SDL_VIDEODRIVER=x11
        ${GAME} --frames 1 --data-dir ${WORK}/data)
+
+# Paths that cannot be what they are meant to be stop the run before it starts.
+file(WRITE ${WORK}/plain-file "not a folder")
+expect(2 "--data-dir .*plain-file is not a folder"
+       ${GAME} --headless --frames 1 --data-dir ${WORK}/plain-file)
+# (through a shell: CMake drops empty arguments)
+expect(2 "--data-dir needs a value, not an empty one"
+       sh -c "'${GAME}' --headless --frames 1 --data-dir ''")
+expect(2 "there is no folder .*no-such-folder to write it into"
+       ${GAME} --headless --frames 1 --data-dir ${WORK}/data
+       --screenshot ${WORK}/no-such-folder/shot.png)
+if(EXISTS ${WORK}/no-such-folder)
+    message(FATAL_ERROR "--screenshot made the folder it was given")
+endif()
+file(MAKE_DIRECTORY ${WORK}/scripts)
+expect(1 "scripts: is a folder, not a script"
+       ${GAME} --headless --data-dir ${WORK}/data --script ${WORK}/scripts)
+file(WRITE ${WORK}/nokey.txt "key NOKEY down\n")
+expect(1 "nokey.txt:1: key NOKEY down: no key is named \"NOKEY\""
+       ${GAME} --headless --data-dir ${WORK}/data --script ${WORK}/nokey.txt)
+# A byte-order mark before the first command is no part of it.
+string(ASCII 239 187 191 bom)
+file(WRITE ${WORK}/bom.txt "${bom}frames 1\nexpect-scene Nowhere\n")
+expect(1 "bom.txt:2: expect-scene Nowhere"
+       ${GAME} --headless --data-dir ${WORK}/data --script ${WORK}/bom.txt)

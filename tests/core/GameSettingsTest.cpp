@@ -91,7 +91,7 @@ TEST(GameSettingsTest, ABadFileGivesOneErrorLineAndTheRestOfItStillCounts) {
         std::string text;
         const char* says;
     };
-    for (const Case& c : {Case{"{\"Store\": ", "is not valid JSON"},
+    for (const Case& c : {Case{"{\"Store\": ", "settings.json at /Store: not valid JSON"},
                           Case{R"({"Store": "Myket", "MainMusic": {"MaxVolume": 7, "X": 1}})",
                                "/MainMusic/MaxVolume"}}) {
         engine::Log::ClearCaptured();

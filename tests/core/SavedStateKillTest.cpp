@@ -44,14 +44,17 @@ std::string CheckFor(int32_t n) {
     }
 }
 
+// A kill is no power cut: what the killed process wrote is in the kernel either way, so a
+// memory file system gives the same outcome without waiting on the disk for every step.
+std::filesystem::path KillBase() {
+    std::error_code ec;
+    return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                         : std::filesystem::temp_directory_path();
+}
+
 TEST(SavedStateKillTest, PairsAreNeverTornAndNoAcknowledgedWriteIsLost) {
     engine::Log::SetCapture(true);
-    // A kill is no power cut: what the killed process wrote is in the kernel either way, so a
-    // memory file system gives the same outcome without waiting on the disk for every step.
-    std::error_code ec;
-    storetest::TempDir dir(std::filesystem::is_directory("/dev/shm", ec)
-                               ? std::filesystem::path("/dev/shm")
-                               : std::filesystem::temp_directory_path());
+    storetest::TempDir dir(KillBase());
     std::mt19937 random(20261224);
     std::uniform_int_distribution<int> delayUs(0, 3000);
     int torn = 0, lost = 0, integrity = 0, whileWriting = 0, afterAStep = 0;
@@ -115,6 +118,54 @@ TEST(SavedStateKillTest, PairsAreNeverTornAndNoAcknowledgedWriteIsLost) {
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(integrity, 0);
+}
+
+// The loop above meets a first start only once: here every kill lands on a fresh folder, while
+// the key file and the database are being made (or just after), and the next start must find
+// nothing damaged, lost or left to report.
+TEST(SavedStateKillTest, AKilledFirstStartLeavesNothingDamaged) {
+    engine::Log::SetCapture(true);
+    std::mt19937 random(20261225);
+    std::uniform_int_distribution<int> delayUs(0, 3000);
+    for (int kill = 0; kill < 60; ++kill) {
+        storetest::TempDir dir(KillBase());
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            WriteForever(dir.path(), pipeFds[1]);
+        }
+        close(pipeFds[1]);
+        usleep(static_cast<useconds_t>(delayUs(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << WEXITSTATUS(status);
+        close(pipeFds[0]);
+
+        engine::Log::ClearCaptured();
+        {
+            auto prefs = store::SqlitePreferences::Open(dir.path());
+            ASSERT_TRUE(prefs);
+            store::Preferences::Install(&prefs->Plain(), &prefs->Protected());
+            const int32_t coin = UserData::GetInt("Coin", 0);
+            const std::string check = UserData::GetString(kCheckName, "");
+            EXPECT_TRUE((coin == 0 && check.empty()) || check == CheckFor(coin)) << kill;
+            EXPECT_EQ(story::SavedPosition::Episode(kSaveName),
+                      story::SavedPosition::CheckPoint(kSaveName))
+                << kill;
+            store::Preferences::Install(nullptr, nullptr);
+        }
+        for (const engine::LogLine& line : engine::Log::Captured()) {
+            if (line.level == engine::LogLevel::Error)
+                ADD_FAILURE() << "after kill " << kill << ": " << line.text;
+        }
+        EXPECT_EQ(storetest::RawDb(dir.path() / "prefs.db").IntegrityCheck(), "ok") << kill;
+    }
+    engine::Log::SetCapture(false);
+    engine::Log::ClearCaptured();
 }
 
 }  // namespace

@@ -321,6 +321,7 @@ TEST_F(ConversationTest, SameSpeakerGoesOnWithoutHiding) {
                                                Line(1, VisionAlign::Left, "چهار")})));
     ASSERT_TRUE(WaitForTap());
     ConversationAvatar* first = right->CurrentAvatar();
+    EXPECT_TRUE(right->Tail->activeSelf());
     TapScreen();
     // The same speaker on the same side: the next line types at once in the panel that stays.
     EXPECT_EQ(system->CurrentLine(), 1);
@@ -379,6 +380,7 @@ TEST_F(ConversationTest, BadLinesAndEmptyConversations) {
     ASSERT_TRUE(system->PlayConversation(Data({Line(7, VisionAlign::Right, "کسی نیست؟")})));
     ASSERT_TRUE(WaitForTap());
     EXPECT_EQ(right->CurrentAvatar(), nullptr);
+    EXPECT_FALSE(right->Tail->activeSelf());  // the box points at no portrait
     EXPECT_EQ(w.Count("Conversation (unnamed): line 0 names avatar 7 of 2; shown without a portrait"), 1);
     EXPECT_EQ(PlayThrough(), 1);
 }

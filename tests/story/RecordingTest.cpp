@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -188,6 +190,75 @@ TEST_F(RecordingTest, EpisodesSharingAnAssetFileRecordIntoOneRecord) {
     Play("in one");
     EXPECT_EQ(Events(Reload("data/Story/Shared.json")),
               (std::vector<std::vector<std::string>>{{"in two"}, {"in one"}}));
+}
+
+TEST_F(RecordingTest, OneAssetNamedTwoWaysIsOneRecord) {
+    content.Write("data/Story/Shared.json", CheckPointAsset("S", {}, true).dump());
+    StoryData::SetRecordingAllowed(true);
+    const json episodes = json::array({EpisodeEntry("E01", 2, "data/Story/Shared.json"),
+                                       EpisodeEntry("E02", 2, "data/Story/./Shared.json")});
+    SavePosition(1, 0);
+    ASSERT_TRUE(w.LoadJson(StoryScene(episodes)));
+    w.Frames(1);
+    EXPECT_EQ(StoryData::Instance()->Episodes[1].Data.path, "data/Story/Shared.json");
+    Play("in two");
+    StoryData::Instance()->Play(0, 1);
+    Play("in one");
+    EXPECT_EQ(Events(Reload("data/Story/Shared.json")),
+              (std::vector<std::vector<std::string>>{{"in two"}, {"in one"}}));
+}
+
+// Another process swaps the asset's folder for a link to a folder outside content/, and back,
+// as fast as it can while the game writes: a write lands inside content/ or fails, never
+// outside.
+TEST(ContentFileTest, AFolderSwappedForALinkNeverTakesAWriteOutside) {
+    ScratchContent content;
+    ScratchContent outside;
+    content.Write("data/Story/E.json", "old");
+    const auto victim = outside.Write("Story/E.json", "keep");
+    const auto folder = content.root() / "data" / "Story";
+    const auto moved = content.root() / "data" / "Story.real";
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> swaps{0};
+    std::thread swapper([&] {
+        while (!stop) {
+            std::error_code ec;
+            std::filesystem::rename(folder, moved, ec);
+            std::filesystem::create_directory_symlink(outside.root() / "Story", folder, ec);
+            std::filesystem::remove(folder, ec);
+            std::filesystem::rename(moved, folder, ec);
+            ++swaps;
+        }
+    });
+    int written = 0;
+    std::string error;
+    for (int i = 0; i < 2000; ++i) {
+        if (story::ReplaceContentFile(content.root(), "data/Story/E.json", "new", error))
+            ++written;
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_GT(swaps.load(), 0);
+    EXPECT_GT(written, 0);
+    EXPECT_EQ(ReadFile(victim), "keep");
+    EXPECT_EQ(outside.Files(), std::vector<std::string>{"Story/E.json"});
+    EXPECT_EQ(content.Read("data/Story/E.json"), "new");
+    EXPECT_EQ(content.Files(), std::vector<std::string>{"data/Story/E.json"});
+}
+
+TEST(ContentFileTest, TempFilesOfKilledWritesAreRemovedOnTheNextWrite) {
+    ScratchContent content;
+    content.Write("data/E01.json", "old");
+    for (const char* f : {"data/.E01.json.a1B2c3", "data/.E01.json.zzzzzz", "data/.E01.json.long7x7",
+                          "data/.E02.json.a1B2c3", "data/E01.json.a1B2c3"})
+        content.Write(f, "left over");
+    std::string error;
+    ASSERT_TRUE(story::ReplaceContentFile(content.root(), "data/E01.json", "new", error)) << error;
+    auto files = content.Files();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"data/.E01.json.long7x7", "data/.E02.json.a1B2c3",
+                                               "data/E01.json", "data/E01.json.a1B2c3"}));
 }
 
 TEST(ContentFileTest, ReplacesOnlyExistingFilesInsideTheContentFolder) {

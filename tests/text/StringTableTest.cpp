@@ -141,4 +141,28 @@ TEST(StringTableLoad, BadFilesGiveWhatCanBeReadAndALogLine) {
     engine::Log::ClearCaptured();
 }
 
+// A flag written as a number once threw out of the reader and ended the game.
+TEST(StringTableLoad, AFlagOfTheWrongTypeIsOneLineAndTheRestIsKept) {
+    engine::Log::SetCapture(true);
+    engine::Log::ClearCaptured();
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("koocheh-flags-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "data/LanguageSystem");
+    std::ofstream(root / "data/LanguageSystem/StringTable.json") << R"({"Languages": [
+        {"Name": "Persian", "AbbreviationName": "FA", "Type": "Persian", "IsAlignRight": 1},
+        {"Name": "English", "AbbreviationName": "EN", "Type": "English", "RTLRequired": false}],
+      "Words": [{"WordTag": "A", "Category": "UI", "Text": {"FA": "الف", "EN": "a"}}]})";
+    const StringTable t = StringTable::Load(root);
+    ASSERT_EQ(t.MyLanguage.size(), 1u);
+    EXPECT_EQ(t.MyLanguage[0].AbbreviationName, "EN");
+    EXPECT_EQ(t.MyLanguage[0].Database.GetTranslation("A"), "a");
+    ASSERT_EQ(engine::Log::Captured().size(), 1u);
+    EXPECT_EQ(engine::Log::Captured()[0].text,
+              "Reading file error: data/LanguageSystem/StringTable.json at "
+              "/Languages/0/IsAlignRight: expected true or false");
+    std::filesystem::remove_all(root);
+    engine::Log::SetCapture(false);
+    engine::Log::ClearCaptured();
+}
+
 }  // namespace

@@ -19,8 +19,10 @@ LogState& State() {
 void Write(LogLevel level, std::string_view line) {
     LogState& s = State();
     if (s.echo) {
-        std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "[error] " : "",
-                     static_cast<int>(line.size()), line.data());
+        const char* mark = level == LogLevel::Error     ? "[error] "
+                           : level == LogLevel::Warning ? "[warning] "
+                                                        : "";
+        std::fprintf(stderr, "%s%.*s\n", mark, static_cast<int>(line.size()), line.data());
     }
     if (s.capture) s.lines.push_back({level, std::string(line)});
 }
@@ -28,6 +30,7 @@ void Write(LogLevel level, std::string_view line) {
 }  // namespace
 
 void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
+void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 void Log::SetEcho(bool echo) { State().echo = echo; }
 void Log::SetCapture(bool capture) { State().capture = capture; }

@@ -2,12 +2,58 @@
 
 #include <algorithm>
 
+#include "platform/engine/Assets.h"
+
 namespace engine {
+
+std::string LoadContext::CanonicalAsset(const std::string& assetPath) const {
+    return contentRoot ? CanonicalAssetPath(*contentRoot, assetPath) : assetPath;
+}
+
+std::optional<Json> LoadContext::EnterAsset(const std::string& assetPath,
+                                            const std::string& pointer) {
+    if (!contentRoot) {
+        Fail(pointer, "no content folder to read \"" + assetPath + "\" from");
+        return std::nullopt;
+    }
+    const std::string name = CanonicalAsset(assetPath);
+    const auto same = [&](const auto& entry) { return entry.first == name; };
+    if (auto it = std::find_if(assetChain_.begin(), assetChain_.end(), same);
+        it != assetChain_.end()) {
+        std::string chain;
+        for (; it != assetChain_.end(); ++it) chain += it->first + " -> ";
+        Fail(pointer, "data assets name each other in a cycle: " + chain + name);
+        return std::nullopt;
+    }
+    if (assetChain_.size() >= kMaxAssetChain) {
+        Fail(pointer, "more than " + std::to_string(kMaxAssetChain) +
+                          " data assets named one inside the other");
+        return std::nullopt;
+    }
+    JsonProblem problem;
+    std::optional<Json> asset = ReadJsonAsset(*contentRoot, assetPath, problem);
+    if (!asset) {
+        if (problem.pointer) errors.push_back({name, *problem.pointer, problem.message});
+        else Fail(pointer, problem.message);
+        return std::nullopt;
+    }
+    assetChain_.emplace_back(name, file);
+    file = name;
+    return asset;
+}
+
+void LoadContext::LeaveAsset() {
+    file = assetChain_.back().second;
+    assetChain_.pop_back();
+}
 
 void ReadFields(const std::vector<FieldInfo>& fields, void* object, const Json& j,
                 LoadContext& c, const std::string& p,
                 std::initializer_list<std::string_view> skip) {
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        // Named, not bound: lambdas below capture it.
+        const std::string& key = item.key();
+        const Json& value = item.value();
         if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
         auto it = std::find_if(fields.begin(), fields.end(),
                                [&name = key](const FieldInfo& f) { return f.name == name; });

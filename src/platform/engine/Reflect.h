@@ -2,6 +2,7 @@
 
 #include <array>
 #include <concepts>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,13 +48,31 @@ public:
     std::vector<Error> errors;
     std::vector<Link> links;
     GameObject* prefabRoot = nullptr;
-    // Reads a JSON file under content/ by asset path; nullopt (and an error) when it cannot.
-    std::function<std::optional<Json>(const std::string& assetPath, std::string& error)> readAsset;
+    // Where named assets are read from; without it a string is never an asset name.
+    std::optional<std::filesystem::path> contentRoot;
+    // Objects being built, outermost first, prefabs included (the loader bounds it).
+    int objectDepth = 0;
 
     bool ok() const { return errors.empty(); }
     void Fail(const std::string& pointer, std::string message) {
         errors.push_back({file, pointer, std::move(message)});
     }
+
+    // The one name of an asset path (see CanonicalAssetPath); as written without contentRoot.
+    std::string CanonicalAsset(const std::string& assetPath) const;
+    // Reads the asset that `pointer` names, for the caller to read in place. On success the
+    // asset is entered: `file` names it (canonically) until LeaveAsset. Otherwise the problem
+    // is recorded and nullopt returned: a missing asset, one that is not JSON (named at its
+    // own pointer), an asset that names itself through any chain of assets, or a chain longer
+    // than kMaxAssetChain.
+    std::optional<Json> EnterAsset(const std::string& assetPath, const std::string& pointer);
+    void LeaveAsset();
+
+    static constexpr std::size_t kMaxAssetChain = 16;
+
+private:
+    // The assets being read, outermost first, with the file each one was named from.
+    std::vector<std::pair<std::string, std::string>> assetChain_;
 };
 
 // Names for the members of an enumeration stored in scene files by name (values 0..N-1).
@@ -145,7 +164,17 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             }
         }
         U raw{};
+        const std::size_t before = c.errors.size();
         FieldCodec<U>::Read(j, raw, c, p);
+        if (c.errors.size() != before) return;
+        if constexpr (NamedEnum<E> && !requires { EnumNames<E>::anyNumber; }) {
+            // Code indexes tables by these values: a number outside the names is no member
+            // (unless the type says its reader copes, with `anyNumber`).
+            if (!std::in_range<std::size_t>(raw) ||
+                static_cast<std::size_t>(raw) >= EnumNames<E>::names.size())
+                return c.Fail(p, "expected a member's name or a number from 0 to " +
+                                     std::to_string(EnumNames<E>::names.size() - 1));
+        }
         v = static_cast<E>(raw);
     }
     static void Visit(E&, RefVisitor&) {}
@@ -317,17 +346,11 @@ void ReadFields(const std::vector<FieldInfo>& fields, void* object, const Json& 
 // is not such a name, for the caller to read `j` itself.
 template <class ReadInline>
 bool ReadNamedAsset(const Json& j, LoadContext& c, const std::string& p, ReadInline&& readInline) {
-    if (!j.is_string() || !c.readAsset) return false;
-    std::string error;
-    auto asset = c.readAsset(j.get<std::string>(), error);
-    if (!asset) {
-        c.Fail(p, error);
-        return true;
-    }
-    const std::string outer = c.file;
-    c.file = j.get<std::string>();
+    if (!j.is_string() || !c.contentRoot) return false;
+    std::optional<Json> asset = c.EnterAsset(j.get<std::string>(), p);
+    if (!asset) return true;
     readInline(*asset);
-    c.file = outer;
+    c.LeaveAsset();
     return true;
 }
 

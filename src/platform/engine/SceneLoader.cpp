@@ -1,8 +1,5 @@
 #include "platform/engine/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/engine/Assets.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
@@ -19,6 +16,13 @@ bool IsObjectKey(std::string_view key) {
         if (k == key) return true;
     }
     return false;
+}
+
+// A member of an object, or an empty array when it has none, copying neither.
+const Json& MemberOrEmpty(const Json& j, const char* key) {
+    static const Json kEmpty = Json::array();
+    const auto it = j.find(key);
+    return it != j.end() ? *it : kEmpty;
 }
 
 void ReadTransform(const Json& j, Transform& t, LoadContext& c, const std::string& p) {
@@ -40,9 +44,7 @@ SceneLoader::SceneLoader(World& world, std::filesystem::path contentRoot)
 LoadContext SceneLoader::NewContext(std::string fileLabel) {
     LoadContext c;
     c.file = std::move(fileLabel);
-    c.readAsset = [root = contentRoot_](const std::string& path, std::string& error) {
-        return ReadJsonAsset(root, path, error);
-    };
+    c.contentRoot = contentRoot_;
     return c;
 }
 
@@ -75,21 +77,13 @@ std::unique_ptr<Scene> SceneLoader::LoadFile(const std::filesystem::path& file,
     std::string label = file.string();
     const std::string root = contentRoot_.string() + "/";
     if (label.starts_with(root)) label = label.substr(root.size());
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("Load failed: " + label + " at /: cannot read the file");
+    JsonProblem problem;
+    const std::optional<Json> json = ReadJsonFile(file, problem);
+    if (!json) {
+        Log::Error("Load failed: " + DescribeJsonProblem(label, problem));
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json json;
-    try {
-        json = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        Log::Error("Load failed: " + label + " at /: not valid JSON (" + e.what() + ")");
-        return nullptr;
-    }
-    return Build(json, label, std::move(sceneName));
+    return Build(*json, label, std::move(sceneName));
 }
 
 std::unique_ptr<Scene> SceneLoader::Build(const Json& json, const std::string& fileLabel,
@@ -102,7 +96,7 @@ std::unique_ptr<Scene> SceneLoader::Build(const Json& json, const std::string& f
         for (const auto& [key, value] : json.items()) {
             if (key != "objects") c.Fail("/" + key, "unknown field \"" + key + "\"");
         }
-        const Json& objects = json.value("objects", Json::array());
+        const Json& objects = MemberOrEmpty(json, "objects");
         if (!objects.is_array()) {
             c.Fail("/objects", "expected an array");
         } else {
@@ -128,32 +122,51 @@ std::unique_ptr<GameObject> SceneLoader::BuildObject(const Json& source, LoadCon
         c.Fail(p, "expected an object");
         return nullptr;
     }
+    if (c.objectDepth >= kMaxObjectDepth) {
+        c.Fail(p, "objects nested deeper than " + std::to_string(kMaxObjectDepth));
+        return nullptr;
+    }
+    ++c.objectDepth;
+    GameObject* outerPrefab = c.prefabRoot;
+    bool enteredPrefab = false;
+    // Every way out restores what the outer object reads with.
+    struct Restore {
+        LoadContext& c;
+        GameObject* prefabRoot;
+        bool& entered;
+        ~Restore() {
+            if (entered) c.LeaveAsset();
+            c.prefabRoot = prefabRoot;
+            --c.objectDepth;
+        }
+    } restore{c, outerPrefab, enteredPrefab};
+
     const Json* j = &source;
     Json merged;
-    const std::string outerFile = c.file;
-    GameObject* outerPrefab = c.prefabRoot;
-    const bool isPrefab = source.contains("prefab");
+    const auto prefabField = source.find("prefab");
+    const bool isPrefab = prefabField != source.end();
     if (isPrefab) {
-        const Json& path = source["prefab"];
-        if (!path.is_string()) {
+        if (!prefabField->is_string()) {
             c.Fail(p + "/prefab", "expected an asset path");
             return nullptr;
         }
-        std::string error;
-        auto prefab = c.readAsset(path.get<std::string>(), error);
-        if (!prefab || !prefab->is_object()) {
-            c.Fail(p + "/prefab", prefab ? "a prefab must be an object" : error);
-            return nullptr;
-        }
-        merged = *prefab;
         for (const auto& [key, value] : source.items()) {
-            if (key == "prefab") continue;
             if (key == "components" || key == "children") {
                 c.Fail(p + "/" + key, "a prefab instance may only change name, tag, active and "
                                       "transform");
                 return nullptr;
             }
-            merged[key] = value;
+        }
+        std::optional<Json> prefab = c.EnterAsset(prefabField->get<std::string>(), p + "/prefab");
+        if (!prefab) return nullptr;
+        enteredPrefab = true;
+        if (!prefab->is_object()) {
+            c.Fail("", "a prefab must be an object");
+            return nullptr;
+        }
+        merged = std::move(*prefab);
+        for (const auto& [key, value] : source.items()) {
+            if (key != "prefab") merged[key] = value;
         }
         j = &merged;
     }
@@ -172,7 +185,6 @@ std::unique_ptr<GameObject> SceneLoader::BuildObject(const Json& source, LoadCon
     if (isPrefab) c.prefabRoot = object.get();
     // Inside a prefab, pointers are the prefab file's own.
     const std::string at = isPrefab ? std::string() : p;
-    if (isPrefab) c.file = source["prefab"].get<std::string>();
 
     if (j->contains("tag")) FieldCodec<std::string>::Read((*j)["tag"], object->tag, c, at + "/tag");
     bool active = true;
@@ -182,7 +194,7 @@ std::unique_ptr<GameObject> SceneLoader::BuildObject(const Json& source, LoadCon
     if (j->contains("transform"))
         ReadTransform((*j)["transform"], object->transform, c, at + "/transform");
 
-    const Json& components = j->value("components", Json::array());
+    const Json& components = MemberOrEmpty(*j, "components");
     if (!components.is_array()) c.Fail(at + "/components", "expected an array");
     for (std::size_t i = 0; c.ok() && components.is_array() && i < components.size(); ++i) {
         const Json& cj = components[i];
@@ -212,7 +224,7 @@ std::unique_ptr<GameObject> SceneLoader::BuildObject(const Json& source, LoadCon
         object->AddComponent(std::move(component), type->hooks);
     }
 
-    const Json& children = j->value("children", Json::array());
+    const Json& children = MemberOrEmpty(*j, "children");
     if (!children.is_array()) c.Fail(at + "/children", "expected an array");
     for (std::size_t i = 0; c.ok() && children.is_array() && i < children.size(); ++i) {
         auto child = BuildObject(children[i], c, at + "/children/" + std::to_string(i), scene,
@@ -220,8 +232,6 @@ std::unique_ptr<GameObject> SceneLoader::BuildObject(const Json& source, LoadCon
         if (child) object->children_.push_back(std::move(child));
     }
 
-    c.file = outerFile;
-    c.prefabRoot = outerPrefab;
     return c.ok() ? std::move(object) : nullptr;
 }
 

@@ -33,6 +33,10 @@ public:
 
     LoadContext NewContext(std::string fileLabel);
 
+    // Objects inside objects, through prefabs too; deeper content is refused, so that building
+    // and walking a scene never recurses far.
+    static constexpr int kMaxObjectDepth = 64;
+
 private:
     std::unique_ptr<GameObject> BuildObject(const Json& j, LoadContext& c, const std::string& p,
                                             Scene& scene, GameObject* parent);

@@ -68,4 +68,24 @@ void Input::SetKey(std::string_view key, bool held) {
 
 void Input::Reset() { State() = InputState{}; }
 
+bool Input::IsKnownKey(std::string_view key) {
+    static constexpr std::string_view kNamed[] = {
+        "Space",    "Escape",      "Return",       "Left",      "Right",     "Up",
+        "Down",     "LeftAlt",     "RightAlt",     "LeftControl", "RightControl",
+        "LeftShift", "RightShift"};
+    for (std::string_view k : kNamed) {
+        if (k == key) return true;
+    }
+    if (key.size() == 1) return (key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= '0' && key[0] <= '9');
+    if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F') {
+        int n = 0;
+        for (char c : key.substr(1)) {
+            if (c < '0' || c > '9') return false;
+            n = n * 10 + (c - '0');
+        }
+        return key[1] != '0' && n >= 1 && n <= 12;
+    }
+    return false;
+}
+
 }  // namespace engine

@@ -22,6 +22,8 @@ public:
     static bool GetKey(std::string_view key);
     static bool GetKeyDown(std::string_view key);
     static bool GetKeyUp(std::string_view key);
+    // True for the key names above (and F1..F12); other names no key of the game ever has.
+    static bool IsKnownKey(std::string_view key);
 
     // For backends and the automation runner.
     static void BeginFrame();  // ends the previous frame's Down/Up

@@ -171,6 +171,23 @@ KeyRead ReadKeyFile(const fs::path& path, SecretKey& key, std::string& why) {
 
 enum class KeyWrite { Ok, Exists, Failed };
 
+// Gives the finished file `temp` the name `path` unless that name exists (EEXIST then): 0 or
+// -1 with `err` set, like link(). On a file system without hard links (the browser's) it
+// checks for the name and renames; only this program uses the folder there.
+int LinkIntoPlace(const fs::path& temp, const fs::path& path, int& err) {
+    if (::link(temp.c_str(), path.c_str()) == 0) return 0;
+    err = errno;
+    if (err != EMLINK && err != EPERM && err != ENOSYS && err != EOPNOTSUPP) return -1;
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0) {
+        err = EEXIST;
+        return -1;
+    }
+    if (::rename(temp.c_str(), path.c_str()) == 0) return 0;
+    err = errno;
+    return -1;
+}
+
 // Writes a fresh key to a private temporary file and links it into place, so prefs.key is
 // either absent or whole, and an existing one is never replaced.
 KeyWrite CreateKeyFile(const fs::path& path, SecretKey& key) {
@@ -191,20 +208,8 @@ KeyWrite CreateKeyFile(const fs::path& path, SecretKey& key) {
         ::unlink(temp.c_str());
         return KeyWrite::Failed;
     }
-    int rc = ::link(temp.c_str(), path.c_str());
-    int linkErrno = errno;
-    if (rc != 0 && (linkErrno == EMLINK || linkErrno == EPERM || linkErrno == ENOSYS ||
-                    linkErrno == EOPNOTSUPP)) {
-        // A file system without hard links (the browser's): only this program uses the folder
-        // there, so a check for an existing key before the rename keeps it.
-        struct stat existing {};
-        if (::lstat(path.c_str(), &existing) == 0) {
-            linkErrno = EEXIST;
-        } else {
-            rc = ::rename(temp.c_str(), path.c_str());
-            linkErrno = errno;
-        }
-    }
+    int linkErrno = 0;
+    const int rc = LinkIntoPlace(temp, path, linkErrno);
     ::unlink(temp.c_str());
     if (rc != 0) {
         if (linkErrno == EEXIST) return KeyWrite::Exists;
@@ -940,7 +945,8 @@ bool CreateDatabase(const fs::path& db) {
     handle.reset();
     bool linked = false;
     if (ok) {
-        linked = ::link(temp.c_str(), db.c_str()) == 0 || errno == EEXIST;
+        int err = 0;
+        linked = LinkIntoPlace(temp, db, err) == 0 || err == EEXIST;
         if (linked) SyncDirectory(db.parent_path());
     }
     fs::remove(temp, ec);

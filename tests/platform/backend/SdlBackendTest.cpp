@@ -1,4 +1,5 @@
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlAssets.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -110,7 +111,10 @@ TEST_F(SdlBackendTest, HeadlessFrameIsDrawnAndWrittenAtTheReferenceSize) {
     ASSERT_TRUE(w.LoadFixture("render/SdlFrame"));
     w.Get<engine::Text>("Ui/Label")->text = PersianLang::GetText("سلام کوچه");
     w.Frames(3);
-    const auto file = dir_ / "shots" / "frame.png";
+    // Screenshots go into folders that exist; none is made for them.
+    EXPECT_FALSE(w.world().backend()->Screenshot(w.world(), (dir_ / "shots/frame.png").string()));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "shots"));
+    const auto file = dir_ / "frame.png";
     ASSERT_TRUE(w.world().backend()->Screenshot(w.world(), file.string()));
 
     Png png(file);
@@ -336,6 +340,72 @@ TEST_F(SdlBackendTest, PointerAndKeysComeThroughTheLetterbox) {
     quit.type = SDL_QUIT;
     push(quit);
     EXPECT_FALSE(w.world().backend()->PollInput(w.world()));
+}
+
+}  // namespace
+
+namespace {
+
+// A picture that claims a size far past any screen is cut down (SVG, with a warning) or left
+// out (PNG, with an error line) instead of taking gigabytes.
+TEST_F(SdlBackendTest, HugePicturesAreRasterisedAtMost4096PixelsASide) {
+    std::ofstream(dir_ / "huge.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="60000" height="30000">)"
+           R"(<rect width="60000" height="30000" fill="#e04030"/></svg>)";
+    // A PNG header of 60000x60000 and nothing after it.
+    const unsigned char png[] = {0x89, 'P',  'N',  'G',  '\r', '\n', 0x1a, '\n', 0,    0,   0,
+                                 13,   'I',  'H',  'D',  'R',  0,    0,    0xea, 0x60, 0,   0,
+                                 0xea, 0x60, 8,    6,    0,    0,    0,    0,    0,    0,   0};
+    std::ofstream(dir_ / "huge.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png), sizeof png);
+
+    World();
+    engine::SurfacePtr target(
+        SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
+    ASSERT_NE(renderer, nullptr);
+    {
+        engine::ImageCache images(renderer, dir_);
+        const auto svg = images.Get("huge.svg", {100000, 100000});
+        ASSERT_NE(svg.texture, nullptr);
+        EXPECT_EQ(svg.rasterSize, (Vec2{4096, 2048}));
+        EXPECT_EQ(svg.naturalSize, (Vec2{60000, 30000}));
+        EXPECT_EQ(images.Get("huge.png").texture, nullptr);
+        EXPECT_EQ(images.Get("huge.png").texture, nullptr);
+    }
+    SDL_DestroyRenderer(renderer);
+    int warnings = 0;
+    for (const engine::LogLine& l : engine::Log::Captured())
+        warnings += l.level == engine::LogLevel::Warning;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(World().Logged("\"huge.svg\" is 60000x30000; rasterised at most 4096 pixels"));
+    EXPECT_EQ(World().ErrorLines(), 1);
+    EXPECT_TRUE(World().Logged("\"huge.png\": it is 60000x60000, larger than 4096x4096"));
+}
+
+// A run without a sound card opens no audio device at all (nothing to wait for at exit).
+TEST_F(SdlBackendTest, WithoutAudioNoSoundDeviceIsOpened) {
+    TestWorld& w = World();
+    engine::SdlBackendOptions options;
+    options.headless = true;
+    options.audio = false;
+    std::string error;
+    backend_ = engine::CreateSdlBackend(options, error);
+    ASSERT_TRUE(backend_) << error;
+    w.world().SetBackend(backend_.get());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    ASSERT_TRUE(w.LoadJson({{"objects",
+                             {{{"name", "Music"},
+                               {"components",
+                                {{{"type", "AudioSource"},
+                                  {"clip", "audio/menu_theme.ogg"},
+                                  {"playOnAwake", true}}}}}}}}));
+    w.Frames(2);
+    EXPECT_TRUE(w.Get<engine::AudioSource>("Music")->isPlaying());
+    EXPECT_EQ(static_cast<engine::SdlBackend&>(*backend_).ClipVolume(
+                  *w.Get<engine::AudioSource>("Music")),
+              -1);
+    EXPECT_EQ(w.ErrorLines(), 0);
 }
 
 }  // namespace

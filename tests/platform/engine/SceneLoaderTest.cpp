@@ -99,6 +99,9 @@ TEST_F(SceneLoaderTest, BadSceneStopsTheLoadWithOneLineNamingFileAndPointer) {
         {"link of wrong type", Scene({{"probe", "Root"}}), "/objects/0/components/0/probe",
          "has no a component"},
         {"object without name", {{"objects", {Json::object()}}}, "/objects/0", "needs a name"},
+        {"named enumeration given a number past its names",
+         {{"objects", {{{"name", "T"}, {"components", {{{"type", "Text"}, {"alignment", 99}}}}}}}},
+         "/objects/0/components/0/alignment", "expected a member's name or a number from 0 to 8"},
         {"bound action to nothing",
          {{"objects",
            {{{"name", "B"},
@@ -134,7 +137,7 @@ TEST_F(SceneLoaderTest, FileThatIsNotJsonIsReportedWithItsName) {
     std::ofstream(file) << "{\"objects\": [";
     EXPECT_FALSE(w.world().LoadSceneFile(file, engine::LoadSceneMode::Single));
     EXPECT_EQ(w.ErrorLines(), 1);
-    EXPECT_TRUE(w.Logged("Broken.json at /: not valid JSON"));
+    EXPECT_TRUE(w.Logged("Broken.json at /objects/0: not valid JSON"));
 }
 
 TEST_F(SceneLoaderTest, FailedSingleLoadKeepsTheRunningScene) {

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
+#include "platform/render/PictureSize.h"
 
 namespace engine {
 namespace {
@@ -27,13 +30,53 @@ bool IsSvg(const std::string& path) {
     return ext == "svg";
 }
 
-// At the file's own size when `width` and `height` are 0.
 SurfacePtr RasterSvg(const std::vector<char>& data, int width, int height) {
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
     if (!rw) return nullptr;
-    SurfacePtr s(width > 0 ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw));
+    SurfacePtr s(IMG_LoadSizedSVG_RW(rw, width, height));
     SDL_RWclose(rw);
     return s;
+}
+
+// How an SVG is first rasterised: at its own size, cut down to fit kMaxRaster (with a warning)
+// so that a picture claiming to be 60000 pixels wide cannot take the memory. The raster size is
+// always passed explicitly: the library's own reading of units could make it far larger.
+// Without a readable size, a square of kUnknownRaster.
+struct SvgRaster {
+    int width, height;
+    std::optional<Vec2> natural;  // set when the raster was cut down
+};
+
+SvgRaster FirstRaster(const std::vector<char>& data, const std::string& assetPath) {
+    constexpr int kUnknownRaster = 512;
+    const auto size = PictureSize::FromSvg(std::string_view(data.data(), data.size()));
+    if (!size || !std::isfinite(size->x) || !std::isfinite(size->y) || size->x <= 0 ||
+        size->y <= 0)
+        return {kUnknownRaster, kUnknownRaster, std::nullopt};
+    const float longest = std::max(size->x, size->y);
+    float factor = 1;
+    if (longest > kMaxRaster) {
+        factor = kMaxRaster / longest;
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "Image: \"%s\" is %.0fx%.0f; rasterised at most %.0f pixels on its "
+                      "longer side",
+                      assetPath.c_str(), size->x, size->y, kMaxRaster);
+        Log::Warning(line);
+    }
+    return {std::max(1, static_cast<int>(std::lround(size->x * factor))),
+            std::max(1, static_cast<int>(std::lround(size->y * factor))),
+            factor < 1 ? size : std::nullopt};
+}
+
+// A PNG's header size; pictures past kMaxRaster on a side are not decoded at all.
+std::string PngTooLarge(const std::filesystem::path& file) {
+    const auto size = PictureSize::Read(file);
+    if (!size || (size->x <= kMaxRaster && size->y <= kMaxRaster)) return {};
+    char line[128];
+    std::snprintf(line, sizeof line, "it is %.0fx%.0f, larger than %.0fx%.0f", size->x, size->y,
+                  kMaxRaster, kMaxRaster);
+    return line;
 }
 
 }  // namespace
@@ -86,6 +129,7 @@ ImageCache::Picture ImageCache::Get(const std::string& assetPath, Vec2 drawnSize
         std::string error;
         const std::filesystem::path file = ResolveAsset(contentRoot_, assetPath);
         SurfacePtr surface;
+        std::optional<Vec2> natural;  // when it is not the raster's size
         if (file.empty()) {
             error = "the path leaves the content folder";
         } else if (IsSvg(assetPath)) {
@@ -94,19 +138,22 @@ ImageCache::Picture ImageCache::Get(const std::string& assetPath, Vec2 drawnSize
             e.svg = true;
             if (!in && e.svgData.empty())
                 error = "no such file";
-            else
-                surface = RasterSvg(e.svgData, 0, 0);
+            else {
+                const SvgRaster raster = FirstRaster(e.svgData, assetPath);
+                surface = RasterSvg(e.svgData, raster.width, raster.height);
+                natural = raster.natural;
+            }
         } else if (std::error_code ec; !std::filesystem::is_regular_file(file, ec)) {
             error = "no such file";
-        } else {
+        } else if (error = PngTooLarge(file); error.empty()) {
             surface.reset(IMG_Load(file.string().c_str()));
         }
         if (!surface && error.empty()) error = IMG_GetError();
         if (surface) {
             e.texture = Upload(surface.get());
-            e.picture.naturalSize = {static_cast<float>(surface->w),
-                                     static_cast<float>(surface->h)};
-            e.picture.rasterSize = e.picture.naturalSize;
+            e.picture.rasterSize = {static_cast<float>(surface->w),
+                                    static_cast<float>(surface->h)};
+            e.picture.naturalSize = natural.value_or(e.picture.rasterSize);
             e.picture.texture = e.texture.get();
             e.picture.opaque = Opaque(surface.get());
             if (!e.texture) error = SDL_GetError();

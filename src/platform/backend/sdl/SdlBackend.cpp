@@ -203,7 +203,9 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
     s->image = true;
 
     // No sound device is no reason to stop: sources keep time and the game plays silent.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    if (!options.audio) {
+        // Nothing opened, so nothing to wait for at exit either.
+    } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         s->subsystems |= SDL_INIT_AUDIO;
         Mix_Init(MIX_INIT_OGG);
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
@@ -374,9 +376,6 @@ bool SdlBackend::Screenshot(World& world, const std::string& path) {
     }
     std::string why = ok ? "" : SDL_GetError();
     if (ok) {
-        const std::filesystem::path file(path);
-        std::error_code ec;
-        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
         // The frame is opaque; keep the file so.
         SDL_SetSurfaceBlendMode(shot.get(), SDL_BLENDMODE_NONE);
         ok = IMG_SavePNG(shot.get(), path.c_str()) == 0;

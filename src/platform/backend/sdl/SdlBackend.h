@@ -19,6 +19,8 @@ struct SdlBackendOptions {
     std::string title = "Koocheh";
     // Wait after each frame to hold Time::targetFrameRate(); a headless run never waits.
     bool pace = true;
+    // Open the sound device (SDL's dummy one when headless); off, the game plays silent.
+    bool audio = true;
     // Authoring aid: outlines of the physics boxes over the world (triggers in green).
     bool showColliders = false;
 };

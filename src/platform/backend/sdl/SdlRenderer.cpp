@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
@@ -99,12 +100,17 @@ void SdlRenderer::DrawColliders(World& world, const Camera& camera) {
 }
 
 void SdlRenderer::DrawUiObject(const GameObject& object, const Placement& placement) {
+    std::optional<UiBox> box;
+    const auto boxOf = [&]() -> const UiBox& {
+        if (!box) box = UiBox{UiLayout::RectOf(object), UiLayout::AlphaOf(object)};
+        return *box;
+    };
     for (const auto& c : object.Components()) {
         if (!c->enabled() || c->IsDestroyed()) continue;
         if (const Image* image = dynamic_cast<const Image*>(c.get()))
-            DrawImage(*image, placement);
+            DrawImage(*image, placement, boxOf());
         else if (const Text* text = dynamic_cast<const Text*>(c.get()))
-            DrawLabel(*text, placement);
+            DrawLabel(*text, placement, boxOf());
     }
 }
 
@@ -145,19 +151,18 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const Q
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlRenderer::DrawImage(const Image& image, const Placement& placement) {
-    const GameObject& o = image.gameObject();
+void SdlRenderer::DrawImage(const Image& image, const Placement& placement, const UiBox& box) {
     Color color = image.color;
-    color.a *= UiLayout::AlphaOf(o);
+    color.a *= box.alpha;
     if (color.a <= 0 || image.fillAmount <= 0) return;
-    const FillPart part = FillOf(UiLayout::RectOf(o), image.fillAmount, image.fillOrigin);
+    const FillPart part = FillOf(box.rect, image.fillAmount, image.fillOrigin);
     const Quad quad = PlaceRect(placement, part.rect);
     if (image.sprite.empty()) {
         DrawQuad(images_.White(), nullptr, quad, color);
         return;
     }
     // The whole picture's drawn size decides how finely an SVG is rasterised.
-    const Quad whole = PlaceRect(placement, UiLayout::RectOf(o));
+    const Quad whole = PlaceRect(placement, box.rect);
     const ImageCache::Picture picture = images_.Get(image.sprite, whole.size);
     if (!picture.texture) {
         DrawQuad(images_.White(), nullptr, quad, {1, 0, 1, color.a});
@@ -299,15 +304,14 @@ const SdlRenderer::LaidOutText& SdlRenderer::Layout(const Text& text,
     return it->second;
 }
 
-void SdlRenderer::DrawLabel(const Text& text, const Placement& placement) {
+void SdlRenderer::DrawLabel(const Text& text, const Placement& placement, const UiBox& box) {
     if (text.text.empty()) return;
-    const GameObject& o = text.gameObject();
     Color color = text.color;
-    color.a *= UiLayout::AlphaOf(o);
+    color.a *= box.alpha;
     if (color.a <= 0) return;
     const std::vector<FontChoice> fonts = FontsFor(text);
     if (!fonts[kLabelFont].font && !fonts[kPersianFont].font && !fonts[kLatinFont].font) return;
-    const Rect rect = UiLayout::RectOf(o);
+    const Rect& rect = box.rect;
     const LaidOutText& laid = Layout(text, fonts, rect.width);
 
     // Lines share one baseline grid that the fonts the label uses set. The Persian font keeps

@@ -53,10 +53,16 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
+    // An object's rectangle and faded alpha, found once for all of its pictures and labels
+    // (finding them walks its components and its parents).
+    struct UiBox {
+        Rect rect;
+        float alpha;
+    };
     void DrawColliders(World& world, const Camera& camera);
     void DrawUiObject(const GameObject& object, const Placement& placement);
-    void DrawImage(const Image& image, const Placement& placement);
-    void DrawLabel(const Text& text, const Placement& placement);
+    void DrawImage(const Image& image, const Placement& placement, const UiBox& box);
+    void DrawLabel(const Text& text, const Placement& placement, const UiBox& box);
     void DrawSprite(const SpriteRenderer& sprite, const Placement& camera);
     void DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const Quad& quad, Color color,
                   bool flipX = false, bool flipY = false, bool opaque = false);
