@@ -6,6 +6,7 @@
 #include "economy/EconomyComponents.h"
 #include "interaction/InteractionComponents.h"
 #include "menus/MenusComponents.h"
+#include "minigames/MinigamesComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/PlatformComponents.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -21,6 +22,7 @@ void RegisterGameComponents() {
     RegisterInteractionComponents();
     RegisterAddonsComponents();
     RegisterMenusComponents();
+    RegisterMinigamesComponents();
     RegisterOnlineComponents();
     RegisterStoryComponents();
     RegisterStreetComponents();

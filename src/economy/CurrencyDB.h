@@ -2,14 +2,48 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/Reflect.h"
 
-// The currency table. Only the currency kinds live here so far; the kind's name is what the
-// analytics service receives.
+// The currency table: the kinds of balance (a kind's name is what the analytics service
+// receives) and the chests offered for gems. The table is a data asset, loaded on first use
+// from "DataBases/CurrencyDB" and kept.
 struct CurrencyDB {
     enum class CurrencyType : std::int32_t { Coin = 0, Gem = 1 };
+
+    struct CurrencyBuyPack {
+        std::string Name;
+        std::string FarsiName;  // shown as it is: stored ready for display
+        CurrencyType BuyWithCurrency = CurrencyType::Gem;
+        std::int32_t Price = 0;
+
+        static void Describe(engine::Fields<CurrencyBuyPack>& f) {
+            f.Field("Name", &CurrencyBuyPack::Name)
+                .Field("FarsiName", &CurrencyBuyPack::FarsiName)
+                .Field("BuyWithCurrency", &CurrencyBuyPack::BuyWithCurrency)
+                .Field("Price", &CurrencyBuyPack::Price);
+        }
+    };
+
+    // The shop page code of a chest.
+    static constexpr int kChestType = 2;
+
+    std::vector<CurrencyBuyPack> Chests;
+
+    // The loaded asset; an empty table (and an error line) when the asset cannot be read.
+    static CurrencyDB& Instance();
+    // Forgets the loaded asset (a new test world).
+    static void Reset();
+
+    // Pays for offer `index` of the page `type`; `result` gets whether it was paid. Only
+    // chests (type 2) are sold here; anything else, or an index outside the table, is refused.
+    void Buy(int type, int index, std::function<void(bool)> result) const;
+
+    static void Describe(engine::Fields<CurrencyDB>& f) { f.Field("Chests", &CurrencyDB::Chests); }
 };
 
 template <>

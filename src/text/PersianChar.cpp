@@ -324,12 +324,12 @@ constexpr std::array<std::array<Entry, 4>, PersianChar::kRows> kFormUnits = [] {
     return t;
 }();
 
-// The same forms indexed by joining alone, (joins the next letter) << 1 | (joined by the one
-// before), whatever the class: a right-joining letter ignores the first bit, the other rows
+// The same forms, four per row indexed by joining alone, (the next letter joins it) << 1 |
+// (the one before joins it), whatever the class: a right-joining letter ignores the first bit, the other rows
 // (marks, hamza, the rest) both. The lam-alef ligature is the one case it leaves out.
 template <class Codec>
-constexpr std::array<std::array<Entry, 4>, PersianChar::kRows> kJoinForms = [] {
-    std::array<std::array<Entry, 4>, PersianChar::kRows> t{};
+constexpr std::array<Entry, 4 * PersianChar::kRows> kJoinForms = [] {
+    std::array<Entry, 4 * PersianChar::kRows> t{};
     for (std::size_t r = 0; r < PersianChar::kRows; ++r) {
         const int kind = kTable[r][1] & 0xF;
         for (std::size_t k = 0; k < 4; ++k) {
@@ -340,7 +340,7 @@ constexpr std::array<std::array<Entry, 4>, PersianChar::kRows> kJoinForms = [] {
                        kind == PersianChar::RIGHT_NOLEFT_CHAR_ALEF) {
                 which = k & 1;
             }
-            t[r][k] = kFormUnits<Codec>[r][which];
+            t[4 * r + k] = kFormUnits<Codec>[r][which];
         }
     }
     return t;
@@ -673,15 +673,35 @@ private:
     std::size_t groupPairs_ = 0, pairCount_ = 0;
 };
 
-// Joining flags of U+0600..U+06FF with the row in the bits above them (0 outside the table).
-constexpr int kRowShift = 16;
+// What the readers give for U+0600..U+06FF (0 outside the table), laid out for the loop over
+// words: bit 0 joins the letter after, bit 1 joins the one before, bits 2..9 the row times four
+// (so that the three make the index of a form in kJoinForms), kCareSelf for the rows that loop
+// cannot simply shape and write (lam, which may start a ligature, and every row whose forms
+// are no Arabic letter: marks, digits, number signs), kCareNext for a vowel mark, which the
+// letter before it looks past; the flags from bit 16.
+constexpr std::uint32_t kJoinsAfter = 1u << 0;
+constexpr std::uint32_t kJoinsBefore = 1u << 1;
+constexpr std::uint32_t kRowBits = 0xFFu << 2;
+constexpr std::uint32_t kCareSelf = 1u << 10;
+constexpr std::uint32_t kCareNext = 1u << 11;
+constexpr int kFlagsShift = 16;
 constexpr std::array<std::uint32_t, 256> kPageInfo = [] {
     std::array<std::uint32_t, 256> f{};
     for (std::size_t r = 0; r < PersianChar::kRows; ++r) {
-        f[kTable[r][0] - 0x600] = kTable[r][1] | static_cast<std::uint32_t>(r) << kRowShift;
+        const std::uint32_t flags = kTable[r][1];
+        const bool care = (flags & 0xF) == PersianChar::RIGHT_LEFT_CHAR_LAM ||
+                          ArabicClassBits(r) != kArabicLetter;
+        f[kTable[r][0] - 0x600] =
+            flags << kFlagsShift | static_cast<std::uint32_t>(r) << 2 |
+            (flags & PersianChar::LEFT_CHAR_MASK ? kJoinsAfter : 0) |
+            (flags & PersianChar::RIGHT_NOLEFT_CHAR_MASK ? kJoinsBefore : 0) |
+            (care ? kCareSelf : 0) | (flags == PersianChar::TASHKEEL ? kCareNext : 0);
     }
     return f;
 }();
+constexpr std::size_t RowOf(std::uint32_t info) {
+    return (info & kRowBits) >> 2;
+}
 
 // Input readers. Every character of the table is one unit in UTF-16 and, in UTF-8, a two-byte
 // sequence with lead byte D8..DB, so letters are found without decoding: `Look` gives the
@@ -710,7 +730,7 @@ struct Utf16Reader {
         return r < 256 ? kPageInfo[r] : 0;
     }
     static int FlagsAt(const char16_t* q, const char16_t* end) {
-        return static_cast<int>(Look(q, end) & 0xFFFF);
+        return static_cast<int>(Look(q, end) >> kFlagsShift);
     }
     static std::size_t Row(const char16_t* q) { return *q - PersianChar::kFirst; }
     static text::Decoded Decode(const char16_t* q, const char16_t* end) {
@@ -761,7 +781,7 @@ struct Utf8Reader {
         return key < kPairInfo.size() ? kPairInfo[key] : 0;
     }
     static int FlagsAt(const char* q, const char* end) {
-        return static_cast<int>(Look(q, end) & 0xFFFF);
+        return static_cast<int>(Look(q, end) >> kFlagsShift);
     }
     static std::size_t Row(const char* q) {
         const auto* b = reinterpret_cast<const unsigned char*>(q);
@@ -955,37 +975,54 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
     int prevF = 0;
     int curF = Reader::FlagsAt(p, end);
 
-    // The common case, Persian words and the spaces and half-spaces between them while nothing
-    // waits in the window, in a loop of its own: each letter takes its form from one read of
-    // the table and goes straight to its place. Anything else (digits, a letter whose form
-    // the window must see, other characters) is left at p for the general steps below.
+    // The common case, Persian words and the spaces, half-spaces and punctuation between them
+    // while nothing waits in the window, in a loop of its own: each letter takes its form from
+    // one read of the table and goes straight to its place. Anything else (digits, a letter
+    // whose form the window must see, other characters) is left at p for the general steps
+    // below.
     const auto words = [&] {
         const auto& joinForms = kJoinForms<Codec>;
         typename Codec::Unit* o = f.out;
         std::uint8_t strong = f.lastStrong, before = f.prev;
         std::uint32_t info = Reader::Look(p, end);
+        // kJoinsAfter when the character before reaches forward to this one.
+        std::uint32_t reach = prevF & PC::LEFT_CHAR_MASK ? kJoinsAfter : 0;
         while (true) {
-            const Unit* const next = p + Reader::kLetterUnits;
-            const std::uint32_t nextInfo = Reader::Look(next, end);
-            const int cf = static_cast<int>(info & 0xFFFF);
-            const int nf = static_cast<int>(nextInfo & 0xFFFF);
-            const std::size_t j = static_cast<std::size_t>(prevF >> 7) & 1;
-            if ((cf & 0xF) == PC::RIGHT_LEFT_CHAR_LAM && (nf & 0xF) == PC::RIGHT_NOLEFT_CHAR_ALEF) {
-                Codec::PutBmp(o, forms[nextInfo >> kRowShift][2 + j]);  // an Arabic letter
+            // Letters of the usual kind with no vowel mark after them, the bulk of a line.
+            const typename Codec::Unit* const start = o;
+            const Unit* next = p + Reader::kLetterUnits;
+            std::uint32_t nextInfo = Reader::Look(next, end);
+            while (!((info & kCareSelf) | (nextInfo & kCareNext))) {
+                Codec::PutBmp(o, joinForms[(info & kRowBits) | (nextInfo & kJoinsBefore) |
+                                           (reach & kJoinsAfter)]);
+                reach = info;
+                p = next;
+                info = nextInfo;
+                if (!info) break;
+                next = p + Reader::kLetterUnits;
+                nextInfo = Reader::Look(next, end);
+            }
+            if (o != start) strong = before = bd::AL;
+            const std::size_t j = reach & kJoinsAfter;
+            if (!info) {
+                // Not a letter: the spaces, half-spaces and punctuation below.
+            } else if ((info >> kFlagsShift & 0xF) == PC::RIGHT_LEFT_CHAR_LAM &&
+                       (nextInfo >> kFlagsShift & 0xF) == PC::RIGHT_NOLEFT_CHAR_ALEF) {
+                Codec::PutBmp(o, forms[RowOf(nextInfo)][2 + j]);  // an Arabic letter
                 strong = before = bd::AL;
-                prevF = nf;  // the next character sees the alef
+                reach = nextInfo;  // the next character sees the alef
                 p = next + Reader::kLetterUnits;
                 info = Reader::Look(p, end);
             } else {
-                std::uint32_t joins = nextInfo >> 11 & 1;
-                if (nf == PC::TASHKEEL) {  // one mark is looked past
-                    joins = Reader::Look(next + Reader::kLetterUnits, end) >> 11 & 1;
+                std::uint32_t joins = nextInfo & kJoinsBefore;
+                if (nextInfo & kCareNext) {  // one mark is looked past
+                    joins = Reader::Look(next + Reader::kLetterUnits, end) & kJoinsBefore;
                 }
-                const Entry x = joinForms[info >> kRowShift][joins << 1 | j];
+                const Entry x = joinForms[(info & kRowBits) | joins | j];
                 if (!(x & (kArabicLetter | kArabicMark))) break;
                 Codec::PutBmp(o, x);
                 if (x & kArabicLetter) strong = before = bd::AL;
-                if (cf != PC::TASHKEEL) prevF = cf;
+                if (!(info & kCareNext)) reach = info;
                 p = next;
                 info = nextInfo;
             }
@@ -998,14 +1035,35 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
                     past = p + 1;
                 } else if ((past = Reader::ZwnjEnd(p, end)) != p) {
                     const std::uint32_t after = Reader::Look(past, end);
-                    if (!after || !(forms[after >> kRowShift][0] & (kArabicLetter | kArabicMark))) {
+                    if (!after || !(forms[RowOf(after)][0] & (kArabicLetter | kArabicMark))) {
                         break;
                     }
                     Codec::PutBmp(o, Codec::Encode(0x200C));
                 } else {
-                    break;
+                    // Punctuation that settles where it stands, as the general steps would
+                    // find: Arabic punctuation (a letter), separators, other neutrals that are
+                    // neither brackets nor mirrored.
+                    const text::Decoded d = Reader::Decode(p, end);
+                    std::uint8_t props;
+                    if (d.cp < 0x80) {
+                        props = ascii[d.cp];
+                    } else if (d.cp >> 8 == 0x06) {
+                        props = arabic[d.cp & 0xFF];
+                    } else {
+                        break;
+                    }
+                    const unsigned cls = props & bd::kClassMask;
+                    if (props & (bd::kMirrored | bd::kOpen | bd::kClose)) break;
+                    if (cls == bd::AL) {
+                        strong = bd::AL;
+                    } else if (cls != bd::CS && cls != bd::ON) {
+                        break;
+                    }
+                    Codec::PutBack(o, Codec::Encode(d.cp));
+                    before = static_cast<std::uint8_t>(cls);
+                    past = reinterpret_cast<const Unit*>(d.next);
                 }
-                prevF = 0;
+                reach = 0;
                 p = past;
                 info = Reader::Look(p, end);
             }
@@ -1014,7 +1072,8 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
         f.out = o;
         f.lastStrong = strong;
         f.prev = before;
-        curF = static_cast<int>(info & 0xFFFF);
+        prevF = reach & kJoinsAfter ? PC::LEFT_CHAR_MASK : 0;
+        curF = static_cast<int>(info >> kFlagsShift);
     };
 
     while (p < end) {

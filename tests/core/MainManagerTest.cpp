@@ -121,6 +121,7 @@ TEST_F(MainManagerTest, PlayStoryClearsTheCarMuteWhetherOrNotItCanEnter) {
 
 TEST_F(MainManagerTest, AMarketGameIsCountedAndLoadedAndNeverWithoutScenes) {
     MainManager& m = Start();
+    m._scenes.clear();
     m.PlayMarketGame();
     EXPECT_EQ(w.Count("PlayMarketGame: no market game scenes are set"), 1);
     EXPECT_EQ(MainManager::MarketPlayingCount(), 0);

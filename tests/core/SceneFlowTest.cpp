@@ -103,7 +103,7 @@ TEST_F(SceneFlowTest, ASceneThatFailsToLoadLiftsThePageAndTellsThePlayer) {
         std::function<void()> load;
     };
     const Case cases[] = {
-        {"no such scene", [] { Scenes::Load(SceneEnum::GamePlay_1, true); }},
+        {"no such scene", [] { Scenes::Load(SceneEnum::GamePlay_5, true); }},
         {"a broken scene file behind an episode script's own fade",
          [] { Core::Instance()->BlackPageRefrence->Show([] { Scenes::LoadScene("Broken"); }, true); }},
     };

@@ -343,7 +343,8 @@ TEST_F(StreetTest, TheMarketButtonAsksBeforeGoingToWork) {
     game->OnUiClickMarket();
     ASSERT_TRUE(MessageBox::Instance()->IsShowing());
     ASSERT_TRUE(w.Tap("Core/MessageBox/Window/Panel/Yes"));
-    EXPECT_TRUE(w.Logged("PlayMarketGame: no market game scenes are set"));
+    EXPECT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::GamePlay_1; }))
+        << "the core's market game, the cleaning workplace";
 }
 
 TEST_F(StreetTest, TheLoadingCoverRunsItsCallbacksAfterItsAnimations) {

@@ -6,7 +6,11 @@
 #include "addons/VideoHook.h"
 #include "core/GameSettings.h"
 #include "core/Scenes.h"
+#include "economy/BoosterDB.h"
+#include "economy/CurrencyDB.h"
 #include "economy/CurrencyShopHook.h"
+#include "economy/PlayerWallet.h"
+#include "minigames/cleaning/DirtProducer.h"
 #include "interaction/ConversationLink.h"
 #include "interaction/StreetHost.h"
 #include "platform/audio/AudioMixer.h"
@@ -33,6 +37,10 @@ void ResetGlobals() {
     engine::Screen::Reset();
     services::Analytics::Reset();
     CurrencyShopHook::Reset();
+    CurrencyDB::Reset();
+    BoosterDB::Reset();
+    PlayerWallet::Reset();
+    DirtProducer::ResetCounters();
     interaction::Conversations::Reset();
     StreetHost::Reset();
     VideoHook::Reset();

@@ -1,0 +1,226 @@
+#include "minigames/cleaning/Cleaner.h"
+
+#include <algorithm>
+
+#include "addons/TutManager.h"
+#include "minigames/common/PickManager.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/Collider2D.h"
+
+namespace {
+
+template <class T>
+bool Contains(const std::vector<engine::Ref<T>>& list, const T* item) {
+    return std::any_of(list.begin(), list.end(), [&](const engine::Ref<T>& r) { return r == item; });
+}
+
+template <class T>
+void Erase(std::vector<engine::Ref<T>>& list, const T* item) {
+    std::erase_if(list, [&](const engine::Ref<T>& r) { return r == item || !r; });
+}
+
+}  // namespace
+
+void Cleaner::Describe(engine::Fields<Cleaner>& f) {
+    f.Field("playerAudio", &Cleaner::playerAudio)
+        .Field("cleanButton", &Cleaner::cleanButton)
+        .Field("cleanButtonImage", &Cleaner::cleanButtonImage)
+        .Field("leftIndicator", &Cleaner::leftIndicator)
+        .Field("rightIndicator", &Cleaner::rightIndicator)
+        .Field("secondDirtForTut", &Cleaner::secondDirtForTut)
+        .Field("myDialogueIndex", &Cleaner::myDialogueIndex)
+        .Action("Clean", &Cleaner::Clean);
+}
+
+void Cleaner::Start() {
+    playerWallet = GetComponent<PlayerWallet>();
+    engine::Animator* found = nullptr;
+    for (const auto& child : gameObject().Children()) {
+        if ((found = child->GetComponentInChildren<engine::Animator>(true))) break;
+    }
+    animator = found;
+    mover = GetComponent<Mover>();
+    mainCam = engine::Camera::main();
+    if (engine::Camera* cam = mainCam.Get()) {
+        // The arrows ride on the camera, so they stay at the screen's edges.
+        auto place = [cam](engine::GameObject* arrow, engine::Vec2 viewport) {
+            if (!arrow) return;
+            arrow->SetParent(&cam->gameObject());
+            arrow->transform.SetPosition(cam->ViewportToWorld(viewport));
+        };
+        place(leftIndicator.Get(), {0.03f, 0.5f});
+        place(rightIndicator.Get(), {0.97f, 0.5f});
+    }
+}
+
+void Cleaner::FixedUpdate() {
+    const float x = transform().position().x;
+    for (const auto& place : dirtProducers) {
+        if (!place) continue;
+        const float px = place->transform().position().x;
+        if (px < x) {
+            if (leftIndicator) leftIndicator->SetActive(true);
+        } else if (px > x) {
+            if (rightIndicator) rightIndicator->SetActive(true);
+        }
+    }
+}
+
+engine::Ref<engine::GameObject>& Cleaner::ArrowFor(const DirtProducer& place) {
+    return place.transform().position().x < transform().position().x ? leftIndicator
+                                                                      : rightIndicator;
+}
+
+void Cleaner::AddDirtProducer(DirtProducer* place) {
+    if (place && !Contains(dirtProducers, place)) dirtProducers.emplace_back(place);
+}
+
+void Cleaner::RemoveDirtProducer(DirtProducer* place) {
+    if (!place || !Contains(dirtProducers, place)) return;
+    if (auto& arrow = ArrowFor(*place)) arrow->SetActive(false);
+    Erase(dirtProducers, place);
+}
+
+void Cleaner::PlayDialogue(AudioDialogueType type) {
+    if (playerAudio) playerAudio->PlayDialogue(type);
+}
+
+void Cleaner::SetBool(const std::string& parameter, bool on) {
+    if (animator && !parameter.empty()) animator->SetBool(parameter, on);
+}
+
+void Cleaner::SetCurrentCleanItem(CleanItem* item) {
+    if (CleanItem* held = currentCleanItem.Get(); held && held != item) {
+        SetBool(held->GetGeneralAnimParameter(), false);
+        held->GiveBackCleanItem();
+    }
+    currentCleanItem = item;
+    if (item) SetBool(item->GetGeneralAnimParameter(), true);
+}
+
+bool Cleaner::HasCorrectCleanItem() const {
+    return currentCleanItem && currentDirt &&
+           currentCleanItem->GetType() == currentDirt->GetNeededCleanType();
+}
+
+void Cleaner::OnTriggerEnter2D(engine::Collider2D& other) {
+    CleanItem* tool = currentCleanItem.Get();
+    if (!tool) return;
+    if (cleanButtonImage) cleanButtonImage->sprite = tool->GetActionSprite();
+    DirtProducer* place = other.gameObject().GetComponent<DirtProducer>();
+    if (!place || !place->IsDirty()) return;
+    currentDirt = place;
+    if (!Contains(allActiveDirts, place)) allActiveDirts.emplace_back(place);
+    if (cleanButton) cleanButton->SetActive(true);
+    // The last touched place that this tool cleans is the one worked on.
+    for (const auto& p : allActiveDirts) {
+        if (p && p->GetNeededCleanType() == tool->GetType()) currentDirt = p;
+    }
+    if (TutManager::IsPending()) TutManager::StepTo(myDialogueIndex);
+}
+
+void Cleaner::OnTriggerExit2D(engine::Collider2D& other) {
+    DirtProducer* place = other.gameObject().GetComponent<DirtProducer>();
+    if (place) {
+        Erase(allActiveDirts, place);
+        if (currentDirt == place)
+            currentDirt = allActiveDirts.empty() ? nullptr : allActiveDirts.front().Get();
+    }
+    if (allActiveDirts.empty()) {
+        if (cleanButton) cleanButton->SetActive(false);
+        currentDirt = nullptr;
+    }
+}
+
+void Cleaner::StartCleaning() {
+    if (mover) mover->SetCanMove(false);
+    if (currentCleanItem) SetBool(currentCleanItem->GetCleaningAnimParameter(), true);
+    if (currentDirt && currentDirt->audioSource) currentDirt->audioSource->Play();
+}
+
+void Cleaner::StopCleaning() {
+    if (mover) mover->SetCanMove(true);
+    if (!currentDirt) return;
+    if (currentCleanItem) SetBool(currentCleanItem->GetCleaningAnimParameter(), false);
+    currentDirt->ResetDirtAlpha();
+}
+
+void Cleaner::Clean() {
+    DirtProducer* place = currentDirt.Get();
+    if (!place || !HasCorrectCleanItem()) return;
+    place->DisableDirt();
+    if (place->audioSource) place->audioSource->Stop();
+    if (playerWallet) playerWallet->IncreaseCoins(kCoinsPerPlace);
+    if (cleanButton) cleanButton->SetActive(false);
+    StopCleaning();
+    Erase(allActiveDirts, place);
+    currentDirt = nullptr;
+
+    if (!TutManager::IsPending()) return;
+    if (myDialogueIndex == 6) {
+        TutManager::StepTo(7);
+        return;
+    }
+    if (DirtProducer* second = secondDirtForTut.Get()) {
+        second->EnableDirt();
+        ++DirtProducer::dirtyPlacesAmountType2;
+        ++DirtProducer::glassCleanDirtsInRow;
+    }
+    if (TutManager* t = TutManager::instance()) t->ShowNextText();
+    if (auto* picks = GetComponent<PickManager>()) picks->currentCleanTutType = CleanItemType::glassClean;
+    myDialogueIndex = 6;
+}
+
+void CleanButton::Awake() {
+    Selectable::Awake();
+    pressed.Add(*this, [this] { OnPointerDown(); });
+    released.Add(*this, [this] { OnPointerUp(); });
+}
+
+void CleanButton::OnEnable() {
+    if (buttonFill) buttonFill->fillAmount = 0;
+}
+
+void CleanButton::OnPointerDown() {
+    isPressed = true;
+    Cleaner* c = cleaner.Get();
+    if (!c || !c->HasCorrectCleanItem()) return;
+    if (engine::GameObject* bar = fillBarParent.Get()) {
+        if (engine::GameObject* at = c->currentDirt->GetFillBarPos())
+            bar->transform.SetPosition(at->transform.position());
+        bar->SetActive(true);
+    }
+    c->StartCleaning();
+}
+
+void CleanButton::FixedUpdate() {
+    Cleaner* c = cleaner.Get();
+    if (!isPressed || !c) return;
+    if (!c->currentDirt) return OnPointerUp();
+    if (!c->HasCorrectCleanItem()) {
+        c->currentDirt->ActivateErrorSprite();
+        return OnPointerUp();
+    }
+    const float step = engine::Time::fixedDeltaTime();
+    c->currentDirt->ReduceDirtAlpha(step);
+    for (engine::Image* fill : {fillBarImage.Get(), buttonFill.Get()}) {
+        if (fill) fill->fillAmount = engine::Clamp01(fill->fillAmount + step * fillSpeed);
+    }
+    if (fillBarImage && fillBarImage->fillAmount >= 0.99f) {
+        c->Clean();
+        if (TutManager::IsPending()) TutManager::MarkDone(myDialogueIndex);
+        EmptyBar();
+        isPressed = false;
+    }
+}
+
+void CleanButton::OnPointerUp() {
+    isPressed = false;
+    EmptyBar();
+    if (cleaner) cleaner->StopCleaning();
+}
+
+void CleanButton::EmptyBar() {
+    if (fillBarImage) fillBarImage->fillAmount = 0;
+    if (fillBarParent) fillBarParent->SetActive(false);
+}

@@ -1,0 +1,51 @@
+#include "minigames/common/InteractionManager.h"
+
+#include "platform/engine/Log.h"
+#include "platform/physics/Collider2D.h"
+
+namespace {
+
+template <class I>
+engine::Component* Implementer(const engine::GameObject& o) {
+    for (const auto& c : o.Components()) {
+        if (!c->IsDestroyed() && dynamic_cast<I*>(c.get())) return c.get();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+IInteractable* InteractionManager::currentInteractable() const {
+    return dynamic_cast<IInteractable*>(current_.Get());
+}
+
+void InteractionManager::Start() {
+    if (interactButton) interactButton->SetActive(false);
+}
+
+void InteractionManager::OnTriggerEnter2D(engine::Collider2D& other) {
+    current_ = Implementer<IInteractable>(other.gameObject());
+    IInteractable* interactable = currentInteractable();
+    if (!interactable) return;
+    const bool can = interactable->CanInteract();
+    engine::Log::Info(std::string("Interact: ") + (can ? "True" : "False"));
+    if (can && interactButton) interactButton->SetActive(true);
+}
+
+void InteractionManager::OnTriggerExit2D(engine::Collider2D& other) {
+    if (auto* cancable = dynamic_cast<IInteractCancable*>(Implementer<IInteractCancable>(other.gameObject())))
+        cancable->OnCancleInteraction();
+    if (current_) Forget();
+}
+
+void InteractionManager::Interact() {
+    IInteractable* interactable = currentInteractable();
+    if (!interactable) return;
+    interactable->OnInteract();
+    Forget();
+}
+
+void InteractionManager::Forget() {
+    current_ = nullptr;
+    if (interactButton) interactButton->SetActive(false);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Reflect.h"
+
+// Kinds of item carried about the workplaces.
+enum class ItemType : std::int32_t {
+    type1 = 0,
+    type2 = 1,
+    type3 = 2,
+    unknown = 3,
+    suspicious = 4,
+    repair = 5,
+    none = 6,
+};
+
+template <>
+struct engine::EnumNames<ItemType> {
+    static constexpr std::array<std::string_view, 7> names{
+        "type1", "type2", "type3", "unknown", "suspicious", "repair", "none"};
+};
+
+// The item table of the workplaces (a data asset): the orders are drawn from it.
+struct Items {
+    struct ItemProperties {
+        std::string itemIcon;
+        ItemType type = ItemType::none;
+        std::int32_t spawnRate = 0;
+        std::int32_t minCoinAmount = 0;
+        std::int32_t maxCoinAmount = 0;
+
+        static void Describe(engine::Fields<ItemProperties>& f) {
+            f.Field("itemIcon", &ItemProperties::itemIcon)
+                .Field("type", &ItemProperties::type)
+                .Field("spawnRate", &ItemProperties::spawnRate)
+                .Field("minCoinAmount", &ItemProperties::minCoinAmount)
+                .Field("maxCoinAmount", &ItemProperties::maxCoinAmount);
+        }
+    };
+
+    std::vector<ItemProperties> itemProperties;
+
+    static void Describe(engine::Fields<Items>& f) {
+        f.Field("itemProperties", &Items::itemProperties);
+    }
+};

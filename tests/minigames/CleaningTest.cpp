@@ -1,0 +1,238 @@
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "CleaningRoom.h"
+#include "economy/CoinSystem.h"
+#include "economy/PlayerWallet.h"
+#include "platform/engine/Random.h"
+
+namespace {
+
+using Cleaning = CleaningRoom;
+
+TEST_F(Cleaning, ToolsGoIntoTheHandAndTheOtherOneBackOnItsRack) {
+    Load();
+    TakeTool("Mop");
+    EXPECT_EQ(cleaner().currentCleanItem.Get(), w.Get<CleanItem>("Tools/Mop"));
+    EXPECT_FALSE(Active("Tools/Mop"));
+    EXPECT_FALSE(Active("Canvas/Pick"));
+    TakeTool("Spray");
+    EXPECT_EQ(cleaner().currentCleanItem->GetType(), CleanItemType::glassClean);
+    EXPECT_TRUE(Active("Tools/Mop")) << "the mop hangs on its rack again";
+    EXPECT_FALSE(Active("Tools/Spray"));
+}
+
+TEST_F(Cleaning, TheRightToolFillsTheBarAndPaysThirtyIntoTheWalletAndTheBalance) {
+    Load();
+    Place("Floor").EnableDirt();
+    TakeTool("Mop");
+    MoveTo(5.5f);
+    ASSERT_TRUE(Active("Canvas/Clean"));
+    EXPECT_EQ(w.Get<engine::Image>("Canvas/Clean")->sprite, "art/cleaning_ui/icon_mop.svg");
+    const int before = CoinSystem::Coin();
+    ASSERT_TRUE(w.Press("Canvas/Clean"));
+    w.Seconds(0.5f);
+    EXPECT_TRUE(Active("Bar"));
+    EXPECT_NEAR(BarFill(), 0.5f, 0.05f);
+    EXPECT_LT(Place("Floor").dirtAlpha, 0.6f);
+    EXPECT_FALSE(w.Get<Mover>("Figure")->CanMove()) << "the figure stands still while it works";
+    w.Seconds(0.6f);
+    EXPECT_FALSE(Place("Floor").IsDirty());
+    EXPECT_FALSE(Active("Places/Floor/Dirt"));
+    EXPECT_EQ(w.Get<PlayerWallet>("Figure")->roundIncome, 30);
+    EXPECT_EQ(CoinSystem::Coin(), before + 30);
+    EXPECT_FALSE(Active("Bar"));
+    EXPECT_FLOAT_EQ(BarFill(), 0);
+    EXPECT_FALSE(Active("Canvas/Clean"));
+    EXPECT_TRUE(w.Get<Mover>("Figure")->CanMove());
+    EXPECT_EQ(DirtProducer::totalDirtyPlaces, 0);
+}
+
+TEST_F(Cleaning, ReleasingEarlyKeepsTheDirtAtFullStrengthAndTheNextPressStartsFromZero) {
+    Load();
+    Place("Floor").EnableDirt();
+    TakeTool("Mop");
+    MoveTo(5.5f);
+    ASSERT_TRUE(w.Press("Canvas/Clean"));
+    w.Seconds(0.9f);
+    ASSERT_NEAR(BarFill(), 0.9f, 0.05f);
+    ASSERT_TRUE(w.Release("Canvas/Clean"));
+    w.Frames(1);
+    EXPECT_TRUE(Place("Floor").IsDirty());
+    EXPECT_FLOAT_EQ(Place("Floor").dirtAlpha, 0.6f);
+    EXPECT_FLOAT_EQ(BarFill(), 0);
+    EXPECT_FALSE(Active("Bar"));
+    EXPECT_TRUE(w.Get<Mover>("Figure")->CanMove());
+    ASSERT_TRUE(w.Press("Canvas/Clean"));
+    w.Seconds(0.5f);
+    EXPECT_NEAR(BarFill(), 0.5f, 0.05f);
+    EXPECT_TRUE(Place("Floor").IsDirty());
+}
+
+TEST_F(Cleaning, TheWrongToolFlashesTheErrorMarkOnceAndNeverFillsTheBar) {
+    Load();
+    Place("Floor").EnableDirt();
+    TakeTool("Spray");
+    MoveTo(5.5f);
+    ASSERT_TRUE(w.Press("Canvas/Clean"));
+    w.Frames(2);
+    EXPECT_TRUE(Active("Places/Floor/Error"));
+    EXPECT_FALSE(w.Get<CleanButton>("Canvas/Clean")->isPressed) << "the press is let go at once";
+    w.Seconds(1.1f);
+    EXPECT_FALSE(Active("Places/Floor/Error"));
+    EXPECT_FLOAT_EQ(Place("Floor").dirtAlpha, 0.6f);
+    w.Seconds(1);
+    EXPECT_FALSE(Active("Places/Floor/Error")) << "held on, the button does not flash again";
+    EXPECT_FLOAT_EQ(BarFill(), 0);
+    EXPECT_TRUE(Place("Floor").IsDirty());
+    EXPECT_EQ(w.Get<PlayerWallet>("Figure")->roundIncome, 0);
+}
+
+TEST_F(Cleaning, OnOverlappingDirtyPlacesTheLastOneThatNeedsTheToolInHandIsWorkedOn) {
+    Load();
+    Place("Floor").EnableDirt();
+    Place("Sill").EnableDirt();
+    TakeTool("Mop");
+    MoveTo(6.2f);
+    EXPECT_EQ(cleaner().allActiveDirts.size(), 2u);
+    EXPECT_EQ(cleaner().currentDirt.Get(), &Place("Floor"));
+    EXPECT_TRUE(cleaner().HasCorrectCleanItem());
+    MoveTo(0);
+    EXPECT_FALSE(Active("Canvas/Clean"));
+    EXPECT_EQ(cleaner().currentDirt.Get(), nullptr);
+    TakeTool("Spray");
+    MoveTo(6.2f);
+    EXPECT_EQ(cleaner().currentDirt.Get(), &Place("Sill"));
+}
+
+TEST_F(Cleaning, EdgeArrowsPointAtDirtyPlacesOutOfSightAndGoOffWhenTheyAreSeen) {
+    Load();
+    Place("FarFloor1").EnableDirt();
+    w.Frames(2);
+    EXPECT_TRUE(Active("Camera/Right"));
+    EXPECT_FALSE(Active("Camera/Left"));
+    engine::Camera* cam = engine::Camera::main();
+    EXPECT_EQ(w.Find("Camera/Right")->Parent(), &cam->gameObject()) << "the arrows ride on the camera";
+    EXPECT_NEAR(cam->WorldToViewport(w.Find("Camera/Right")->transform.position()).x, 0.97f, 0.01f);
+    MoveTo(30);
+    EXPECT_FALSE(Active("Camera/Right"));
+    EXPECT_TRUE(Active("Places/FarFloor1/Indicator"));
+    MoveTo(60);
+    w.Frames(2);
+    EXPECT_TRUE(Active("Camera/Left"));
+}
+
+// Walks the figure about at random, cleaning now and then, and checks every frame that what
+// got dirty was out of sight and that the limits held.
+TEST_F(Cleaning, DirtOnlyComesOnPlacesOutOfSightAndWithinTheLimits) {
+    Load();
+    std::vector<DirtProducer*> places = w.world().FindObjectsOfType<DirtProducer>();
+    std::map<DirtProducer*, bool> dirty;
+    std::vector<int> families;  // 0 floor, 1 glass, in the order dirt came
+    int generated = 0;
+    for (int step = 0; step < 400; ++step) {
+        MoveTo(static_cast<float>(engine::Random::Range(-20, 70)));
+        int dirtyNow = 0, kind1 = 0, kind2 = 0;
+        for (DirtProducer* p : places) {
+            if (p->IsDirty() && !dirty[p]) {
+                ++generated;
+                EXPECT_FALSE(p->GetComponent<engine::SpriteRenderer>()->isVisible())
+                    << p->gameObject().name << " got dirty in sight at step " << step;
+                families.push_back(p->dirtProducerType == 1 || p->dirtProducerType == 2);
+            }
+            dirty[p] = p->IsDirty();
+            dirtyNow += p->IsDirty();
+            kind1 += p->IsDirty() && p->dirtProducerType == 1;
+            kind2 += p->IsDirty() && p->dirtProducerType == 2;
+        }
+        ASSERT_LE(dirtyNow, 2) << "step " << step;
+        ASSERT_LE(kind1, 2);
+        ASSERT_LE(kind2, 2);
+        ASSERT_EQ(DirtProducer::totalDirtyPlaces, dirtyNow) << "the shared count follows";
+        if (step % 3 == 0) {
+            for (DirtProducer* p : places) {
+                if (p->IsDirty() && engine::Random::Range(0, 2) == 0) {
+                    p->DisableDirt();
+                    dirty[p] = false;
+                }
+            }
+        }
+        w.Seconds(1);
+    }
+    EXPECT_GT(generated, 20);
+    for (std::size_t i = 2; i < families.size(); ++i) {
+        EXPECT_FALSE(families[i] == families[i - 1] && families[i] == families[i - 2])
+            << "three generations of one family in a row at " << i;
+    }
+}
+
+struct LimitCase {
+    const char* name;
+    std::function<void(CleaningRoom&)> setup;
+    const char* place;
+    bool canGetDirty;
+};
+
+class Limits : public CleaningRoom, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(Limits, GenerationOnAPlaceThatHasJustLeftTheView) {
+    Load();
+    GetParam().setup(*this);
+    DirtProducer& place = Place(GetParam().place);
+    bool got = false;
+    for (int i = 0; i < 30 && !got; ++i) {
+        place.OnBecameInvisible();
+        got = place.IsDirty();
+    }
+    EXPECT_EQ(got, GetParam().canGetDirty);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cleaning, Limits,
+    ::testing::Values(
+        LimitCase{"FreshFloor", [](CleaningRoom&) {}, "FarFloor1", true},
+        LimitCase{"CapOfTwoReached",
+                  [](CleaningRoom& r) {
+                      r.Place("FarFloor2").EnableDirt();
+                      r.Place("FarGlass3").EnableDirt();
+                  },
+                  "FarGlass1", false},
+        LimitCase{"TwoFloorsInARow", [](CleaningRoom&) { DirtProducer::mopDirtsInRow = 2; },
+                  "FarFloor1", false},
+        LimitCase{"AGlassAfterTwoFloors", [](CleaningRoom&) { DirtProducer::mopDirtsInRow = 2; },
+                  "FarGlass1", true},
+        LimitCase{"TwoGlassesInARow", [](CleaningRoom&) { DirtProducer::glassCleanDirtsInRow = 2; },
+                  "FarGlass3", false},
+        LimitCase{"TwoOfKindOneAlready",
+                  [](CleaningRoom& r) {
+                      r.Place("FarGlass1").maxTotalDirtyPlaces = 10;
+                      DirtProducer::dirtyPlacesAmountType1 = 2;
+                  },
+                  "FarGlass1", false},
+        LimitCase{"KindTwoBesideTwoOfKindOne",
+                  [](CleaningRoom& r) {
+                      r.Place("FarGlass3").maxTotalDirtyPlaces = 10;
+                      DirtProducer::dirtyPlacesAmountType1 = 2;
+                  },
+                  "FarGlass3", true},
+        LimitCase{"ADirtyNeighbour", [](CleaningRoom& r) { r.Place("FarFloor1").EnableDirt(); },
+                  "FarGlass4", false},
+        LimitCase{"CleanedLessThanSixSecondsAgo",
+                  [](CleaningRoom& r) {
+                      r.Place("FarFloor2").EnableDirt();
+                      r.Place("FarFloor2").DisableDirt();
+                      r.w.Seconds(5);
+                  },
+                  "FarFloor2", false},
+        LimitCase{"CleanedSixSecondsAgo",
+                  [](CleaningRoom& r) {
+                      r.Place("FarFloor2").EnableDirt();
+                      r.Place("FarFloor2").DisableDirt();
+                      r.w.Seconds(6.2f);
+                  },
+                  "FarFloor2", true}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
+
+}  // namespace
