@@ -8,6 +8,7 @@
 #include "interaction/Story_NPC.h"
 #include "menus/MessageBox.h"
 #include "platform/engine/Log.h"
+#include "platform/physics/Collider2D.h"
 #include "story/EventManager.h"
 #include "story/StoryData.h"
 
@@ -37,6 +38,10 @@ void InteractivePoint::OnEnable() {
 void InteractivePoint::OnDisable() {
     if (IsTrigger) return;
     if (Story_IPManager* manager = Story_IPManager::Instance()) manager->OnDisableIP(*this);
+}
+
+void InteractivePoint::OnTriggerEnter2D(engine::Collider2D& other) {
+    EnterTrigger(other.tag());
 }
 
 void InteractivePoint::EnterTrigger(const std::string& tag) {

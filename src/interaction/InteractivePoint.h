@@ -78,6 +78,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
 
     void DoYourJob(int index);
     void DoneJob(int index, bool missionComplete);

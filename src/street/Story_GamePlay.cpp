@@ -1,7 +1,14 @@
 #include "street/Story_GamePlay.h"
 
+#include <cmath>
+
+#include "addons/AdditiveSystem.h"
 #include "core/MainManager.h"
 #include "economy/CoinSystem.h"
+#include "interaction/InteractivePoint.h"
+#include "interaction/Story_IPVisual.h"
+#include "interaction/Story_ItemArrows.h"
+#include "interaction/Story_ShopPage.h"
 #include "menus/MessageBox.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Log.h"
@@ -22,10 +29,14 @@ constexpr const char* kGoToWork = "؟ﺭﺎﮐ ﺮﺳ ﯼﺮﺑ ﯼﺍﻮﺧ ﯽ
 
 }  // namespace
 
-void Story_GamePlay::Awake() { _instance = this; }
+void Story_GamePlay::Awake() {
+    _instance = this;
+    StreetHost::Register(this);
+}
 
 void Story_GamePlay::OnDestroy() {
     if (_instance == this) _instance = nullptr;
+    StreetHost::Unregister(this);
 }
 
 void Story_GamePlay::Start() {
@@ -157,4 +168,151 @@ void Story_GamePlay::GoSkyCycle() {
         SkyCycle(end);
     else
         end();
+}
+
+void Story_GamePlay::SetCurrentZone(InteractivePoint& zone, bool automatic) {
+    if (!zone.gameObject().activeInHierarchy()) {
+        SetNullCurrentZone(zone);
+        return;
+    }
+    CurrentPoint = &zone;
+    CharacterLookAtPoint(zone.GetPos());
+    if (automatic) {
+        RunCurrentJob(0);
+        return;
+    }
+    InteractivePoint* point = CurrentPoint.Get();
+    Story_CharacterMove* character = MyCharacter.Get();
+    if (point->ForceToWalkNear && character) {
+        const engine::Vec2 at = PlayerPosition();
+        const engine::Vec2 near = point->GetNearPos(at);
+        if (std::abs(near.x - at.x) > 0.2f) {
+            engine::Ref<Story_GamePlay> self(this);
+            PlayerGoToPos(near, [self] {
+                if (self) self->SelectCurrentPoint();
+            });
+            return;
+        }
+    }
+    SelectCurrentPoint();
+}
+
+void Story_GamePlay::SelectCurrentPoint() {
+    InteractivePoint* point = CurrentPoint.Get();
+    if (!point) return;
+    CharacterLookAtPoint(point->GetPos());
+    FreezeCharacter();
+    point->IsSelected = true;
+    if (Story_IPVisual* marker = point->Visual.Get()) marker->SetOpen(true);
+    point->DoYourJob(0);
+}
+
+void Story_GamePlay::RunCurrentJob(int index) {
+    InteractivePoint* point = CurrentPoint.Get();
+    if (!point) return;
+    if (index < 0) index = 0;
+    if (!point->DontStopWhenEnterTrigger) {
+        EndPlayerGoToPos();
+        if (Story_CharacterMove* character = MyCharacter.Get()) {
+            character->OnClickRight_Up();
+            character->OnClickLeft_Up();
+        }
+    }
+    point->DoYourJob(index);
+}
+
+void Story_GamePlay::DoCurrentZoneJob(int index) { RunCurrentJob(index); }
+
+void Story_GamePlay::ActiveZoneJobIsDone(InteractivePoint& zone, int) {
+    zone.IsSelected = false;
+    SetNullCurrentZone(zone);
+    UnFreeze();
+}
+
+void Story_GamePlay::SetNullCurrentZone(InteractivePoint& zone) {
+    if (CurrentPoint == &zone) {
+        if (Story_IPVisual* marker = zone.Visual.Get()) marker->SetOpen(false);
+    }
+    CurrentPoint = nullptr;
+}
+
+void Story_GamePlay::ShowShop(const InteractivePoint::BuyItem& item, std::function<void(bool)> end) {
+    Story_ShopPage* page = ShopPage.Get();
+    if (!page) {
+        engine::Log::Error("Story_GamePlay: no shop page; the purchase is cancelled");
+        if (end) end(false);
+        return;
+    }
+    page->Ask(item.Icon, item.FarsiName, item.CoinPrice, std::move(end));
+}
+
+void Story_GamePlay::PlayAdditive(const std::string& name, const std::string& customStartTextLoading,
+                                  const std::string& customEndTextLoading,
+                                  std::function<void()> end) {
+    engine::Log::Info("PlayAdditive: " + name);
+    SetEnvironmentVolume(0);
+    FreezeCharacter();
+    if (Story_ItemArrows* arrows = Story_ItemArrows::Instance()) arrows->SetVisibily(false);
+    engine::Ref<Story_GamePlay> self(this);
+    auto revealed = [self, end] {
+        if (!self) return;
+        engine::Log::Info("Hide2");
+        self->UnFreeze();
+        if (end) end();
+        if (Story_ItemArrows* arrows = Story_ItemArrows::Instance()) arrows->SetVisibily(true);
+        self->PlayAmbience(0);
+        self->SetEnvironmentVolume(1);
+    };
+    auto left = [self, revealed](bool) {
+        if (!self) return;
+        engine::Log::Info("Hide");
+        self->HideBlackLoading(revealed);
+    };
+    ShowBlackLoading(customStartTextLoading, [self, name, customEndTextLoading, left] {
+        if (!self) return;
+        AdditiveSystem* system = AdditiveSystem::Instance();
+        if (!system) {
+            engine::Log::Error("Story_GamePlay: no additive system for " + name);
+            left(false);
+            return;
+        }
+        system->Show(name, customEndTextLoading, left);
+    });
+}
+
+void Story_GamePlay::ShowBlackLoading(const std::string& customText, std::function<void()> end) {
+    if (Story_BlackLoading* loading = BlackLoading.Get()) {
+        loading->Show(customText, std::move(end), 0);
+    } else if (end) {
+        end();
+    }
+}
+
+void Story_GamePlay::HideBlackLoading(std::function<void()> end) {
+    if (Story_BlackLoading* loading = BlackLoading.Get()) {
+        loading->Hide(std::move(end));
+    } else if (end) {
+        end();
+    }
+}
+
+engine::Vec2 Story_GamePlay::PlayerPosition() const {
+    const Story_CharacterMove* character = MyCharacter.Get();
+    return character ? character->transform().position() : engine::Vec2{};
+}
+
+bool Story_GamePlay::IsInCamera(engine::Vec2 worldPosition) const {
+    const Story_Camera* camera = MyCamera.Get();
+    return camera && camera->IsInCamera(worldPosition);
+}
+
+engine::Vec2 Story_GamePlay::WorldToCanvas(engine::Vec2 worldPosition) const {
+    const Story_Camera* camera = MyCamera.Get();
+    if (!camera || !camera->MyCamera) return worldPosition;
+    return camera->MyCamera->WorldToCanvas(worldPosition);
+}
+
+void Story_GamePlay::PlayAmbience(int otherType) {
+    // The street's ambience player comes with the sky; until then the request is only noted.
+    engine::Log::Info("Ambience: " + std::to_string(otherType));
 }

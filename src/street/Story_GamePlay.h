@@ -3,10 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/SceneController.h"
+#include "interaction/StreetHost.h"
+#include "interaction/Story_ShopPage.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
@@ -17,14 +20,10 @@
 #include "street/Story_Input.h"
 #include "street/Story_Pause.h"
 
-// The interactive points (SetCurrentZone, ActiveZoneJobIsDone, SetNullCurrentZone,
-// DoCurrentZoneJob), the shop page (ShowShop) and the additive visits (PlayAdditive) hook in
-// here with their own types.
-class InteractivePoint;
 
 // The controller of the story street: starts the scene at the saved checkpoint, owns the
 // character's freeze stack, and is the way the rest of the game acts on the street.
-class Story_GamePlay : public SceneController {
+class Story_GamePlay : public SceneController, public StreetHost {
 public:
     enum class CharacterState { Freeze = 0, Free = 1 };
 
@@ -33,6 +32,8 @@ public:
     engine::Ref<Story_Input> _input;
     engine::Ref<Story_Pause> _pause;
     engine::Ref<Story_BlackLoading> BlackLoading;
+    engine::Ref<Story_ShopPage> ShopPage;
+    engine::Ref<InteractivePoint> CurrentPoint;
     engine::Vec2 DefaultSpawnPos{};
     float EnvironmentMaxVolume = -8;  // decibels of "Environment" at full ambience
 
@@ -59,7 +60,23 @@ public:
     void PlayerGoToPos(engine::Vec2 pos, std::function<void()> end);
     void EndPlayerGoToPos();
 
-    void RefreshEnv();
+    void RefreshEnv() override;
+
+    // The interactive points, the shop page and the visits over the street.
+    void SetCurrentZone(InteractivePoint& zone, bool automatic) override;
+    void ActiveZoneJobIsDone(InteractivePoint& zone, int indexOfJob) override;
+    void SetNullCurrentZone(InteractivePoint& zone);
+    void DoCurrentZoneJob(int index);
+    void ShowShop(const InteractivePoint::BuyItem& item, std::function<void(bool)> end) override;
+    void PlayAdditive(const std::string& name, const std::string& customStartTextLoading,
+                      const std::string& customEndTextLoading, std::function<void()> end) override;
+    void ShowBlackLoading(const std::string& customText, std::function<void()> end) override;
+    void HideBlackLoading(std::function<void()> end) override;
+    engine::Vec2 PlayerPosition() const override;
+    bool IsInCamera(engine::Vec2 worldPosition) const override;
+    engine::Vec2 WorldToCanvas(engine::Vec2 worldPosition) const override;
+    bool IsCharacterFree() const override { return CanMove(); }
+    void PlayAmbience(int otherType) override;
     engine::Vec2 GetDefaultPos(engine::Vec2 defualt) const;
     void SetEnvironmentVolume(float f);
     void Pause();
@@ -75,6 +92,7 @@ public:
             .Field("_input", &Story_GamePlay::_input)
             .Field("_pause", &Story_GamePlay::_pause)
             .Field("BlackLoading", &Story_GamePlay::BlackLoading)
+            .Field("ShopPage", &Story_GamePlay::ShopPage)
             .Field("DefaultSpawnPos", &Story_GamePlay::DefaultSpawnPos)
             .Field("EnvironmentMaxVolume", &Story_GamePlay::EnvironmentMaxVolume)
             .Action("Pause", &Story_GamePlay::Pause)
@@ -84,10 +102,14 @@ public:
             .Action("FreezeCharacter", &Story_GamePlay::FreezeCharacter)
             .Action("UnFreeze", &Story_GamePlay::UnFreeze)
             .Action("RefreshEnv", &Story_GamePlay::RefreshEnv)
+            .Action("DoCurrentZoneJob", &Story_GamePlay::DoCurrentZoneJob)
             .Action("EndPlayerGoToPos", &Story_GamePlay::EndPlayerGoToPos);
     }
 
 private:
+    void RunCurrentJob(int index);
+    void SelectCurrentPoint();
+
     bool skyCycling_ = false;
     static inline Story_GamePlay* _instance = nullptr;
 };
