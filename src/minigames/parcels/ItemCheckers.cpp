@@ -4,6 +4,7 @@
 
 #include "addons/TutManager.h"
 #include "minigames/parcels/ChanceClip.h"
+#include "minigames/parcels/Order.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -133,6 +134,7 @@ bool ItemChecker::RevealKind(int fixed) {
     if (orderItemSprite) orderItemSprite->sprite = entry.itemIcon;
     parcel.SetCoinAmount(parcel.CoinAmount() +
                          engine::Random::Range(5 * entry.minCoinAmount, 5 * entry.maxCoinAmount));
+    engine::Log::Info("Revealed: " + std::string(KindName(entry.type)));
     return true;
 }
 
@@ -211,6 +213,7 @@ void SuspiciousItemChecker::GiveBackOrDestroyPackage() {
     if (itemSpriteRenderer) itemSpriteRenderer->SetEnabled(false);
     lastDangerous_ = engine::Random::Range(0, 2) == 1;
     if (!lastDangerous_) return GiveBackPackage();
+    engine::Log::Info("Dangerous parcel taken away");
     if (orderItemSprite && !dangerIcons.empty())
         orderItemSprite->sprite =
             dangerIcons[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(dangerIcons.size())))];

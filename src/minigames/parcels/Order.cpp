@@ -11,6 +11,11 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
 
+std::string_view KindName(ItemType type) {
+    const auto i = static_cast<std::size_t>(type);
+    return i < engine::EnumNames<ItemType>::names.size() ? engine::EnumNames<ItemType>::names[i] : "?";
+}
+
 void Order::Describe(engine::Fields<Order>& f) {
     f.Field("dialogueType", &Order::dialogueType)
         .Field("tutItems", &Order::tutItems)
@@ -76,8 +81,7 @@ void Order::CheckTable() {
         const Items::ItemProperties& entry = items.itemProperties[i];
         const bool served = HasStationFor(entry.type);
         if (!served) {
-            skipped += (skipped.empty() ? "" : ", ") + std::to_string(i) + " (" +
-                       std::string(engine::EnumNames<ItemType>::names[static_cast<std::size_t>(entry.type)]) + ")";
+            skipped += (skipped.empty() ? "" : ", ") + std::to_string(i) + " (" + std::string(KindName(entry.type)) + ")";
         }
         const int weight = served ? std::max(entry.spawnRate, 0) : 0;
         anyPositive = anyPositive || weight > 0;
@@ -132,6 +136,7 @@ void Order::SetupFrom(const Items::ItemProperties& entry) {
     parcel.SetCoinAmount(parcel.CoinAmount() +
                          engine::Random::Range(5 * entry.minCoinAmount, 5 * entry.maxCoinAmount));
     if (orderItemSprite) orderItemSprite->sprite = entry.itemIcon;
+    engine::Log::Info("Parcel: " + std::string(KindName(entry.type)));
 }
 
 bool Order::CanInteract() {

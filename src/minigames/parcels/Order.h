@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "core/PlayerAudio.h"
@@ -11,6 +12,9 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
 #include "platform/render/SpriteRenderer.h"
+
+// The name of a parcel kind, for log lines.
+std::string_view KindName(ItemType type);
 
 // The order desk of the parcel counters: it lays out the one parcel object with a kind drawn
 // by weight from the parcel table, lets the figure take it with empty hands, and draws the
