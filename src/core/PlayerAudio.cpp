@@ -14,7 +14,7 @@ const std::string* DrawClipAvoiding(const std::vector<std::string>& clips, const
     for (const std::string& clip : clips) {
         if (clip != lastClip) choices.push_back(&clip);
     }
-    if (choices.empty()) return &clips.front();
+    if (choices.empty()) choices.push_back(&clips.front());
     return choices[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(choices.size())))];
 }
 
