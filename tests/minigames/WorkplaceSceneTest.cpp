@@ -1,24 +1,55 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "TestWorld.h"
 #include "addons/TutManager.h"
 #include "core/MainManager.h"
 #include "core/Scenes.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 
 namespace {
 
-// The game's own cleaning workplace, reached the way the street's work point reaches it.
-TEST(WorkplaceScene, TheMarketGameOfTheCoreOpensTheCleaningRoundAndMarksItPlayed) {
+bool IsWorkplace(SceneEnum scene) {
+    return scene >= SceneEnum::GamePlay_1 && scene <= SceneEnum::GamePlay_5;
+}
+
+// The core's market games are the workplaces; going to work again and again reaches every one
+// of them, each visit counted and each scene reporting that it was played, without an error.
+TEST(WorkplaceScene, RepeatedMarketGamesReachEveryWorkplaceOfTheCore) {
     TestWorld w;
     ASSERT_TRUE(w.LoadScene("Core"));
     ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
     MainManager& main = *MainManager::Instance();
+    ASSERT_FALSE(main._scenes.empty());
+    const std::set<SceneEnum> listed(main._scenes.begin(), main._scenes.end());
+    for (SceneEnum scene : listed) EXPECT_TRUE(IsWorkplace(scene)) << Scenes::GetSceneName(scene);
+
+    engine::Random::Seed(11);
     main.SetEventForEndMarketGame();
-    main.PlayMarketGame();
+    std::set<SceneEnum> reached;
+    int visits = 0;
+    while (reached != listed && visits < 40) {
+        main.MarketGamePlayed = false;
+        main.PlayMarketGame();
+        ++visits;
+        ASSERT_TRUE(w.StepUntil([&] { return main.MarketGamePlayed; })) << "visit " << visits;
+        ASSERT_TRUE(IsWorkplace(Scenes::CurrentScene()));
+        reached.insert(Scenes::CurrentScene());
+    }
+    EXPECT_EQ(reached, listed) << "after " << visits << " visits";
+    EXPECT_EQ(MainManager::MarketPlayingCount(), visits);
+    EXPECT_EQ(w.ErrorLines(), 0);
+}
+
+// The game's own cleaning workplace, entered from the core as going to work enters it.
+TEST(WorkplaceScene, TheFirstVisitToTheCleaningRoundStartsWithTheTutorial) {
+    TestWorld w;
+    ASSERT_TRUE(w.LoadScene("Core"));
+    ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
+    Scenes::Load(SceneEnum::GamePlay_1, true);
     ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::GamePlay_1; }));
-    EXPECT_TRUE(main.MarketGamePlayed);
-    EXPECT_EQ(MainManager::MarketPlayingCount(), 1);
     ASSERT_NE(TutManager::instance(), nullptr);
     EXPECT_TRUE(TutManager::instance()->isInTutorial) << "the first visit starts with the tutorial";
     EXPECT_TRUE(w.Find("GamePlay_1/Places/Floor3/Dirt")->activeSelf());

@@ -1,14 +1,17 @@
 // The street on a small fixture: start-up at the saved checkpoint, the freeze stack, the
 // controls and the character's walk, limits and blocks, environment switches and the camera.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "story/StoryScene.h"
 #include "TestWorld.h"
+#include "core/MainManager.h"
 #include "core/Scenes.h"
 #include "menus/MessageBox.h"
 #include "platform/audio/AudioMixer.h"
@@ -343,8 +346,11 @@ TEST_F(StreetTest, TheMarketButtonAsksBeforeGoingToWork) {
     game->OnUiClickMarket();
     ASSERT_TRUE(MessageBox::Instance()->IsShowing());
     ASSERT_TRUE(w.Tap("Core/MessageBox/Window/Panel/Yes"));
-    EXPECT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::GamePlay_1; }))
-        << "the core's market game, the cleaning workplace";
+    const std::vector<SceneEnum>& workplaces = MainManager::Instance()->_scenes;
+    EXPECT_TRUE(w.StepUntil([&] {
+        return std::find(workplaces.begin(), workplaces.end(), Scenes::CurrentScene()) !=
+               workplaces.end();
+    })) << "one of the core's market games";
 }
 
 TEST_F(StreetTest, TheLoadingCoverRunsItsCallbacksAfterItsAnimations) {
