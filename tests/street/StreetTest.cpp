@@ -317,15 +317,17 @@ TEST_F(StreetTest, PauseOnlyHidesTheControlsAndOpensTheWindow) {
 
 TEST_F(StreetTest, TheSkyKeyTurnsTheCameraToTheSkyUntilTheCycleEnds) {
     Enter(0, 0);
-    std::function<void()> end;
-    game->SkyCycle = [&](std::function<void()> done) { end = std::move(done); };
     engine::Input::SetKey("C", true);
     w.Frames(1);
     engine::Input::SetKey("C", false);
+    engine::Input::BeginFrame();
     EXPECT_EQ(camera->CurrentTarget(), Story_Camera::Target::Sky);
     EXPECT_TRUE(input->IsHide);
-    ASSERT_TRUE(end);
-    end();
+    ASSERT_TRUE(game->InSkyCycle());
+    w.Seconds(Story_Sky::kCycleSeconds - 0.2f);
+    EXPECT_EQ(camera->CurrentTarget(), Story_Camera::Target::Sky) << "the sky shows for the whole cycle";
+    w.Seconds(0.3f);
+    EXPECT_FALSE(game->InSkyCycle());
     EXPECT_EQ(camera->CurrentTarget(), Story_Camera::Target::Character);
     EXPECT_FALSE(input->IsHide);
 }
