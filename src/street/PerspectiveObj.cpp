@@ -16,7 +16,9 @@ float TargetX(const engine::Ref<engine::GameObject>& target) {
 
 }  // namespace
 
-void PerspectiveObj::Start() { lastTargetX_ = TargetX(Target); }
+void PerspectiveObj::Start() {
+    lastTargetX_ = TargetX(Target);
+}
 
 void PerspectiveObj::LateUpdate() {
     if (!Target) return;
@@ -32,7 +34,9 @@ engine::GameObject& PerspectiveObj_Fix::Moved() const {
     return MyTransform ? *MyTransform.Get() : gameObject();
 }
 
-float PerspectiveObj_Fix::X() const { return Moved().transform.position().x; }
+float PerspectiveObj_Fix::X() const {
+    return Moved().transform.position().x;
+}
 
 void PerspectiveObj_Fix::SetX(float x) {
     engine::Transform& t = Moved().transform;
@@ -62,6 +66,10 @@ void PerspectiveObj_Fix::FitToSelf() {
     MaxX = X() + 10;
 }
 
-float PerspectiveObj_FixLocal::X() const { return Moved().transform.localPosition.x; }
+float PerspectiveObj_FixLocal::X() const {
+    return Moved().transform.localPosition.x;
+}
 
-void PerspectiveObj_FixLocal::SetX(float x) { Moved().transform.localPosition.x = x; }
+void PerspectiveObj_FixLocal::SetX(float x) {
+    Moved().transform.localPosition.x = x;
+}

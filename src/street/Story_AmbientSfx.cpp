@@ -10,7 +10,8 @@ void Story_AmbientSfx::PlayOther(OtherType type) {
         engine::AudioSource* source = Others[i].Source.Get();
         if (!source) continue;
         source->Play();
-        fades_[i] = {source->volume, Others[i].Type == type ? Others[i].TargetVolume : 0.0f, 0, true};
+        fades_[i] = {source->volume, Others[i].Type == type ? Others[i].TargetVolume : 0.0f, 0,
+                     true};
     }
 }
 

@@ -20,7 +20,9 @@ public:
         float TargetVolume = 0.4f;  // the volume while this ambience is the current one
 
         static void Describe(engine::Fields<OA>& f) {
-            f.Field("Source", &OA::Source).Field("Type", &OA::Type).Field("TargetVolume", &OA::TargetVolume);
+            f.Field("Source", &OA::Source)
+                .Field("Type", &OA::Type)
+                .Field("TargetVolume", &OA::TargetVolume);
         }
     };
 
@@ -32,7 +34,9 @@ public:
 
     static constexpr float kFadeSeconds = 1;
 
-    static void Describe(engine::Fields<Story_AmbientSfx>& f) { f.Field("Others", &Story_AmbientSfx::Others); }
+    static void Describe(engine::Fields<Story_AmbientSfx>& f) {
+        f.Field("Others", &Story_AmbientSfx::Others);
+    }
 
 private:
     struct Fade {

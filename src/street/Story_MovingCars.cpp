@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr auto kScenery = engine::Random::Stream::Scenery;
+
 constexpr int kRedraws = 51;  // enough to leave the last index with any fair chance
 
 }  // namespace
@@ -27,14 +29,16 @@ void StreetTraffic::Next() {
     std::vector<Mover>& movers = Movers();
     if (movers.empty()) return;
     const int count = static_cast<int>(movers.size());
-    int pick = engine::Random::Range(0, count);
-    for (int i = 0; i < kRedraws && count > 1 && pick == current_; ++i) pick = engine::Random::Range(0, count);
+    int pick = engine::Random::Range(0, count, kScenery);
+    for (int i = 0; i < kRedraws && count > 1 && pick == current_; ++i)
+        pick = engine::Random::Range(0, count, kScenery);
     current_ = pick;
     for (int i = 0; i < count; ++i)
-        if (engine::GameObject* obj = movers[static_cast<std::size_t>(i)].Obj.Get()) obj->SetActive(i == pick);
+        if (engine::GameObject* obj = movers[static_cast<std::size_t>(i)].Obj.Get())
+            obj->SetActive(i == pick);
 
     Mover& m = movers[static_cast<std::size_t>(pick)];
-    const bool fromRight = engine::Random::Value() > 0.5f;
+    const bool fromRight = engine::Random::Value(kScenery) > 0.5f;
     start_ = fromRight ? Right : Left;
     end_ = fromRight ? Left : Right;
     elapsed_ = 0;
@@ -56,7 +60,9 @@ void StreetTraffic::Update() {
     engine::GameObject* obj = Moved(m);
     elapsed_ += engine::Time::deltaTime();
     const bool arrived = duration_ <= 0 || elapsed_ >= duration_;
-    if (obj) obj->transform.localPosition.x = arrived ? end_ : start_ + (end_ - start_) * (elapsed_ / duration_);
+    if (obj)
+        obj->transform.localPosition.x =
+            arrived ? end_ : start_ + (end_ - start_) * (elapsed_ / duration_);
     if (!arrived) return;
     driving_ = false;
     if (engine::GameObject* car = m.Obj.Get()) car->SetActive(false);
@@ -67,14 +73,18 @@ void StreetTraffic::Update() {
         Next();
 }
 
-float Story_MovingCars::PauseAfterDrive() { return engine::Random::Range(Min, Max); }
+float Story_MovingCars::PauseAfterDrive() {
+    return engine::Random::Range(Min, Max, kScenery);
+}
 
 void Story_MovingCars::WhileDriving(const Mover& mover) {
     if (soundPlayed_) return;
     const Story_GamePlay* game = Story_GamePlay::Instance();
     const engine::GameObject* car = mover._trasnform ? mover._trasnform.Get() : mover.Obj.Get();
     if (!game || !car) return;
-    if (std::fabs(car->transform.position().x - game->PlayerPosition().x) >= DistanceBeforeCameraPlay) return;
+    if (std::fabs(car->transform.position().x - game->PlayerPosition().x) >=
+        DistanceBeforeCameraPlay)
+        return;
     soundPlayed_ = true;
     if (engine::AudioSource* sfx = _sourceSfx.Get(); sfx && !sfx->isPlaying()) sfx->Play();
 }

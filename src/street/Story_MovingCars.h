@@ -16,7 +16,7 @@ public:
         engine::Ref<engine::GameObject> Obj;
         engine::Ref<engine::GameObject> _trasnform;  // the object moved; Obj when not set
         float _walkSpeed = 1;                        // units per second
-        float NormalRight = 0.1f;                    // the uniform scale; its sign shows the heading
+        float NormalRight = 0.1f;  // the uniform scale; its sign shows the heading
 
         static void Describe(engine::Fields<Mover>& f) {
             f.Field("Obj", &Mover::Obj)

@@ -7,13 +7,19 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 
+namespace {
+
+constexpr auto kScenery = engine::Random::Stream::Scenery;
+
+}  // namespace
+
 void Story_Sky::Scatter(std::size_t cloud, bool randomX) {
     engine::GameObject* obj = Clouds[cloud].Get();
     if (!obj) return;
     engine::Vec2& p = obj->transform.localPosition;
-    p.x = randomX ? engine::Random::Range(LimitX.x, LimitX.y) : LimitX.x;
-    p.y = engine::Random::Range(LimitY.x, LimitY.y);
-    CloudSpeeds[cloud] = engine::Random::Range(Speeds.x, Speeds.y);
+    p.x = randomX ? engine::Random::Range(LimitX.x, LimitX.y, kScenery) : LimitX.x;
+    p.y = engine::Random::Range(LimitY.x, LimitY.y, kScenery);
+    CloudSpeeds[cloud] = engine::Random::Range(Speeds.x, Speeds.y, kScenery);
 }
 
 void Story_Sky::StartCycle(std::function<void()> end) {

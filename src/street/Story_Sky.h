@@ -15,10 +15,10 @@
 class Story_Sky : public engine::Component {
 public:
     std::vector<engine::Ref<engine::GameObject>> Clouds;
-    std::vector<float> CloudSpeeds;     // units per second, one per cloud during a cycle
-    engine::Vec2 LimitX{-12, 12};       // left and right local x of the clouds
-    engine::Vec2 LimitY{3, 5};          // lower and upper local y
-    engine::Vec2 Speeds{0.5f, 1.5f};    // slowest and fastest drift
+    std::vector<float> CloudSpeeds;             // units per second, one per cloud during a cycle
+    engine::Vec2 LimitX{-12, 12};               // left and right local x of the clouds
+    engine::Vec2 LimitY{3, 5};                  // lower and upper local y
+    engine::Vec2 Speeds{0.5f, 1.5f};            // slowest and fastest drift
     engine::Ref<engine::Animator> SkyAnimator;  // trigger "Change"; none is fine
 
     static constexpr float kCycleSeconds = 4.5f;

@@ -23,19 +23,24 @@ using Type = Story_AmbientSfx::OtherType;
 
 json Loop(const std::string& name) {
     return {{"name", name},
-            {"components", {{{"type", "AudioSource"}, {"loop", true}, {"volume", 0}, {"clip", "audio/menu_theme.ogg"}}}}};
+            {"components",
+             {{{"type", "AudioSource"},
+               {"loop", true},
+               {"volume", 0},
+               {"clip", "audio/menu_theme.ogg"}}}}};
 }
 
 struct Ambience : ::testing::Test {
     void SetUp() override {
-        json scene = {{"objects",
-                       {{{"name", "Ambience"},
-                         {"components",
-                          {{{"type", "Story_AmbientSfx"},
-                            {"Others",
-                             {{{"Source", "Ambience/Street"}, {"Type", "Street"}},
-                              {{"Source", "Ambience/Home"}, {"Type", "Home"}, {"TargetVolume", 0.7}}}}}}},
-                         {"children", {Loop("Street"), Loop("Home")}}}}}};
+        json scene = {
+            {"objects",
+             {{{"name", "Ambience"},
+               {"components",
+                {{{"type", "Story_AmbientSfx"},
+                  {"Others",
+                   {{{"Source", "Ambience/Street"}, {"Type", "Street"}},
+                    {{"Source", "Ambience/Home"}, {"Type", "Home"}, {"TargetVolume", 0.7}}}}}}},
+               {"children", {Loop("Street"), Loop("Home")}}}}}};
         ASSERT_TRUE(w.LoadJson(scene));
         ambient = w.Get<Story_AmbientSfx>("Ambience");
         street = w.Get<engine::AudioSource>("Ambience/Street");
@@ -92,7 +97,9 @@ struct Sky : ::testing::Test {
         ASSERT_TRUE(w.LoadJson(scene));
         sky = w.Get<Story_Sky>("Sky");
     }
-    engine::Vec2 At(const char* cloud) const { return w.Find(std::string("Sky/") + cloud)->transform.localPosition; }
+    engine::Vec2 At(const char* cloud) const {
+        return w.Find(std::string("Sky/") + cloud)->transform.localPosition;
+    }
     TestWorld w;
     Story_Sky* sky = nullptr;
 };
@@ -105,7 +112,8 @@ TEST_F(Sky, ACycleDriftsTheCloudsInsideTheirBoundsAndEndsOnceAfterItsTime) {
     const float x0 = At("A").x;
     w.Seconds(1);
     const float drifted = At("A").x - x0;
-    EXPECT_TRUE((drifted >= 0.9f && drifted <= 2.1f) || At("A").x < x0) << "drifts right, or came back at the left";
+    EXPECT_TRUE((drifted >= 0.9f && drifted <= 2.1f) || At("A").x < x0)
+        << "drifts right, or came back at the left";
     for (const char* c : {"A", "B", "C"}) {
         EXPECT_GE(At(c).x, -6);
         EXPECT_LE(At(c).x, 6);
@@ -141,13 +149,13 @@ TEST(Parallax, LayersMoveByTheirRatioAndIgnoreTinySteps) {
     };
     const Case cases[] = {
         {"PerspectiveObj", 0, {0, 5, 9}, 10},
-        {"PerspectiveObj", -0.5f, {0, 2, 4}, 12},         // half along with the target
-        {"PerspectiveObj", 1, {0, -3}, 13},               // against it
-        {"PerspectiveObj", 1, {0, 0.002f, 0.004f}, 10},   // under 0.005 in all
-        {"PerspectiveObj_Fix", 0.5f, {0, 4}, 13},         // 10 + (10 - 4) * 0.5
-        {"PerspectiveObj_Fix", 0.5f, {0, -30}, 20},       // 30, held at MaxX
-        {"PerspectiveObj_FixLocal", -1, {0, 12}, 12},     // 10 + (10 - 12) * -1
-        {"PerspectiveObj_FixLocal", 1, {0, 30}, 0},       // -10, held at MinX
+        {"PerspectiveObj", -0.5f, {0, 2, 4}, 12},        // half along with the target
+        {"PerspectiveObj", 1, {0, -3}, 13},              // against it
+        {"PerspectiveObj", 1, {0, 0.002f, 0.004f}, 10},  // under 0.005 in all
+        {"PerspectiveObj_Fix", 0.5f, {0, 4}, 13},        // 10 + (10 - 4) * 0.5
+        {"PerspectiveObj_Fix", 0.5f, {0, -30}, 20},      // 30, held at MaxX
+        {"PerspectiveObj_FixLocal", -1, {0, 12}, 12},    // 10 + (10 - 12) * -1
+        {"PerspectiveObj_FixLocal", 1, {0, 30}, 0},      // -10, held at MinX
     };
     for (const Case& c : cases) {
         TestWorld w;
@@ -158,14 +166,17 @@ TEST(Parallax, LayersMoveByTheirRatioAndIgnoreTinySteps) {
         }
         json scene = {{"objects",
                        {{{"name", "Target"}},
-                        {{"name", "Layer"}, {"transform", {{"position", {10, 0}}}}, {"components", {layer}}}}}};
+                        {{"name", "Layer"},
+                         {"transform", {{"position", {10, 0}}}},
+                         {"components", {layer}}}}}};
         ASSERT_TRUE(w.LoadJson(scene));
         engine::GameObject* target = w.Find("Target");
         for (float x : c.path) {
             target->transform.localPosition.x = x;
             w.Frames(1);
         }
-        EXPECT_NEAR(w.Find("Layer")->transform.position().x, c.expected, 1e-4) << c.type << " " << c.ratio;
+        EXPECT_NEAR(w.Find("Layer")->transform.position().x, c.expected, 1e-4)
+            << c.type << " " << c.ratio;
     }
 }
 
