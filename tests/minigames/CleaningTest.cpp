@@ -58,8 +58,12 @@ TEST_F(Cleaning, ReleasingEarlyKeepsTheDirtAtFullStrengthAndTheNextPressStartsFr
     ASSERT_TRUE(w.Press("Canvas/Clean"));
     w.Seconds(0.9f);
     ASSERT_NEAR(BarFill(), 0.9f, 0.05f);
+    const engine::AudioSource* scrub = Place("Floor").audioSource.Get();
+    ASSERT_NE(scrub, nullptr);
+    EXPECT_TRUE(scrub->isPlaying());
     ASSERT_TRUE(w.Release("Canvas/Clean"));
     w.Frames(1);
+    EXPECT_FALSE(scrub->isPlaying()) << "the work sound ends with the work";
     EXPECT_TRUE(Place("Floor").IsDirty());
     EXPECT_FLOAT_EQ(Place("Floor").dirtAlpha, 0.6f);
     EXPECT_FLOAT_EQ(BarFill(), 0);

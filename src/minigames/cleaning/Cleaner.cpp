@@ -107,6 +107,7 @@ void Cleaner::StopCleaning() {
     if (mover) mover->SetCanMove(true);
     if (!currentDirt) return;
     if (currentCleanItem) SetBool(currentCleanItem->GetCleaningAnimParameter(), false);
+    if (currentDirt->audioSource) currentDirt->audioSource->Stop();  // the loop ends with the work
     currentDirt->ResetDirtAlpha();
 }
 
