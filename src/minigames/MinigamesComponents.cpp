@@ -14,6 +14,7 @@
 #include "minigames/common/RoundScreens.h"
 #include "minigames/common/SceneSwitches.h"
 #include "minigames/common/WorkplaceCamera.h"
+#include "minigames/laundry/LaundryComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 
 void RegisterMinigamesComponents() {
@@ -42,4 +43,5 @@ void RegisterMinigamesComponents() {
     r.Register<DirtProducer>("DirtProducer");
     r.Register<Cleaner>("Cleaner");
     r.Register<CleanButton>("CleanButton");
+    RegisterLaundryComponents();
 }
