@@ -13,6 +13,10 @@ engine::Component* Implementer(const engine::GameObject& o) {
     return nullptr;
 }
 
+// Passers-by brush past the figure while it stands at a station; they must not take the
+// station's button away.
+bool IsPasserBy(const engine::Collider2D& c) { return c.gameObject().tag == "Passenger"; }
+
 }  // namespace
 
 IInteractable* InteractionManager::currentInteractable() const {
@@ -24,6 +28,7 @@ void InteractionManager::Start() {
 }
 
 void InteractionManager::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (IsPasserBy(other)) return;
     current_ = Implementer<IInteractable>(other.gameObject());
     IInteractable* interactable = currentInteractable();
     if (!interactable) return;
@@ -33,6 +38,7 @@ void InteractionManager::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void InteractionManager::OnTriggerExit2D(engine::Collider2D& other) {
+    if (IsPasserBy(other)) return;
     if (auto* cancable = dynamic_cast<IInteractCancable*>(Implementer<IInteractCancable>(other.gameObject())))
         cancable->OnCancleInteraction();
     if (current_) Forget();
