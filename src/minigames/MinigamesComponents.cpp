@@ -16,6 +16,7 @@
 #include "minigames/common/WorkplaceCamera.h"
 #include "minigames/laundry/LaundryComponents.h"
 #include "minigames/parcels/ParcelsComponents.h"
+#include "minigames/repair/RepairComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 
 void RegisterMinigamesComponents() {
@@ -46,4 +47,5 @@ void RegisterMinigamesComponents() {
     r.Register<CleanButton>("CleanButton");
     RegisterLaundryComponents();
     RegisterParcelsComponents();
+    RegisterRepairComponents();
 }
