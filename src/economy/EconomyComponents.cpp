@@ -1,8 +1,14 @@
 #include "economy/EconomyComponents.h"
 
+#include "economy/Coin.h"
+#include "economy/CoinCircleRotator.h"
+#include "economy/CoinPool.h"
 #include "economy/CoinSystem.h"
 #include "economy/CoinSystem_AddNumber.h"
+#include "economy/CoinVisualizer.h"
+#include "economy/CoinVisualizer_Coin.h"
 #include "economy/PlayerWallet.h"
+#include "economy/TestCoin.h"
 #include "platform/engine/ComponentRegistry.h"
 
 void RegisterEconomyComponents() {
@@ -10,5 +16,11 @@ void RegisterEconomyComponents() {
     r.Register<CoinSystem>("CoinSystem");
     r.Register<CoinSystem_AddNumber>("CoinSystem_AddNumber");
     r.Register<CoinText>("CoinText");
+    r.Register<CoinVisualizer>("CoinVisualizer");
+    r.Register<CoinVisualizer_Coin>("CoinVisualizer_Coin");
+    r.Register<Coin>("Coin");
+    r.Register<CoinPool>("CoinPool");
+    r.Register<CoinCircleRotator>("CoinCircleRotator");
+    r.Register<TestCoin>("TestCoin");
     r.Register<PlayerWallet>("PlayerWallet");
 }

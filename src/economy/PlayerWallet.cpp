@@ -6,8 +6,17 @@
 #include <string>
 
 #include "core/MainManager.h"
+#include "economy/CoinPool.h"
 #include "economy/CoinSystem.h"
+#include "economy/CoinVisualizer.h"
 #include "platform/engine/Log.h"
+
+namespace {
+
+// Flight ids stay unique across wallets, so a new flight never takes an earlier one's place.
+std::uint64_t nextFlight = 0;
+
+}  // namespace
 
 void PlayerWallet::Awake() { totalCoins = 0; }
 
@@ -38,19 +47,56 @@ std::int32_t PlayerWallet::IncreaseCoins(std::int32_t coinAmount) {
     add(totalCoins);
     add(roundIncome);
     OnCoinIncreased.Raise();
+    ActivateCoinsInSphere();
+    FlyToCoinBoard();
     return gained;
 }
 
+engine::Vec2 PlayerWallet::SpawnPoint() const {
+    return coinSpawnPos ? coinSpawnPos->transform.position() : transform().position();
+}
+
+void PlayerWallet::FlyToCoinBoard() {
+    CoinVisualizer* visualizer = CoinVisualizer::Instance();
+    CoinSystem* keeper = CoinSystem::Instance();
+    engine::RectTransform* icon = keeper ? keeper->GetWorldCoinPos() : nullptr;
+    if (!visualizer || !icon) return;
+    // The board has already taken the gain; the flight only shows where it went.
+    const engine::Vec2 p = SpawnPoint();
+    visualizer->ShowCoin("wallet-" + std::to_string(++nextFlight), {p.x, p.y + kCircleRise}, icon,
+                         kBoardCoins, nullptr);
+}
+
 void PlayerWallet::ActivateCoinsInSphere() {
+    CoinPool* pool = CoinPool::Instance();
     engine::GameObject* parent = coinCircleSpawnPosesParent.Get();
-    if (!parent) return;
-    const engine::Vec2 p = coinSpawnPos ? coinSpawnPos->transform.position() : transform().position();
-    parent->transform.SetPosition({p.x, p.y + 2});
-    parent->SetActive(true);
-    engine::Ref<engine::GameObject> circle(parent);
-    Invoke(0.5f, [circle] {
-        if (circle) circle->SetActive(false);
-    });
+    std::vector<engine::Ref<engine::GameObject>> poolPoses;
+    if (!parent && pool && pool->circle) {
+        parent = pool->circle.Get();
+        for (const auto& child : parent->Children()) poolPoses.emplace_back(child.get());
+    }
+    const auto& poses = coinCircleSpawnPosesParent ? coinCircleSpawnPoses : poolPoses;
+    const engine::Vec2 p = SpawnPoint();
+    const engine::Vec2 centre{p.x, p.y + kCircleRise};
+    if (parent) {
+        parent->transform.SetPosition(centre);
+        // Shown afresh, so a burst during a burst turns the circle again.
+        parent->SetActive(false);
+        parent->SetActive(true);
+        engine::Ref<engine::GameObject> circle(parent);
+        Invoke(kCircleSeconds, [circle] {
+            if (circle) circle->SetActive(false);
+        });
+    }
+    if (!pool) return;
+    for (int i = 0; i < kBurstCoins; ++i) {
+        Coin* coin = pool->GetObjFromPool(centre);
+        if (!coin) continue;  // a dry pool shows fewer coins
+        const std::size_t n = poses.size();
+        coin->CircleTarget(n ? poses[static_cast<std::size_t>(i) % n].Get() : nullptr);
+        coin->FinalTarget({p.x, p.y + kCircleRise + kFinalRise});
+        coin->Delay(kCoinDelay * static_cast<float>(i));
+    }
 }
 
 void CoinText::Start() { UpdateCoinText(); }

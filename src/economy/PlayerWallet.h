@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
 #include "platform/ui/Text.h"
@@ -29,8 +30,19 @@ public:
 
     // Returns the amount credited: `coinAmount`, or less when the saved balance did not take
     // it all (a failed write, no coin keeper, the balance's limit). Only that much is counted.
+    // A gain also plays the burst and flies a few coins from the spawn point to the HUD's coin
+    // icon (each where its scene has the pieces: a coin pool, a coin visualizer).
     std::int32_t IncreaseCoins(std::int32_t coinAmount);
+    // Six coins from the coin pool gather on the circle above the spawn point and shoot up out
+    // of view. Without a circle of its own the wallet uses the pool's.
     void ActivateCoinsInSphere();
+
+    static constexpr int kBurstCoins = 6;
+    static constexpr int kBoardCoins = 3;
+    static constexpr float kCircleRise = 2;    // the circle's centre above the spawn point
+    static constexpr float kFinalRise = 8.3f;  // the coins' end above the circle's centre
+    static constexpr float kCoinDelay = 0.07f;
+    static constexpr float kCircleSeconds = 0.5f;
 
     static void Reset() { totalCoins = 0; }
 
@@ -39,6 +51,10 @@ public:
             .Field("coinCircleSpawnPosesParent", &PlayerWallet::coinCircleSpawnPosesParent)
             .Action("ActivateCoinsInSphere", &PlayerWallet::ActivateCoinsInSphere);
     }
+
+private:
+    engine::Vec2 SpawnPoint() const;
+    void FlyToCoinBoard();
 };
 
 // The round's coin display: totalCoins, renewed on each gain of its wallet.
