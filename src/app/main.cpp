@@ -101,6 +101,8 @@ int main(int argc, char** argv) {
 #endif
     sdlOptions.audio = !options.headless;
     sdlOptions.showColliders = options.showColliders;
+    // Headless runs (automation, tests) are watched through screenshots only.
+    if (options.headless) sdlOptions.headlessDrawEvery = 10;
     std::unique_ptr<engine::Backend> sdl = engine::CreateSdlBackend(sdlOptions, error);
     engine::HeadlessBackend nothing;
     if (!sdl && !options.headless) {

@@ -15,6 +15,7 @@
 #include "minigames/common/SceneSwitches.h"
 #include "minigames/common/WorkplaceCamera.h"
 #include "minigames/parcels/ParcelsComponents.h"
+#include "minigames/repair/RepairComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 
 void RegisterMinigamesComponents() {
@@ -44,4 +45,5 @@ void RegisterMinigamesComponents() {
     r.Register<Cleaner>("Cleaner");
     r.Register<CleanButton>("CleanButton");
     RegisterParcelsComponents();
+    RegisterRepairComponents();
 }

@@ -65,6 +65,7 @@ void Story_GamePlay::Start() {
     RefreshEnv();
     if (cp && cp->SpawnCustomPos && character) character->Active(pos);
     HideBlackPage();
+    PlayAmbience(static_cast<int>(Story_AmbientSfx::OtherType::Street));
 }
 
 void Story_GamePlay::Update() {
@@ -164,8 +165,8 @@ void Story_GamePlay::GoSkyCycle() {
         if (Story_Input* input = game->_input.Get()) input->Show();
         if (Story_Camera* camera = game->MyCamera.Get()) camera->Switch();
     };
-    if (SkyCycle)
-        SkyCycle(end);
+    if (Story_Sky* sky = _sky.Get())
+        sky->StartCycle(end);
     else
         end();
 }
@@ -260,7 +261,7 @@ void Story_GamePlay::PlayAdditive(const std::string& name, const std::string& cu
         self->UnFreeze();
         if (end) end();
         if (Story_ItemArrows* arrows = Story_ItemArrows::Instance()) arrows->SetVisibily(true);
-        self->PlayAmbience(0);
+        self->PlayAmbience(static_cast<int>(Story_AmbientSfx::OtherType::Street));
         self->SetEnvironmentVolume(1);
     };
     auto left = [self, revealed](bool) {
@@ -313,6 +314,6 @@ engine::Vec2 Story_GamePlay::WorldToCanvas(engine::Vec2 worldPosition) const {
 }
 
 void Story_GamePlay::PlayAmbience(int otherType) {
-    // The street's ambience player comes with the sky; until then the request is only noted.
-    engine::Log::Info("Ambience: " + std::to_string(otherType));
+    if (Story_AmbientSfx* ambient = Ambient.Get())
+        ambient->PlayOther(static_cast<Story_AmbientSfx::OtherType>(otherType));
 }

@@ -14,11 +14,13 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
 
+#include "street/Story_AmbientSfx.h"
 #include "street/Story_BlackLoading.h"
 #include "street/Story_Camera.h"
 #include "street/Story_CharacterMove.h"
 #include "street/Story_Input.h"
 #include "street/Story_Pause.h"
+#include "street/Story_Sky.h"
 
 
 // The controller of the story street: starts the scene at the saved checkpoint, owns the
@@ -33,6 +35,8 @@ public:
     engine::Ref<Story_Pause> _pause;
     engine::Ref<Story_BlackLoading> BlackLoading;
     engine::Ref<Story_ShopPage> ShopPage;
+    engine::Ref<Story_Sky> _sky;
+    engine::Ref<Story_AmbientSfx> Ambient;
     engine::Ref<InteractivePoint> CurrentPoint;
     engine::Vec2 DefaultSpawnPos{};
     float EnvironmentMaxVolume = -8;  // decibels of "Environment" at full ambience
@@ -41,9 +45,6 @@ public:
     std::vector<CharacterState> lastCharacterState;  // used last-in, first-out
     bool PlayerGoingToPos = false;
 
-    // The sky's day cycle; it gets the call to make when the cycle is over. Until the sky
-    // exists the cycle ends at once.
-    std::function<void(std::function<void()> end)> SkyCycle;
 
     static Story_GamePlay* Instance() { return _instance; }
 
@@ -93,6 +94,8 @@ public:
             .Field("_pause", &Story_GamePlay::_pause)
             .Field("BlackLoading", &Story_GamePlay::BlackLoading)
             .Field("ShopPage", &Story_GamePlay::ShopPage)
+            .Field("_sky", &Story_GamePlay::_sky)
+            .Field("Ambient", &Story_GamePlay::Ambient)
             .Field("DefaultSpawnPos", &Story_GamePlay::DefaultSpawnPos)
             .Field("EnvironmentMaxVolume", &Story_GamePlay::EnvironmentMaxVolume)
             .Action("Pause", &Story_GamePlay::Pause)

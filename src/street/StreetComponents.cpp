@@ -2,6 +2,8 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "street/CharacterBase.h"
+#include "street/PerspectiveObj.h"
+#include "street/Story_AmbientSfx.h"
 #include "street/Story_BlackLoading.h"
 #include "street/Story_Camera.h"
 #include "street/Story_CharacterMove.h"
@@ -10,11 +12,17 @@
 #include "street/Story_EnvManager.h"
 #include "street/Story_GamePlay.h"
 #include "street/Story_Input.h"
+#include "street/Story_MovingCars.h"
 #include "street/Story_Pause.h"
+#include "street/Story_Sky.h"
 
 void RegisterStreetComponents() {
     engine::ComponentRegistry& r = engine::ComponentRegistry::Global();
     r.Register<CharacterBase>("CharacterBase");
+    r.Register<PerspectiveObj>("PerspectiveObj");
+    r.Register<PerspectiveObj_Fix>("PerspectiveObj_Fix");
+    r.Register<PerspectiveObj_FixLocal>("PerspectiveObj_FixLocal");
+    r.Register<Story_AmbientSfx>("Story_AmbientSfx");
     r.Register<Story_BlackLoading>("Story_BlackLoading");
     r.Register<Story_BlackPage>("Story_BlackPage");
     r.Register<Story_Camera>("Story_Camera");
@@ -24,5 +32,8 @@ void RegisterStreetComponents() {
     r.Register<Story_EnvManager>("Story_EnvManager");
     r.Register<Story_GamePlay>("Story_GamePlay");
     r.Register<Story_Input>("Story_Input");
+    r.Register<Story_MovingCars>("Story_MovingCars");
+    r.Register<Story_Passers>("Story_Passers");
     r.Register<Story_Pause>("Story_Pause");
+    r.Register<Story_Sky>("Story_Sky");
 }

@@ -103,7 +103,9 @@ TEST_F(SceneFlowTest, ASceneThatFailsToLoadLiftsThePageAndTellsThePlayer) {
         std::function<void()> load;
     };
     const Case cases[] = {
-        {"no such scene", [] { Scenes::Load(SceneEnum::GamePlay_5, true); }},
+        // Every member of the scene table has its scene by now: a name outside it.
+        {"no such scene",
+         [] { Core::Instance()->BlackPageRefrence->Show([] { Scenes::LoadScene("NoSuchScene"); }, true); }},
         {"a broken scene file behind an episode script's own fade",
          [] { Core::Instance()->BlackPageRefrence->Show([] { Scenes::LoadScene("Broken"); }, true); }},
     };

@@ -15,6 +15,7 @@
 #include "core/Scenes.h"
 #include "menus/MessageBox.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "story/EventManager.h"
@@ -27,6 +28,7 @@
 #include "street/Story_EnvManager.h"
 #include "street/Story_GamePlay.h"
 #include "street/Story_Input.h"
+#include "street/Story_MovingCars.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -317,17 +319,51 @@ TEST_F(StreetTest, PauseOnlyHidesTheControlsAndOpensTheWindow) {
 
 TEST_F(StreetTest, TheSkyKeyTurnsTheCameraToTheSkyUntilTheCycleEnds) {
     Enter(0, 0);
-    std::function<void()> end;
-    game->SkyCycle = [&](std::function<void()> done) { end = std::move(done); };
     engine::Input::SetKey("C", true);
     w.Frames(1);
     engine::Input::SetKey("C", false);
+    engine::Input::BeginFrame();
     EXPECT_EQ(camera->CurrentTarget(), Story_Camera::Target::Sky);
     EXPECT_TRUE(input->IsHide);
-    ASSERT_TRUE(end);
-    end();
+    ASSERT_TRUE(game->InSkyCycle());
+    w.Seconds(Story_Sky::kCycleSeconds - 0.2f);
+    EXPECT_EQ(camera->CurrentTarget(), Story_Camera::Target::Sky) << "the sky shows for the whole cycle";
+    w.Seconds(0.3f);
+    EXPECT_FALSE(game->InSkyCycle());
     EXPECT_EQ(camera->CurrentTarget(), Story_Camera::Target::Character);
     EXPECT_FALSE(input->IsHide);
+}
+
+// A car coming along the road sounds once per drive, when it comes within reach of the player.
+TEST_F(StreetTest, APassingCarSoundsOncePerDriveWhenItNearsThePlayer) {
+    Enter(0, 0);
+    const float player = game->PlayerPosition().x;
+    nlohmann::json traffic = {
+        {"objects",
+         {{{"name", "Road"},
+           {"components",
+            {{{"type", "Story_MovingCars"},
+              {"Left", player - 30},
+              {"Right", player + 30},
+              {"Min", 1},
+              {"Max", 1},
+              {"_sourceSfx", "Road"},
+              {"DistanceBeforeCameraPlay", 10},
+              {"MovingCars", {{{"Obj", "Road/Car"}, {"_walkSpeed", 20}}}}},
+             {{"type", "AudioSource"}, {"clip", "audio/click.wav"}}}},
+           {"children", {{{"name", "Car"}}}}}}}};
+    ASSERT_TRUE(w.LoadJson(traffic, "Traffic", engine::LoadSceneMode::Additive));
+    auto* cars = w.Get<Story_MovingCars>("Road");
+    auto* sfx = w.Get<engine::AudioSource>("Road");
+    engine::GameObject* car = w.Find("Road/Car");
+    // Each drive: 3 s over 60 units, 1 s of pause. The sound starts 20 units into it.
+    for (std::uint32_t drive = 1; drive <= 3; ++drive) {
+        ASSERT_TRUE(w.StepUntil([&] { return cars->Driving(); }, 2));
+        ASSERT_TRUE(w.StepUntil([&] { return sfx->playCount() == drive; }, 3)) << drive;
+        EXPECT_LT(std::fabs(car->transform.position().x - player), 10.0f + 1);
+        ASSERT_TRUE(w.StepUntil([&] { return !cars->Driving(); }, 3));
+        EXPECT_EQ(sfx->playCount(), drive) << "once per drive";
+    }
 }
 
 TEST_F(StreetTest, EnvironmentVolumeRunsFromSilentToTheMaximum) {

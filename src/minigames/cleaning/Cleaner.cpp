@@ -1,25 +1,13 @@
 #include "minigames/cleaning/Cleaner.h"
 
-#include <algorithm>
-
 #include "addons/TutManager.h"
 #include "minigames/common/PickManager.h"
+#include "minigames/common/WorkFigure.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Collider2D.h"
 
-namespace {
-
-template <class T>
-bool Contains(const std::vector<engine::Ref<T>>& list, const T* item) {
-    return std::any_of(list.begin(), list.end(), [&](const engine::Ref<T>& r) { return r == item; });
-}
-
-template <class T>
-void Erase(std::vector<engine::Ref<T>>& list, const T* item) {
-    std::erase_if(list, [&](const engine::Ref<T>& r) { return r == item || !r; });
-}
-
-}  // namespace
+using workfigure::Contains;
+using workfigure::Erase;
 
 void Cleaner::Describe(engine::Fields<Cleaner>& f) {
     f.Field("playerAudio", &Cleaner::playerAudio)
@@ -34,41 +22,15 @@ void Cleaner::Describe(engine::Fields<Cleaner>& f) {
 
 void Cleaner::Start() {
     playerWallet = GetComponent<PlayerWallet>();
-    engine::Animator* found = nullptr;
-    for (const auto& child : gameObject().Children()) {
-        if ((found = child->GetComponentInChildren<engine::Animator>(true))) break;
-    }
-    animator = found;
+    animator = workfigure::ChildAnimator(gameObject());
     mover = GetComponent<Mover>();
     mainCam = engine::Camera::main();
-    if (engine::Camera* cam = mainCam.Get()) {
-        // The arrows ride on the camera, so they stay at the screen's edges.
-        auto place = [cam](engine::GameObject* arrow, engine::Vec2 viewport) {
-            if (!arrow) return;
-            arrow->SetParent(&cam->gameObject());
-            arrow->transform.SetPosition(cam->ViewportToWorld(viewport));
-        };
-        place(leftIndicator.Get(), {0.03f, 0.5f});
-        place(rightIndicator.Get(), {0.97f, 0.5f});
-    }
+    workfigure::AttachEdgeArrows(mainCam.Get(), leftIndicator.Get(), rightIndicator.Get());
 }
 
 void Cleaner::FixedUpdate() {
-    const float x = transform().position().x;
-    for (const auto& place : dirtProducers) {
-        if (!place) continue;
-        const float px = place->transform().position().x;
-        if (px < x) {
-            if (leftIndicator) leftIndicator->SetActive(true);
-        } else if (px > x) {
-            if (rightIndicator) rightIndicator->SetActive(true);
-        }
-    }
-}
-
-engine::Ref<engine::GameObject>& Cleaner::ArrowFor(const DirtProducer& place) {
-    return place.transform().position().x < transform().position().x ? leftIndicator
-                                                                      : rightIndicator;
+    workfigure::PointEdgeArrows(dirtProducers, transform().position().x, leftIndicator.Get(),
+                                rightIndicator.Get());
 }
 
 void Cleaner::AddDirtProducer(DirtProducer* place) {
@@ -77,7 +39,10 @@ void Cleaner::AddDirtProducer(DirtProducer* place) {
 
 void Cleaner::RemoveDirtProducer(DirtProducer* place) {
     if (!place || !Contains(dirtProducers, place)) return;
-    if (auto& arrow = ArrowFor(*place)) arrow->SetActive(false);
+    if (engine::GameObject* arrow =
+            workfigure::ArrowFor(place->transform().position().x, transform().position().x,
+                                 leftIndicator.Get(), rightIndicator.Get()))
+        arrow->SetActive(false);
     Erase(dirtProducers, place);
 }
 

@@ -56,7 +56,6 @@ public:
 
 private:
     void SetBool(const std::string& parameter, bool on);
-    engine::Ref<engine::GameObject>& ArrowFor(const DirtProducer& place);
 };
 
 // The hold button: with the right tool the dirt fades and the progress bar at the place fills

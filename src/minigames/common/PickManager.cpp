@@ -2,6 +2,7 @@
 
 #include "addons/TutManager.h"
 #include "minigames/cleaning/CleanItem.h"
+#include "minigames/repair/RepairItem.h"
 #include "platform/physics/Collider2D.h"
 
 namespace {
@@ -26,9 +27,12 @@ void PickManager::OnTriggerEnter2D(engine::Collider2D& other) {
     current_ = last_ = pickable;
     if (!pickable) return;
     if (TutManager::IsPending()) {
-        if (const auto* tool = dynamic_cast<const CleanItem*>(pickable)) {
+        const auto* cleaning = dynamic_cast<const CleanItem*>(pickable);
+        const auto* repair = dynamic_cast<const RepairItem*>(pickable);
+        if (cleaning || repair) {
             // Not the tool the tutorial asks for: nothing to pick here.
-            if (tool->GetType() != currentCleanTutType) {
+            if (cleaning ? cleaning->GetType() != currentCleanTutType
+                         : repair->GetType() != currentRepairTutType) {
                 current_ = nullptr;
                 return;
             }

@@ -2,6 +2,7 @@
 
 #include "minigames/cleaning/CleanItemType.h"
 #include "minigames/common/Interactable.h"
+#include "minigames/repair/RepairItemType.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
@@ -13,6 +14,7 @@ public:
     engine::Ref<engine::GameObject> interactButton;
     engine::Ref<engine::GameObject> arrow;
     CleanItemType currentCleanTutType = CleanItemType::mop;
+    RepairItemType currentRepairTutType = RepairItemType::wrench;
     int currentTutPickIndex = 2;
     int myDialogueIndex = 3;
 
@@ -27,6 +29,7 @@ public:
         f.Field("interactButton", &PickManager::interactButton)
             .Field("arrow", &PickManager::arrow)
             .Field("currentCleanTutType", &PickManager::currentCleanTutType)
+            .Field("currentRepairTutType", &PickManager::currentRepairTutType)
             .Field("currentTutPickIndex", &PickManager::currentTutPickIndex)
             .Field("myDialogueIndex", &PickManager::myDialogueIndex)
             .Action("Pick", &PickManager::Pick);

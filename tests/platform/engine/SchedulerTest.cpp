@@ -170,4 +170,20 @@ TEST(RandomTest, SeededRangesAreReplayableAndInBounds) {
     }
 }
 
+TEST(RandomTest, SceneryDrawsLeaveTheGamesDrawsAsTheyWere) {
+    using engine::Random;
+    Random::Seed(7);
+    std::vector<int> alone;
+    for (int i = 0; i < 20; ++i) alone.push_back(Random::Range(0, 1000));
+    Random::Seed(7);
+    std::vector<int> interleaved, scenery;
+    for (int i = 0; i < 20; ++i) {
+        scenery.push_back(Random::Range(0, 1000, Random::Stream::Scenery));
+        Random::Value(Random::Stream::Scenery);
+        interleaved.push_back(Random::Range(0, 1000));
+    }
+    EXPECT_EQ(interleaved, alone);
+    EXPECT_NE(scenery, alone) << "the streams are apart";
+}
+
 }  // namespace

@@ -314,6 +314,11 @@ bool SdlBackend::PollInput(World& world) {
 
 void SdlBackend::Render(World& world) {
     State& s = *state_;
+    const int every = std::max(s.options.headlessDrawEvery, 1);
+    if (!s.window && world.clock().frameCount % every != 0) {
+        s.frameDrawn = false;
+        return;
+    }
     s.Meet(world);
     if (s.target) SDL_SetRenderTarget(s.renderer, s.target.get());
     s.drawer->Draw(world);

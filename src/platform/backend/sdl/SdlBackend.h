@@ -23,6 +23,9 @@ struct SdlBackendOptions {
     bool audio = true;
     // Authoring aid: outlines of the physics boxes over the world (triggers in green).
     bool showColliders = false;
+    // Headless only: draw one frame in this many. Nothing is shown, so the others would only
+    // cost time; a screenshot draws its own frame when the last one was skipped.
+    int headlessDrawEvery = 1;
 };
 
 // The game on SDL: a resizable window (F11: full screen) showing the 1920x1080 reference

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/PlayerAudio.h"
+#include "economy/PlayerWallet.h"
+#include "minigames/common/Mover.h"
+#include "minigames/repair/Engine.h"
+#include "minigames/repair/RepairItem.h"
+#include "platform/anim/Animator.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Reflect.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Selectable.h"
+
+// The figure's repair work: the tool in hand, the broken machine in reach, the repair button,
+// the pay for a mended machine, and the edge arrows that point at broken machines out of
+// sight.
+class RepairMan : public engine::Component {
+public:
+    static constexpr int kCoinsPerRepair = 30;
+
+    engine::Ref<PlayerAudio> playerAudio;
+    engine::Ref<engine::Image> repairButtonImage;
+    engine::Ref<engine::GameObject> repairButton;
+    std::vector<engine::Ref<Engine>> brokenEngines;  // broken, out of sight
+    engine::Ref<RepairItem> currentRepairItem;
+    engine::Ref<Engine> currentEngine;
+    engine::Ref<PlayerWallet> playerWallet;
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<engine::GameObject> leftIndicator;
+    engine::Ref<engine::GameObject> rightIndicator;
+    engine::Ref<engine::Camera> mainCam;
+    engine::Ref<Mover> mover;
+    engine::Ref<Engine> secondEngineForTut;
+    int myDialogueIndex = 3;
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void OnTriggerExit2D(engine::Collider2D& other) override;
+
+    void SetCurrentRepairItem(RepairItem* repairItem);
+    bool HasCorrectRepairItem() const;
+    void StartRepairing();
+    void StopRepairing();
+    void Repair();
+    void ProcessRepairAction(float seconds);
+    void ActivateErrorSprite();
+    engine::Vec2 GetEngineFillBarPos() const;
+    void AddBrokenEngine(Engine* brokenEngine);
+    void RemoveBrokenEngine(Engine* brokenEngine);
+    void PlayDialogue(AudioDialogueType dialogueType);
+
+    static void Describe(engine::Fields<RepairMan>& f);
+
+private:
+    void SetBool(const std::string& parameter, bool on);
+    void CheckPlant();
+};
+
+// The hold button: with the right tool the bar at the machine fills each physics step until
+// the machine is mended; with the wrong tool the machine's error mark flashes and the press
+// is let go. Letting go early keeps the machine broken.
+class RepairButton : public engine::Selectable {
+public:
+    engine::Ref<RepairMan> repairMan;
+    float fillSpeed = 1;  // fills per second
+    engine::Ref<engine::Image> fillBarImage;
+    engine::Ref<engine::Image> buttonFill;
+    engine::Ref<engine::GameObject> fillBarParent;
+    bool isPressed = false;
+    int myDialogueIndex = 4;
+
+    void Awake() override;
+    void OnEnable() override;
+    void FixedUpdate() override;
+    void Click() override {}
+
+    void OnPointerDown();
+    void OnPointerUp();
+    void ToggleFillbarParent(bool shouldBeActivate);
+
+    static void Describe(engine::Fields<RepairButton>& f) {
+        engine::Selectable::Describe(f);
+        f.Field("repairMan", &RepairButton::repairMan)
+            .Field("fillSpeed", &RepairButton::fillSpeed)
+            .Field("fillBarImage", &RepairButton::fillBarImage)
+            .Field("buttonFill", &RepairButton::buttonFill)
+            .Field("fillBarParent", &RepairButton::fillBarParent)
+            .Field("myDialogueIndex", &RepairButton::myDialogueIndex);
+    }
+
+private:
+    void EmptyBar();
+};

@@ -1,0 +1,90 @@
+#include "street/Story_MovingCars.h"
+
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "street/Story_GamePlay.h"
+
+namespace {
+
+constexpr auto kScenery = engine::Random::Stream::Scenery;
+
+constexpr int kRedraws = 51;  // enough to leave the last index with any fair chance
+
+}  // namespace
+
+engine::GameObject* StreetTraffic::Moved(Mover& m) const {
+    return m._trasnform ? m._trasnform.Get() : m.Obj.Get();
+}
+
+void StreetTraffic::Start() {
+    for (Mover& m : Movers())
+        if (engine::GameObject* obj = m.Obj.Get()) obj->SetActive(false);
+    Next();
+}
+
+void StreetTraffic::Next() {
+    std::vector<Mover>& movers = Movers();
+    if (movers.empty()) return;
+    const int count = static_cast<int>(movers.size());
+    int pick = engine::Random::Range(0, count, kScenery);
+    for (int i = 0; i < kRedraws && count > 1 && pick == current_; ++i)
+        pick = engine::Random::Range(0, count, kScenery);
+    current_ = pick;
+    for (int i = 0; i < count; ++i)
+        if (engine::GameObject* obj = movers[static_cast<std::size_t>(i)].Obj.Get())
+            obj->SetActive(i == pick);
+
+    Mover& m = movers[static_cast<std::size_t>(pick)];
+    const bool fromRight = engine::Random::Value(kScenery) > 0.5f;
+    start_ = fromRight ? Right : Left;
+    end_ = fromRight ? Left : Right;
+    elapsed_ = 0;
+    duration_ = m._walkSpeed > 0 ? std::fabs(start_ - end_) / m._walkSpeed : 0;
+    if (engine::GameObject* obj = Moved(m)) {
+        obj->transform.localPosition = {start_, 0};
+        const float s = m.NormalRight;
+        obj->transform.localScale = {start_ < end_ ? s : -s, s};
+    }
+    driving_ = true;
+    DriveStarted();
+}
+
+void StreetTraffic::Update() {
+    std::vector<Mover>& movers = Movers();
+    if (!driving_ || current_ >= static_cast<int>(movers.size())) return;
+    Mover& m = movers[static_cast<std::size_t>(current_)];
+    WhileDriving(m);
+    engine::GameObject* obj = Moved(m);
+    elapsed_ += engine::Time::deltaTime();
+    const bool arrived = duration_ <= 0 || elapsed_ >= duration_;
+    if (obj)
+        obj->transform.localPosition.x =
+            arrived ? end_ : start_ + (end_ - start_) * (elapsed_ / duration_);
+    if (!arrived) return;
+    driving_ = false;
+    if (engine::GameObject* car = m.Obj.Get()) car->SetActive(false);
+    const float pause = PauseAfterDrive();
+    if (pause > 0)
+        Invoke(pause, [this] { Next(); });
+    else
+        Next();
+}
+
+float Story_MovingCars::PauseAfterDrive() {
+    return engine::Random::Range(Min, Max, kScenery);
+}
+
+void Story_MovingCars::WhileDriving(const Mover& mover) {
+    if (soundPlayed_) return;
+    const Story_GamePlay* game = Story_GamePlay::Instance();
+    const engine::GameObject* car = mover._trasnform ? mover._trasnform.Get() : mover.Obj.Get();
+    if (!game || !car) return;
+    if (std::fabs(car->transform.position().x - game->PlayerPosition().x) >=
+        DistanceBeforeCameraPlay)
+        return;
+    soundPlayed_ = true;
+    if (engine::AudioSource* sfx = _sourceSfx.Get(); sfx && !sfx->isPlaying()) sfx->Play();
+}
