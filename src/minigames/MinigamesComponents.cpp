@@ -14,6 +14,7 @@
 #include "minigames/common/RoundScreens.h"
 #include "minigames/common/SceneSwitches.h"
 #include "minigames/common/WorkplaceCamera.h"
+#include "minigames/laundry/LaundryComponents.h"
 #include "minigames/parcels/ParcelsComponents.h"
 #include "minigames/repair/RepairComponents.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -44,6 +45,7 @@ void RegisterMinigamesComponents() {
     r.Register<DirtProducer>("DirtProducer");
     r.Register<Cleaner>("Cleaner");
     r.Register<CleanButton>("CleanButton");
+    RegisterLaundryComponents();
     RegisterParcelsComponents();
     RegisterRepairComponents();
 }

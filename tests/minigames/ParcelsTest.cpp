@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -6,6 +7,7 @@
 
 #include "TestWorld.h"
 #include "addons/TutManager.h"
+#include "core/Scenes.h"
 #include "economy/PlayerWallet.h"
 #include "minigames/common/InteractionManager.h"
 #include "minigames/common/Player.h"
@@ -387,6 +389,36 @@ TEST_F(ParcelHall, APasserByWalksAwayFromTheMiddleAndItsBrushDoesNotTakeTheButto
     w.Seconds(1.5f);
     EXPECT_GT(p->transform().position().x, -9) << "it has walked past the figure";
     EXPECT_TRUE(w.Find("Button")->activeSelf()) << "the counter's button stays";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParcelScenes, EachHasItsStationsAndTutorialAndTheTutorialParcelsAreNeverSuspicious) {
+    struct Case {
+        SceneEnum scene;
+        std::string name;
+        bool security;
+    };
+    for (const Case& c : {Case{SceneEnum::GamePlay_3, "GamePlay_3", true}, Case{SceneEnum::GamePlay_4, "GamePlay_4", false}}) {
+        TestWorld w;
+        ASSERT_TRUE(w.LoadScene("Core"));
+        ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
+        Scenes::Load(c.scene, true);
+        ASSERT_TRUE(w.StepUntil([&] { return Scenes::CurrentScene() == c.scene; })) << c.name;
+        EXPECT_EQ(w.ErrorLines(), 0) << c.name;
+        const Order& desk = *w.Get<Order>(c.name + "/Desk");
+        for (const auto& entry : desk.tutItems.itemProperties) EXPECT_NE(entry.type, ItemType::suspicious) << c.name;
+        const auto& table = desk.items.itemProperties;
+        EXPECT_EQ(std::any_of(table.begin(), table.end(), [](const auto& e) { return e.type == ItemType::suspicious; }),
+                  c.security)
+            << c.name;
+        EXPECT_EQ(w.Find(c.name + "/Security") != nullptr, c.security) << c.name;
+        EXPECT_NE(w.Find(c.name + "/Inspection"), nullptr) << c.name;
+        EXPECT_EQ(TutManager::instance()->sceneName, c.name);
+        EXPECT_TRUE(TutManager::IsPending()) << c.name;
+    }
 }
 
 }  // namespace

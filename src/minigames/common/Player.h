@@ -26,7 +26,9 @@ public:
 
     void OnDisable() override;
 
-    static void Describe(engine::Fields<GameItem>& f) {
+    // A template, so that kinds of item (a garment) list these fields with their own.
+    template <class S>
+    static void Describe(engine::Fields<S>& f) {
         f.Field("firstPos", &GameItem::firstPos)
             .Field("Type", &GameItem::type)
             .Field("coinAmount", &GameItem::coinAmount);
@@ -56,7 +58,8 @@ public:
     int WrongChoices() const { return wrongChoices; }
     void AddWrongChoice() { ++wrongChoices; }
 
-    static void Describe(engine::Fields<Player>& f) {
+    template <class S>
+    static void Describe(engine::Fields<S>& f) {
         f.Field("itemPos", &Player::itemPos)
             .Field("dialogueCloud", &Player::dialogueCloud)
             .Field("playerAudio", &Player::playerAudio);

@@ -1,0 +1,4 @@
+#pragma once
+
+// The laundry workplace's components.
+void RegisterLaundryComponents();
