@@ -147,9 +147,7 @@ json Laundry(const Shop& shop) {
 class LaundryShop : public ::testing::Test {
 protected:
     void Load(const Shop& shop = {}) {
-        const bool loaded = w.LoadJson(Laundry(shop), "Test");
-        for (const auto& line : engine::Log::Captured()) if (!loaded) ADD_FAILURE() << line.text;
-        ASSERT_TRUE(loaded);
+        ASSERT_TRUE(w.LoadJson(Laundry(shop), "Test"));
         w.Frames(2);
     }
     void Walk(float x) {
