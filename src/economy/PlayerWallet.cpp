@@ -18,11 +18,19 @@ std::uint64_t nextFlight = 0;
 
 }  // namespace
 
-void PlayerWallet::Awake() { totalCoins = 0; }
+void PlayerWallet::Awake() {
+    totalCoins = 0;
+}
+
+engine::GameObject* PlayerWallet::Circle() const {
+    if (engine::GameObject* own = coinCircleSpawnPosesParent.Get()) return own;
+    const CoinPool* pool = CoinPool::Instance();
+    return pool ? pool->circle.Get() : nullptr;
+}
 
 void PlayerWallet::Start() {
     coinCircleSpawnPoses.clear();
-    if (engine::GameObject* parent = coinCircleSpawnPosesParent.Get()) {
+    if (engine::GameObject* parent = Circle()) {
         for (const auto& child : parent->Children()) coinCircleSpawnPoses.emplace_back(child.get());
         parent->SetActive(false);
     }
@@ -33,8 +41,8 @@ std::int32_t PlayerWallet::IncreaseCoins(std::int32_t coinAmount) {
     const std::int32_t before = CoinSystem::Coin();
     if (MainManager* main = MainManager::Instance()) main->AddCoin(coinAmount);
     const std::int64_t credited = static_cast<std::int64_t>(CoinSystem::Coin()) - before;
-    const std::int32_t gained = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(credited, 0, std::max(coinAmount, 0)));
+    const std::int32_t gained =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(credited, 0, std::max(coinAmount, 0)));
     if (gained != coinAmount) {
         engine::Log::Error("PlayerWallet: " + std::to_string(coinAmount) +
                            " coins earned, but the saved balance took " + std::to_string(gained));
@@ -69,16 +77,9 @@ void PlayerWallet::FlyToCoinBoard() {
 
 void PlayerWallet::ActivateCoinsInSphere() {
     CoinPool* pool = CoinPool::Instance();
-    engine::GameObject* parent = coinCircleSpawnPosesParent.Get();
-    std::vector<engine::Ref<engine::GameObject>> poolPoses;
-    if (!parent && pool && pool->circle) {
-        parent = pool->circle.Get();
-        for (const auto& child : parent->Children()) poolPoses.emplace_back(child.get());
-    }
-    const auto& poses = coinCircleSpawnPosesParent ? coinCircleSpawnPoses : poolPoses;
     const engine::Vec2 p = SpawnPoint();
     const engine::Vec2 centre{p.x, p.y + kCircleRise};
-    if (parent) {
+    if (engine::GameObject* parent = Circle()) {
         parent->transform.SetPosition(centre);
         // Shown afresh, so a burst during a burst turns the circle again.
         parent->SetActive(false);
@@ -92,14 +93,17 @@ void PlayerWallet::ActivateCoinsInSphere() {
     for (int i = 0; i < kBurstCoins; ++i) {
         Coin* coin = pool->GetObjFromPool(centre);
         if (!coin) continue;  // a dry pool shows fewer coins
-        const std::size_t n = poses.size();
-        coin->CircleTarget(n ? poses[static_cast<std::size_t>(i) % n].Get() : nullptr);
+        const std::size_t n = coinCircleSpawnPoses.size();
+        coin->CircleTarget(n ? coinCircleSpawnPoses[static_cast<std::size_t>(i) % n].Get()
+                             : nullptr);
         coin->FinalTarget({p.x, p.y + kCircleRise + kFinalRise});
         coin->Delay(kCoinDelay * static_cast<float>(i));
     }
 }
 
-void CoinText::Start() { UpdateCoinText(); }
+void CoinText::Start() {
+    UpdateCoinText();
+}
 
 void CoinText::OnEnable() {
     if (!playerWallet) return;

@@ -53,6 +53,8 @@ public:
     }
 
 private:
+    // The burst's circle: the wallet's own, else the coin pool's.
+    engine::GameObject* Circle() const;
     engine::Vec2 SpawnPoint() const;
     void FlyToCoinBoard();
 };

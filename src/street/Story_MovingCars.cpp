@@ -15,7 +15,7 @@ constexpr int kRedraws = 51;  // enough to leave the last index with any fair ch
 
 }  // namespace
 
-engine::GameObject* StreetTraffic::Moved(Mover& m) const {
+engine::GameObject* StreetTraffic::Moved(const Mover& m) {
     return m._trasnform ? m._trasnform.Get() : m.Obj.Get();
 }
 
@@ -80,7 +80,7 @@ float Story_MovingCars::PauseAfterDrive() {
 void Story_MovingCars::WhileDriving(const Mover& mover) {
     if (soundPlayed_) return;
     const Story_GamePlay* game = Story_GamePlay::Instance();
-    const engine::GameObject* car = mover._trasnform ? mover._trasnform.Get() : mover.Obj.Get();
+    const engine::GameObject* car = Moved(mover);
     if (!game || !car) return;
     if (std::fabs(car->transform.position().x - game->PlayerPosition().x) >=
         DistanceBeforeCameraPlay)

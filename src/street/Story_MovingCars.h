@@ -43,9 +43,11 @@ protected:
     virtual void WhileDriving(const Mover& /*mover*/) {}
     virtual void DriveStarted() {}
 
+    // The object a drive moves: the mover's transform, else its object.
+    static engine::GameObject* Moved(const Mover& m);
+
 private:
     void Next();
-    engine::GameObject* Moved(Mover& m) const;
 
     int current_ = 0;
     bool driving_ = false;

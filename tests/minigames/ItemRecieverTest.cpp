@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
+#include "TutorialFixture.h"
 #include "addons/TutManager.h"
 #include "minigames/common/InteractionManager.h"
 #include "minigames/common/ItemReciever.h"
@@ -38,12 +39,7 @@ json Counter(bool tutorial) {
           {{{"type", "SpriteRenderer"}}, {{"type", "GameItem"}, {"firstPos", {-3, 1}}, {"coinAmount", 40}}}}},
         {{"prefab", "prefabs/CoinHud.json"}, {"name", "CoinHud"}},
     });
-    if (tutorial) {
-        json texts = json::array();
-        for (int i = 0; i < 10; ++i) texts.push_back({{"tutText", "entry"}, {"shouldActivateNextButton", true}});
-        objects.push_back({{"name", "Tutorial"},
-                           {"components", {{{"type", "TutManager"}, {"sceneName", "Test"}, {"texts", texts}}}}});
-    }
+    if (tutorial) objects.push_back(TutorialObject(10));
     return {{"objects", objects}};
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
+#include "TutorialFixture.h"
 #include "addons/TutManager.h"
 #include "economy/CoinSystem.h"
 #include "economy/PlayerWallet.h"
@@ -134,13 +135,7 @@ json Laundry(const Shop& shop) {
                                                                              {"component", "InteractionManager"},
                                                                              {"call", "Interact"}}}}}}}}}}});
     objects.push_back({{"prefab", "prefabs/CoinHud.json"}, {"name", "CoinHud"}});
-    if (shop.tutorial) {
-        json texts = json::array();
-        for (int i = 0; i < 7; ++i) texts.push_back({{"tutText", "entry"}, {"shouldActivateNextButton", true}});
-        objects.push_back({{"name", "Tutorial"},
-                           {"components", {{{"type", "TutManager"}, {"sceneName", "Test"}, {"mover", "Figure"},
-                                            {"texts", texts}}}}});
-    }
+    if (shop.tutorial) objects.push_back(TutorialObject(7, {{"mover", "Figure"}}));
     return {{"objects", objects}};
 }
 

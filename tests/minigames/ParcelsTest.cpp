@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
+#include "TutorialFixture.h"
 #include "addons/TutManager.h"
 #include "core/Scenes.h"
 #include "economy/PlayerWallet.h"
@@ -109,12 +110,7 @@ json Hall(const json& deskTable, const json& tutTable, bool tutorial) {
         {{"name", "Pool"}, {"components", {{{"type", "PassengerPool"}, {"passengerTemplate", "PasserBy"}}}}},
         {{"prefab", "prefabs/CoinHud.json"}, {"name", "CoinHud"}},
     });
-    if (tutorial) {
-        json texts = json::array();
-        for (int i = 0; i < 10; ++i) texts.push_back({{"tutText", "entry"}, {"shouldActivateNextButton", true}});
-        objects.push_back({{"name", "Tutorial"},
-                           {"components", {{{"type", "TutManager"}, {"sceneName", "Test"}, {"texts", texts}}}}});
-    }
+    if (tutorial) objects.push_back(TutorialObject(10));
     return {{"objects", objects}};
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Random.h"
 #include "platform/engine/Reflect.h"
 
 // Kinds of item carried about the workplaces.
@@ -44,6 +45,13 @@ struct Items {
     };
 
     std::vector<ItemProperties> itemProperties;
+
+    // One value draw of a table entry (an item kind, a treatment): coins uniform in
+    // [5 × minCoinAmount, 5 × maxCoinAmount).
+    static std::int32_t DrawCoins(std::int32_t minCoinAmount, std::int32_t maxCoinAmount) {
+        return engine::Random::Range(kCoinFactor * minCoinAmount, kCoinFactor * maxCoinAmount);
+    }
+    static constexpr std::int32_t kCoinFactor = 5;
 
     static void Describe(engine::Fields<Items>& f) {
         f.Field("itemProperties", &Items::itemProperties);

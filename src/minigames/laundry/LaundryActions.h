@@ -16,11 +16,9 @@ struct engine::EnumNames<LaundryActionType> {
     static constexpr std::array<std::string_view, 4> names{"sew", "dryClean", "wash", "none"};
 };
 
-// The treatment table (a data asset): the orders are drawn from it. A treatment is worth a
-// draw from [5 × minCoinAmount, 5 × maxCoinAmount).
+// The treatment table (a data asset): the orders are drawn from it. A treatment is worth
+// Items::DrawCoins of its range.
 struct LaundryActions {
-    static constexpr std::int32_t kCoinFactor = 5;
-
     struct ActionProperties {
         std::string actionIcon;  // on the order bubble and on the action button
         LaundryActionType actionType = LaundryActionType::none;
@@ -43,6 +41,3 @@ struct LaundryActions {
         f.Field("actionProperties", &LaundryActions::actionProperties);
     }
 };
-
-// One value draw of a table entry: uniform in [5 × min, 5 × max).
-std::int32_t DrawLaundryCoins(std::int32_t minCoinAmount, std::int32_t maxCoinAmount);

@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/engine/Random.h"
-
-std::int32_t DrawLaundryCoins(std::int32_t minCoinAmount, std::int32_t maxCoinAmount) {
-    return engine::Random::Range(LaundryActions::kCoinFactor * minCoinAmount,
-                                 LaundryActions::kCoinFactor * maxCoinAmount);
-}
 
 void LaundryGameItem::Reset() {
     coinAmount = 0;

@@ -122,7 +122,7 @@ void LaundryItemActor::SetupNewItem() {
     garment->type = kind.type;
     if (itemDialogueBubble) itemDialogueBubble->SetActive(true);
     if (itemBubbleSprite) itemBubbleSprite->sprite = kind.itemIcon;
-    garment->coinAmount += DrawLaundryCoins(kind.minCoinAmount, kind.maxCoinAmount);
+    garment->coinAmount += Items::DrawCoins(kind.minCoinAmount, kind.maxCoinAmount);
 }
 
 void LaundryItemActor::SetLook(const std::string& sprite) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "addons/TutManager.h"
+#include "minigames/common/Items.h"
 #include "minigames/laundry/LaundryItemActor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -135,7 +136,7 @@ void LaundryOrder::SelectDialogueBox(int actionsAmount) {
 void LaundryOrder::AddToOrder(std::size_t slot, const LaundryActions::ActionProperties& action) {
     if (item) {
         item->laundryActionsTypes.push_back(action.actionType);
-        item->coinAmount += DrawLaundryCoins(action.minCoinAmount, action.maxCoinAmount);
+        item->coinAmount += Items::DrawCoins(action.minCoinAmount, action.maxCoinAmount);
     }
     engine::SpriteRenderer* icon = slot < orderItemSprites.size() ? orderItemSprites[slot].Get() : nullptr;
     if (!icon) return;

@@ -133,8 +133,7 @@ void Order::SetupFrom(const Items::ItemProperties& entry) {
         if (!entry.itemIcon.empty()) picture->sprite = entry.itemIcon;
     }
     parcel.SetType(entry.type);
-    parcel.SetCoinAmount(parcel.CoinAmount() +
-                         engine::Random::Range(5 * entry.minCoinAmount, 5 * entry.maxCoinAmount));
+    parcel.SetCoinAmount(parcel.CoinAmount() + Items::DrawCoins(entry.minCoinAmount, entry.maxCoinAmount));
     if (orderItemSprite) orderItemSprite->sprite = entry.itemIcon;
     engine::Log::Info("Parcel: " + std::string(KindName(entry.type)));
 }
