@@ -52,7 +52,6 @@ protected:
     void Halt();
 
 private:
-
     int current_ = 0;
     bool driving_ = false;
     float start_ = 0, end_ = 0, elapsed_ = 0, duration_ = 0;
@@ -96,7 +95,6 @@ public:
     std::vector<Mover> Passers;
 
     void Update() override;
-    bool SteppedAside() const { return steppedAside_; }
 
     static void Describe(engine::Fields<Story_Passers>& f) {
         f.Field("Right", &Story_Passers::Right)
