@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "dialogue/ConversationSystem.h"
+#include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -49,7 +51,15 @@ void StreetTraffic::Next() {
         obj->transform.localScale = {start_ < end_ ? s : -s, s};
     }
     driving_ = true;
-    DriveStarted();
+    DriveStarted(m);
+}
+
+void StreetTraffic::Halt() {
+    std::vector<Mover>& movers = Movers();
+    driving_ = false;
+    if (current_ < 0 || current_ >= static_cast<int>(movers.size())) return;
+    if (engine::GameObject* obj = movers[static_cast<std::size_t>(current_)].Obj.Get())
+        obj->SetActive(false);
 }
 
 void StreetTraffic::Update() {
@@ -87,4 +97,21 @@ void Story_MovingCars::WhileDriving(const Mover& mover) {
         return;
     soundPlayed_ = true;
     if (engine::AudioSource* sfx = _sourceSfx.Get(); sfx && !sfx->isPlaying()) sfx->Play();
+}
+
+void Story_Passers::DriveStarted(const Mover& mover) {
+    if (engine::GameObject* obj = mover.Obj.Get())
+        for (engine::Animator* a : obj->GetComponentsInChildren<engine::Animator>(true))
+            a->SetBool("Walk", true);
+}
+
+void Story_Passers::Update() {
+    const Conversation::ConversationSystem* talk = Conversation::ConversationSystem::Instance();
+    const bool talking = talk && talk->IsPlaying;
+    if (talking != steppedAside_) {
+        steppedAside_ = talking;
+        if (talking) Halt();
+        else Next();
+    }
+    if (!steppedAside_) StreetTraffic::Update();
 }

@@ -41,14 +41,17 @@ protected:
     virtual float PauseAfterDrive() { return 0; }
     // Every frame of a drive, before the move.
     virtual void WhileDriving(const Mover& /*mover*/) {}
-    virtual void DriveStarted() {}
+    virtual void DriveStarted(const Mover& /*mover*/) {}
 
     // The object a drive moves: the mover's transform, else its object.
     static engine::GameObject* Moved(const Mover& m);
 
-private:
+    // The next drive, with a new mover and direction.
     void Next();
+    // Ends the drive under way where it is and switches its mover off; Next starts again.
+    void Halt();
 
+private:
     int current_ = 0;
     bool driving_ = false;
     float start_ = 0, end_ = 0, elapsed_ = 0, duration_ = 0;
@@ -78,16 +81,20 @@ protected:
     std::vector<Mover>& Movers() override { return MovingCars; }
     float PauseAfterDrive() override;
     void WhileDriving(const Mover& mover) override;
-    void DriveStarted() override { soundPlayed_ = false; }
+    void DriveStarted(const Mover& /*mover*/) override { soundPlayed_ = false; }
 
 private:
     bool soundPlayed_ = false;
 };
 
-// Passers-by: the same without sound and without pauses.
+// Passers-by: the same without sound and without pauses. A passer walks (its animators'
+// "Walk" is set when it sets out). While a conversation plays, nobody walks behind its
+// portraits: the one under way steps out, and the next sets out from an end once it is over.
 class Story_Passers : public StreetTraffic {
 public:
     std::vector<Mover> Passers;
+
+    void Update() override;
 
     static void Describe(engine::Fields<Story_Passers>& f) {
         f.Field("Right", &Story_Passers::Right)
@@ -97,4 +104,8 @@ public:
 
 protected:
     std::vector<Mover>& Movers() override { return Passers; }
+    void DriveStarted(const Mover& mover) override;
+
+private:
+    bool steppedAside_ = false;
 };

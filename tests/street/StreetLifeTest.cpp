@@ -1,5 +1,5 @@
 // The street's surroundings on small scenes written here: ambience cross-fades, the sky's
-// drifting clouds, parallax layers and the traffic.
+// drifting clouds, parallax layers, the traffic and the passers-by.
 
 #include <cmath>
 #include <set>
@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
+#include "dialogue/ConversationSystem.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "street/PerspectiveObj.h"
@@ -245,6 +247,112 @@ TEST_F(Traffic, ALoneCarDrivesAgainAfterEachPause) {
     Load(1, 1, 1);
     const std::vector<int> order = Drives(10);  // 2 s a drive and 1 s between
     EXPECT_EQ(order.size(), 4u);
+}
+
+// Walkers of 20 units at 10 a second, each with a swinging leg, on a street that may carry
+// the dialogue overlay.
+struct Passers : ::testing::Test {
+    void Load(int walkers, bool withDialogue) {
+        json list = json::array(), children = json::array();
+        for (int i = 0; i < walkers; ++i) {
+            const std::string name = "P" + std::to_string(i);
+            list.push_back({{"Obj", "Walk/" + name}, {"_walkSpeed", 10}, {"NormalRight", 0.8}});
+            children.push_back(
+                {{"name", name},
+                 {"children",
+                  {{{"name", "Leg"},
+                    {"components",
+                     {{{"type", "Animator"}, {"controller", "anim/StreetLegFront.json"}}}}}}}});
+        }
+        json objects = {{{"name", "Walk"},
+                         {"components",
+                          {{{"type", "Story_Passers"},
+                            {"Left", -10},
+                            {"Right", 10},
+                            {"Passers", list}}}},
+                         {"children", children}}};
+        if (withDialogue) {
+            objects.push_back({{"name", "Core"}, {"components", {{{"type", "MainManager"}}}}});
+            objects.push_back({{"prefab", "prefabs/Dialogue.json"}, {"name", "Dialogue"}});
+        }
+        ASSERT_TRUE(w.LoadJson({{"objects", objects}}));
+        passers = w.Get<Story_Passers>("Walk");
+        count = walkers;
+    }
+    // The walkers switched on.
+    std::vector<engine::GameObject*> Shown() const {
+        std::vector<engine::GameObject*> out;
+        for (int i = 0; i < count; ++i)
+            if (engine::GameObject* o = w.Find("Walk/P" + std::to_string(i)); o->activeSelf())
+                out.push_back(o);
+        return out;
+    }
+    TestWorld w;
+    Story_Passers* passers = nullptr;
+    int count = 0;
+};
+
+TEST_F(Passers, EachWalksEndToEndFacingItsWayAndTheNextSetsOutOnArrival) {
+    Load(2, false);
+    int starts = 0, last = -1;
+    float lastX = 0;
+    for (int frame = 0; frame < 270; ++frame) {  // 9 s: four whole walks of 2 s
+        w.Frames(1);
+        ASSERT_TRUE(passers->Driving()) << "nobody walks at frame " << frame;
+        const std::vector<engine::GameObject*> shown = Shown();
+        ASSERT_EQ(shown.size(), 1u) << frame;
+        const engine::Transform& t = shown[0]->transform;
+        const float x = t.localPosition.x;
+        if (passers->CurrentIndex() != last) {
+            ++starts;
+            // The first has walked this frame since the start; each later one stands at its
+            // end in the frame the one before arrived.
+            EXPECT_NEAR(std::fabs(x), starts == 1 ? 10 - 10 * TestWorld::kFrame : 10, 1e-3)
+                << "sets out from an end the frame the last one arrives";
+        } else {
+            EXPECT_EQ(t.localScale.x, x > lastX ? 0.8f : -0.8f) << "faces its way";
+            EXPECT_FLOAT_EQ(t.localScale.y, 0.8f);
+        }
+        const engine::Animator* leg = w.Get<engine::Animator>("Walk/" + shown[0]->name + "/Leg");
+        ASSERT_NE(leg, nullptr);
+        if (frame > 0) {
+            EXPECT_EQ(leg->CurrentState(), "Walk") << "its legs swing";
+        }
+        last = passers->CurrentIndex();
+        lastX = x;
+    }
+    EXPECT_EQ(starts, 5) << "walks of 2 s follow without a pause";
+}
+
+TEST_F(Passers, DuringAConversationNobodyWalksAndTheNextSetsOutAfterIt) {
+    Load(3, true);
+    w.Frames(5);
+    ASSERT_EQ(Shown().size(), 1u);
+    auto* talk = Conversation::ConversationSystem::Instance();
+    ASSERT_NE(talk, nullptr);
+    Conversation::ConversationData data;
+    data.Avatars = {"prefabs/portraits/YoungMan.json"};
+    Conversation::ConversationData::Dialogue line;
+    line.DialogueID = "hello";
+    data.Dialogues = {line};
+    ASSERT_TRUE(talk->PlayConversation(data));
+    w.Frames(1);
+    EXPECT_TRUE(Shown().empty()) << "the walker steps out as the portraits come";
+    EXPECT_FALSE(passers->Driving());
+    w.Seconds(3);
+    EXPECT_TRUE(Shown().empty()) << "nobody sets out while the conversation plays";
+
+    for (int taps = 0; taps < 5 && talk->IsPlaying; ++taps) {
+        ASSERT_TRUE(w.StepUntil([&] { return talk->WaitsForPlayer(); }, 20));
+        talk->OnClickOnScreen();
+        w.Frames(1);
+    }
+    ASSERT_TRUE(w.StepUntil([&] { return !talk->IsPlaying; }, 5));
+    w.Frames(1);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_TRUE(passers->Driving());
+    EXPECT_GE(std::fabs(Shown()[0]->transform.localPosition.x), 10 - 2 * 10 * TestWorld::kFrame)
+        << "the next one has just set out from an end";
 }
 
 }  // namespace

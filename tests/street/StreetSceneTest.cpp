@@ -1,0 +1,82 @@
+// The street as the game ships it (content/scenes/Story_City.json), entered from the core.
+
+#include <algorithm>
+#include <climits>
+
+#include <gtest/gtest.h>
+
+#include "TestWorld.h"
+#include "core/Scenes.h"
+#include "platform/anim/Animator.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/SpriteRenderer.h"
+#include "street/Story_Env.h"
+#include "street/Story_EnvManager.h"
+#include "street/Story_GamePlay.h"
+#include "street/Story_MovingCars.h"
+
+namespace {
+
+// Passers-by are decoration: pictures and their animation only (nothing to tap, bump into or
+// trigger), drawn behind the player on the player's own line, setting out beyond the edges of
+// what the camera can show, and walking the way they face.
+TEST(StreetScene, EveryEnvironmentHasPassersByThatOnlyWalkBehindThePlayer) {
+    TestWorld w;
+    ASSERT_TRUE(w.LoadScene("Core"));
+    ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
+    Scenes::Load(SceneEnum::Story_City, true);
+    ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Story_City; }, 15));
+    Story_GamePlay* game = Story_GamePlay::Instance();
+    Story_EnvManager* envs = Story_EnvManager::Instance();
+    ASSERT_TRUE(game && envs && game->MyCharacter);
+    int playerLayer = INT_MAX;
+    for (const engine::SpriteRenderer* s :
+         game->MyCharacter->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
+        playerLayer = std::min(playerLayer, s->sortingLayer);
+
+    ASSERT_GE(envs->Envs.size(), 3u);
+    for (std::size_t i = 0; i < envs->Envs.size(); ++i) {
+        const Story_EnvManager::Env& env = envs->Envs[i];
+        SCOPED_TRACE(env.Name);
+        envs->SetEnv(static_cast<std::int32_t>(i));
+        w.Frames(2);
+        ASSERT_TRUE(env.Obj && env.Limit);
+        const std::vector<Story_Passers*> found =
+            env.Obj->GetComponentsInChildren<Story_Passers>(true);
+        ASSERT_EQ(found.size(), 1u);
+        Story_Passers& passers = *found[0];
+        EXPECT_LE(passers.Left, env.Limit->LeftLimit - 0.5f) << "comes in from off the screen";
+        EXPECT_GE(passers.Right, env.Limit->RightLimit + 0.5f);
+        EXPECT_NEAR(passers.transform().position().y, env.DefaultPos.y, 1e-4)
+            << "feet on the player's sidewalk line";
+        ASSERT_GE(passers.Passers.size(), 2u);
+        for (const StreetTraffic::Mover& m : passers.Passers) {
+            ASSERT_TRUE(m.Obj);
+            EXPECT_GT(m._walkSpeed, 0);
+            EXPECT_GT(m.NormalRight, 0);
+            EXPECT_LE(m.NormalRight, 1) << m.Obj->name << " is not bigger than the player";
+            for (engine::Component* c : m.Obj->GetComponentsInChildren<engine::Component>(true))
+                EXPECT_TRUE(dynamic_cast<engine::SpriteRenderer*>(c) ||
+                            dynamic_cast<engine::Animator*>(c))
+                    << m.Obj->name << "/" << c->gameObject().name << " has more than pictures";
+            for (const engine::SpriteRenderer* s :
+                 m.Obj->GetComponentsInChildren<engine::SpriteRenderer>(true))
+                EXPECT_LT(s->sortingLayer, playerLayer)
+                    << m.Obj->name << "/" << s->gameObject().name << " drawn over the player";
+        }
+
+        w.Seconds(1);
+        ASSERT_TRUE(passers.Driving());
+        engine::GameObject* walker =
+            passers.Passers[static_cast<std::size_t>(passers.CurrentIndex())].Obj.Get();
+        ASSERT_TRUE(walker->activeInHierarchy());
+        const float x0 = walker->transform.position().x;
+        w.Frames(3);
+        const float dx = walker->transform.position().x - x0;
+        ASSERT_NE(dx, 0);
+        EXPECT_EQ(dx > 0, walker->transform.localScale.x > 0) << "faces its way";
+    }
+    EXPECT_EQ(w.ErrorLines(), 0);
+}
+
+}  // namespace
