@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "TestWorld.h"
 #include "addons/TutManager.h"
@@ -10,8 +11,10 @@
 #include "core/Scenes.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
 
 namespace {
 
@@ -97,6 +100,30 @@ TEST(WorkplaceScene, EveryTutorialEntryFitsTheLabelItIsTypedInto) {
             const std::string& text = tutorial->texts[i].tutText;
             EXPECT_LE(static_cast<std::size_t>(std::count(text.begin(), text.end(), '$')) + 1, holds)
                 << "entry " << i << ": " << text;
+        }
+    }
+}
+
+// Every widget of a workplace's own canvas, shown now or later (hints, panels, buttons), lies
+// inside the screen: the view keeps its 16:9 shape on any window, so this holds at 4:3 too.
+TEST(WorkplaceScene, EveryWidgetOfTheWorkplacesLiesInsideTheScreen) {
+    for (const char* scene : {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
+        TestWorld w;
+        ASSERT_TRUE(w.LoadScene(scene)) << scene;
+        engine::GameObject* canvas = w.Find("Canvas");
+        ASSERT_TRUE(canvas && canvas->GetComponent<engine::Canvas>()) << scene;
+        std::vector<engine::GameObject*> todo{canvas};
+        while (!todo.empty()) {
+            engine::GameObject* o = todo.back();
+            todo.pop_back();
+            for (const auto& child : o->Children()) todo.push_back(child.get());
+            if (!o->GetComponent<engine::RectTransform>()) continue;
+            const engine::Rect r = engine::UiLayout::RectOf(*o);
+            EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f &&
+                        r.x + r.width <= engine::Canvas::kReferenceWidth + 0.5f &&
+                        r.y + r.height <= engine::Canvas::kReferenceHeight + 0.5f)
+                << scene << ": " << o->Path() << " at (" << r.x << ", " << r.y << ") size "
+                << r.width << "x" << r.height;
         }
     }
 }
