@@ -11,6 +11,7 @@
 #include "core/Scenes.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -124,6 +125,32 @@ TEST(WorkplaceScene, EveryWidgetOfTheWorkplacesLiesInsideTheScreen) {
                         r.y + r.height <= engine::Canvas::kReferenceHeight + 0.5f)
                 << scene << ": " << o->Path() << " at (" << r.x << ", " << r.y << ") size "
                 << r.width << "x" << r.height;
+        }
+    }
+}
+
+// The pause and game-over panels' buttons sit inside the panel picture's gold frame, clear of
+// the diamonds on it: the frame runs 40 and the diamonds reach 54 units in from the edges of
+// the picture's 1100 by 560.
+TEST(WorkplaceScene, ThePanelsButtonsLieInsideTheirFrame) {
+    for (const char* scene : {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
+        TestWorld w;
+        ASSERT_TRUE(w.LoadScene(scene)) << scene;
+        for (const char* path : {"Canvas/PausePanel/Panel", "Canvas/GameOver/Panel"}) {
+            engine::GameObject* panel = w.Find(path);
+            ASSERT_NE(panel, nullptr) << scene << ": " << path;
+            const engine::Rect outer = engine::UiLayout::RectOf(*panel);
+            const float dx = outer.width * 54 / 1100, dy = outer.height * 54 / 560;
+            const engine::Rect inner{outer.x + dx, outer.y + dy, outer.width - 2 * dx, outer.height - 2 * dy};
+            for (const auto& child : panel->Children()) {
+                if (!child->GetComponent<engine::Button>()) continue;
+                const engine::Rect r = engine::UiLayout::RectOf(*child);
+                EXPECT_TRUE(r.x >= inner.x && r.y >= inner.y && r.x + r.width <= inner.x + inner.width &&
+                            r.y + r.height <= inner.y + inner.height)
+                    << scene << ": " << child->Path() << " at (" << r.x << ", " << r.y << ") size " << r.width
+                    << "x" << r.height << ", the frame's inside (" << inner.x << ", " << inner.y << ") size "
+                    << inner.width << "x" << inner.height;
+            }
         }
     }
 }
