@@ -16,6 +16,8 @@
 #include "minigames/laundry/LaundryItemActor.h"
 #include "minigames/laundry/LaundryOrder.h"
 #include "minigames/laundry/LaundryPlayer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Time.h"
 
 namespace {
 
@@ -321,6 +323,27 @@ TEST_F(LaundryShop, AStationWhoseTreatmentIsNotNeededGivesTheGarmentBackUnchange
     EXPECT_TRUE(Ticked(0));
     EXPECT_EQ(garment().type, ItemType::type1);
     EXPECT_FALSE(w.Get<engine::Animator>("Figure/Body")->GetBool("Dirty"));
+}
+
+TEST_F(LaundryShop, AWorkingStationFallsSilentWhileTimeStandsAndHumsAgainAfter) {
+    Load();
+    Order({LaundryActionType::wash});
+    ASSERT_TRUE(Use(kDesk));
+    ASSERT_TRUE(Use(kWasher));
+    const engine::AudioSource& sound = *w.Get<engine::AudioSource>("Washer");
+    w.Seconds(0.3f);
+    ASSERT_TRUE(sound.clipPlaying());
+    engine::Time::SetTimeScale(0);  // the pause panel, or the round's end
+    w.Seconds(3);
+    EXPECT_TRUE(w.Get<LaundryItemActor>("Washer")->IsWorking());
+    EXPECT_FALSE(sound.clipPlaying()) << "a still machine makes no sound";
+    engine::Time::SetTimeScale(1);
+    w.Frames(1);
+    EXPECT_TRUE(sound.clipPlaying());
+    w.Seconds(1);
+    EXPECT_FALSE(w.Get<LaundryItemActor>("Washer")->IsWorking());
+    EXPECT_FALSE(sound.clipPlaying());
+    EXPECT_FALSE(garment().Needs(LaundryActionType::wash));
 }
 
 TEST_F(LaundryShop, TheDeskGivesOutOneGarmentAndRefusesWhileTheFigureHasIt) {

@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 
 namespace {
 
@@ -26,6 +27,16 @@ void LaundryItemActor::Start() {
     // kind anywhere; it still goes back to the figure so the round goes on.
     if (actorItems.itemProperties.empty())
         engine::Log::Error("LaundryItemActor: " + gameObject().name + " has no finished kinds to choose from");
+}
+
+// The machine's sound loops and plays in real time, while its work waits on game time: with
+// time stopped (the pause panel, the round's end) the machine is still and so is its sound.
+void LaundryItemActor::Update() {
+    engine::AudioSource* sound = audioSource.Get();
+    if (!working_ || !sound) return;
+    const bool stopped = engine::Time::timeScale() == 0;
+    if (stopped && sound->clipPlaying()) sound->Stop();
+    if (!stopped && !sound->clipPlaying()) sound->Play();
 }
 
 bool LaundryItemActor::CanInteract() {

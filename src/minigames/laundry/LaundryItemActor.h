@@ -51,6 +51,7 @@ public:
     int myDialogueIndex = 4;
 
     void Start() override;
+    void Update() override;
 
     bool CanInteract() override;
     void OnInteract() override;
