@@ -12,6 +12,7 @@
 #include "economy/CoinSystem.h"
 #include "economy/PlayerWallet.h"
 #include "minigames/common/PickManager.h"
+#include "minigames/common/RoundScreens.h"
 #include "minigames/repair/Engine.h"
 #include "minigames/repair/RepairMan.h"
 #include "platform/engine/Random.h"
@@ -22,7 +23,8 @@ namespace {
 // tests/fixtures/RepairPlant.json: the figure at 0 with the wrench (3), the screwdriver (-3)
 // and the glove (-10) on the rack; a two-valve pipe (6, broken first by the tutorial) and a
 // tank (-6, the tutorial's second) in view; far machines of every kind from 30 on, out of
-// view. Its tutorial belongs to the scene "Test".
+// view. Its tutorial belongs to the scene "Test"; the round's clock (on Main, the first object,
+// as in the plant) opens Canvas/GameOver with the round's income.
 class RepairPlant : public ::testing::Test {
 public:
     void Load(bool tutorial = false, const std::function<void(nlohmann::json&)>& edit = {}) {
@@ -276,6 +278,47 @@ INSTANTIATE_TEST_SUITE_P(
                      return red;
                  }}),
     [](const auto& info) { return std::string(info.param.machine); });
+
+struct RoundEndCase {
+    const char* name;
+    float fillAtEnd;   // the bar when the clock reaches 0
+    float lastFrame;   // the frame in which the game-over panel opens
+    bool mended;
+};
+
+class RoundEnd : public RepairPlant, public ::testing::WithParamInterface<RoundEndCase> {};
+
+// Whatever the clock and the bar do in the frame that ends the round, the income on the
+// game-over panel is exactly what the saved balance gained, and nothing is paid afterwards.
+TEST_P(RoundEnd, TheGameOverIncomeIsWhatTheBalanceGainedAndNothingIsPaidLater) {
+    Load();
+    const int before = CoinSystem::Coin();
+    Machine("Pipe").GetBroken();
+    TakeTool("Wrench");
+    Hold("Pipe", 0);
+    // Single physics steps (0.02 s each) up to the bar this case ends the round on.
+    while (BarFill() < GetParam().fillAtEnd - 0.005f) w.world().Step(0.02f);
+    ASSERT_NEAR(BarFill(), GetParam().fillAtEnd, 0.005f);
+    w.Get<Timer>("Main")->timeRemaining = 0;
+    w.world().Step(GetParam().lastFrame);
+    ASSERT_TRUE(Active("Canvas/GameOver"));
+    EXPECT_EQ(Machine("Pipe").NeedRepair(), !GetParam().mended);
+    const int gained = CoinSystem::Coin() - before;
+    EXPECT_EQ(gained, GetParam().mended ? 30 : 0);
+    EXPECT_EQ(w.Get<engine::Text>("Canvas/GameOver/Income")->text, std::to_string(gained));
+    EXPECT_EQ(Income(), gained);
+    w.Seconds(2);
+    EXPECT_EQ(CoinSystem::Coin() - before, gained) << "the round is over";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Repair, RoundEnd,
+    ::testing::Values(
+        // The repair's last step is the round's last step: it still counts, and shows.
+        RoundEndCase{"MendedInTheLastStep", 0.98f, 0.02f, true},
+        // A frame of two steps whose first ends the round: the second is never played.
+        RoundEndCase{"NotMendedAfterTheLastStep", 0.96f, 0.04f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Repair, ToolsGoIntoTheHandAndTheOneBeforeBackOnTheRack) {
     Load();

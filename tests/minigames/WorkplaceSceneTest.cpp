@@ -8,6 +8,9 @@
 #include "core/Scenes.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLayout.h"
 
 namespace {
 
@@ -70,6 +73,30 @@ TEST(WorkplaceScene, AfterTheTutorialTheRoundRunsAndEndsFrozenOnItsIncome) {
     EXPECT_EQ(engine::Time::timeScale(), 1);
     ASSERT_TRUE(w.StepUntil([&] { return w.Find("Canvas/TimerBoard/Text") &&
                                          w.Get<engine::Text>("Canvas/TimerBoard/Text")->text == "01:40"; }));
+}
+
+// Every widget of a workplace's own canvas, shown now or later (hints, panels, buttons), lies
+// inside the screen: the view keeps its 16:9 shape on any window, so this holds at 4:3 too.
+TEST(WorkplaceScene, EveryWidgetOfTheWorkplacesLiesInsideTheScreen) {
+    for (const char* scene : {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
+        TestWorld w;
+        ASSERT_TRUE(w.LoadScene(scene)) << scene;
+        engine::GameObject* canvas = w.Find("Canvas");
+        ASSERT_TRUE(canvas && canvas->GetComponent<engine::Canvas>()) << scene;
+        std::vector<engine::GameObject*> todo{canvas};
+        while (!todo.empty()) {
+            engine::GameObject* o = todo.back();
+            todo.pop_back();
+            for (const auto& child : o->Children()) todo.push_back(child.get());
+            if (!o->GetComponent<engine::RectTransform>()) continue;
+            const engine::Rect r = engine::UiLayout::RectOf(*o);
+            EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f &&
+                        r.x + r.width <= engine::Canvas::kReferenceWidth + 0.5f &&
+                        r.y + r.height <= engine::Canvas::kReferenceHeight + 0.5f)
+                << scene << ": " << o->Path() << " at (" << r.x << ", " << r.y << ") size "
+                << r.width << "x" << r.height;
+        }
+    }
 }
 
 }  // namespace

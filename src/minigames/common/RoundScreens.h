@@ -8,7 +8,8 @@
 #include "platform/ui/Text.h"
 
 // The round's clock: counts down by physics steps (held while the tutorial runs) and opens the
-// game-over panel once when it reaches 0.
+// game-over panel once when it reaches 0. It steps after every other component, so work that
+// finishes in the round's last step is paid before the panel tells the income.
 class Timer : public engine::Component {
 public:
     float timeRemaining = 100;  // seconds
@@ -27,7 +28,8 @@ public:
     static void Describe(engine::Fields<Timer>& f) {
         f.Field("timeRemaining", &Timer::timeRemaining)
             .Field("timerText", &Timer::timerText)
-            .Field("gameOverPanel", &Timer::gameOverPanel);
+            .Field("gameOverPanel", &Timer::gameOverPanel)
+            .Order(1000);
     }
 
 private:

@@ -73,6 +73,11 @@ void World::Step(float realSeconds) {
         fixedAccumulator_ -= clock_.fixedDeltaTime;
         RunHook(fixedUpdates_, kHookFixedUpdate);
         RunPhase(Phase::FixedStep);
+        // Time stopped by a step (a pause, a round's end) stops the steps still owed.
+        if (clock_.timeScale == 0) {
+            fixedAccumulator_ = 0;
+            break;
+        }
         // A long frame catches up at most this far; the rest of the time is dropped.
         if (++steps == 10) {
             fixedAccumulator_ = 0;
