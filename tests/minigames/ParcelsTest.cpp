@@ -9,13 +9,16 @@
 #include "TutorialFixture.h"
 #include "addons/TutManager.h"
 #include "core/Scenes.h"
+#include "economy/CoinSystem.h"
 #include "economy/PlayerWallet.h"
 #include "minigames/common/InteractionManager.h"
 #include "minigames/common/Player.h"
+#include "minigames/common/RoundScreens.h"
 #include "minigames/parcels/ItemCheckers.h"
 #include "minigames/parcels/Order.h"
 #include "minigames/parcels/Passengers.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 
 namespace {
 
@@ -63,7 +66,8 @@ json Counter(const std::string& type, float x) {
 
 // The parcel counters in small: the figure at 0; the desk at 10, the inspection table at 20,
 // the security station at 30 and a counter for each ordinary kind to the left; a pool of
-// passers-by with four looks. With `tutorial`, a pending tutorial of ten entries.
+// passers-by with four looks; a long round clock with its game-over panel. With `tutorial`, a
+// pending tutorial of ten entries.
 json Hall(const json& deskTable, const json& tutTable, bool tutorial) {
     json looks = json::array(), lookObjects = json::array();
     for (int i = 0; i < 4; ++i) {
@@ -72,6 +76,8 @@ json Hall(const json& deskTable, const json& tutTable, bool tutorial) {
     }
     json objects = json::array({
         {{"name", "Main"}, {"components", {{{"type", "MainManager"}}}}},
+        {{"name", "Round"}, {"components", {{{"type", "Timer"}, {"timeRemaining", 1000}, {"gameOverPanel", "Over"}}}}},
+        {{"name", "Over"}, {"active", false}, {"components", {{{"type", "GameOverPanel"}}}}},
         {{"name", "Figure"},
          {"tag", "Player"},
          {"components",
@@ -305,6 +311,29 @@ TEST_F(ParcelHall, ASuspiciousParcelIsClearedWithOneMoreDrawOrRemovedWithItsValu
     }
     EXPECT_GT(cleared, 0);
     EXPECT_GT(removed, 0);
+}
+
+TEST_F(ParcelHall, ARemovalStillWaitingWhenTheRoundRunsOutPaysNothingAfterTheGameOverPanel) {
+    w.plain.SetInt("GamePlay_3", 1);
+    Load(Table({Entry("type1", 1)}));
+    SuspiciousItemChecker& security = *w.Get<SuspiciousItemChecker>("Security");
+    for (int i = 0; i < 30 && !security.LastWasDangerous(); ++i) {
+        security.playerCurrentItem = &Carry(ItemType::suspicious, 70);
+        security.GiveBackOrDestroyPackage();
+        if (!security.LastWasDangerous()) player().CallForNewOrder();
+    }
+    ASSERT_TRUE(security.LastWasDangerous());
+    w.Get<Timer>("Round")->timeRemaining = 0.5f;
+    w.Seconds(0.6f);
+    ASSERT_TRUE(w.Find("Over")->activeSelf());
+    ASSERT_EQ(engine::Time::timeScale(), 0) << "the parcel is still on the station";
+    const int coins = CoinSystem::Coin();
+    // Leaving the panel lets time run while the black page falls over the scene.
+    engine::Time::SetTimeScale(1);
+    w.Seconds(1);
+    EXPECT_FALSE(player().HasItem()) << "the parcel is taken away";
+    EXPECT_EQ(Income(), 0);
+    EXPECT_EQ(CoinSystem::Coin(), coins);
 }
 
 TEST_F(ParcelHall, AnOrdinaryParcelOfferedToACheckerFlashesTheErrorAndStaysCarried) {

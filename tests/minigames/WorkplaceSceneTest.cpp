@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "TestWorld.h"
 #include "addons/TutManager.h"
@@ -10,6 +13,7 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 
 namespace {
@@ -73,6 +77,31 @@ TEST(WorkplaceScene, AfterTheTutorialTheRoundRunsAndEndsFrozenOnItsIncome) {
     EXPECT_EQ(engine::Time::timeScale(), 1);
     ASSERT_TRUE(w.StepUntil([&] { return w.Find("Canvas/TimerBoard/Text") &&
                                          w.Get<engine::Text>("Canvas/TimerBoard/Text")->text == "01:40"; }));
+}
+
+// The tutorial's label shows an entry's lines ("$" apart) one and a half font sizes apart, as
+// the Persian font draws them; an entry with more lines than the label holds spills over the
+// panel's frame.
+TEST(WorkplaceScene, EveryTutorialEntryFitsTheLabelItIsTypedInto) {
+    for (SceneEnum scene : {SceneEnum::GamePlay_1, SceneEnum::GamePlay_2, SceneEnum::GamePlay_3,
+                            SceneEnum::GamePlay_4, SceneEnum::GamePlay_5}) {
+        const std::string name = Scenes::GetSceneName(scene);
+        SCOPED_TRACE(name);
+        TestWorld w;
+        ASSERT_TRUE(w.LoadScene(name));
+        const TutManager* tutorial = TutManager::instance();
+        ASSERT_NE(tutorial, nullptr);
+        ASSERT_TRUE(tutorial->tutText);
+        const auto* rect = tutorial->tutText->GetComponent<engine::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        const float lineHeight = 1.5f * static_cast<float>(tutorial->tutText->fontSize);
+        const auto holds = static_cast<std::size_t>(rect->sizeDelta.y / lineHeight);
+        for (std::size_t i = 0; i < tutorial->texts.size(); ++i) {
+            const std::string& text = tutorial->texts[i].tutText;
+            EXPECT_LE(static_cast<std::size_t>(std::count(text.begin(), text.end(), '$')) + 1, holds)
+                << "entry " << i << ": " << text;
+        }
+    }
 }
 
 // Every widget of a workplace's own canvas, shown now or later (hints, panels, buttons), lies

@@ -1,5 +1,10 @@
 #include "minigames/common/Player.h"
 
+#include <string>
+
+#include "minigames/common/RoundScreens.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
 #include "platform/render/SpriteRenderer.h"
 
 void GameItem::OnDisable() { transform().SetPosition(firstPos); }
@@ -12,7 +17,10 @@ void Player::Awake() {
     animator = found;
 }
 
-void Player::Start() { playerWallet = GetComponent<PlayerWallet>(); }
+void Player::Start() {
+    playerWallet = GetComponent<PlayerWallet>();
+    round_ = world().FindObjectOfType<Timer>();
+}
 
 void Player::SetupItem(GameItem* newItem) {
     if (animator) {
@@ -36,7 +44,15 @@ void Player::CallForNewOrder() {
 }
 
 void Player::IncreaseCoins() {
-    if (playerWallet && currentItem) playerWallet->IncreaseCoins(currentItem->CoinAmount());
+    if (!playerWallet || !currentItem) return;
+    // Leaving the game-over panel lets time run while the black page falls, and a parcel's
+    // removal still waiting then would pay past the income the panel has told.
+    if (const Timer* clock = round_.Get(); clock && clock->IsOver()) {
+        engine::Log::Info("Player: the round is over; " + std::to_string(currentItem->CoinAmount()) +
+                          " coins are not paid");
+        return;
+    }
+    playerWallet->IncreaseCoins(currentItem->CoinAmount());
 }
 
 void Player::GivePackage() {

@@ -12,6 +12,8 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
 
+class Timer;
+
 // A carried object (a parcel, a garment). Switched off, it goes back to its home place.
 class GameItem : public engine::Component {
 public:
@@ -68,5 +70,6 @@ public:
 protected:
     engine::Ref<PlayerWallet> playerWallet;
     engine::Ref<engine::Animator> animator;
+    engine::Ref<Timer> round_;  // the scene's clock, found at start; may be absent
     int wrongChoices = 0;
 };

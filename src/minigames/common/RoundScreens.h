@@ -22,6 +22,10 @@ public:
     void Start() override;
     void FixedUpdate() override;
 
+    // The clock has run out: the game-over panel tells the round's income, and nothing more
+    // is paid into it.
+    bool IsOver() const { return timeRemaining <= 0; }
+
     // "MM:SS" of a number of seconds, never negative.
     static std::string Format(float seconds);
 
