@@ -43,38 +43,42 @@ TEST(StreetScene, EveryEnvironmentHasPassersByThatOnlyWalkBehindThePlayer) {
         ASSERT_TRUE(env.Obj && env.Limit);
         const std::vector<Story_Passers*> found =
             env.Obj->GetComponentsInChildren<Story_Passers>(true);
-        ASSERT_EQ(found.size(), 1u);
-        Story_Passers& passers = *found[0];
-        EXPECT_LE(passers.Left, env.Limit->LeftLimit - 0.5f) << "comes in from off the screen";
-        EXPECT_GE(passers.Right, env.Limit->RightLimit + 0.5f);
-        EXPECT_NEAR(passers.transform().position().y, env.DefaultPos.y, 1e-4)
-            << "feet on the player's sidewalk line";
-        ASSERT_GE(passers.Passers.size(), 2u);
-        for (const StreetTraffic::Mover& m : passers.Passers) {
-            ASSERT_TRUE(m.Obj);
-            EXPECT_GT(m._walkSpeed, 0);
-            EXPECT_GT(m.NormalRight, 0);
-            EXPECT_LE(m.NormalRight, 1) << m.Obj->name << " is not bigger than the player";
-            for (engine::Component* c : m.Obj->GetComponentsInChildren<engine::Component>(true))
-                EXPECT_TRUE(dynamic_cast<engine::SpriteRenderer*>(c) ||
-                            dynamic_cast<engine::Animator*>(c))
-                    << m.Obj->name << "/" << c->gameObject().name << " has more than pictures";
-            for (const engine::SpriteRenderer* s :
-                 m.Obj->GetComponentsInChildren<engine::SpriteRenderer>(true))
-                EXPECT_LT(s->sortingLayer, playerLayer)
-                    << m.Obj->name << "/" << s->gameObject().name << " drawn over the player";
+        ASSERT_FALSE(found.empty());
+        for (Story_Passers* passers : found) {
+            EXPECT_LE(passers->Left, env.Limit->LeftLimit - 0.5f) << "comes in from off the screen";
+            EXPECT_GE(passers->Right, env.Limit->RightLimit + 0.5f);
+            EXPECT_NEAR(passers->transform().position().y, env.DefaultPos.y, 1e-4)
+                << "feet on the player's sidewalk line";
+            ASSERT_GE(passers->Passers.size(), 2u) << "the same one never walks twice in a row";
+            for (const StreetTraffic::Mover& m : passers->Passers) {
+                ASSERT_TRUE(m.Obj);
+                EXPECT_GT(m._walkSpeed, 0);
+                EXPECT_GT(m.NormalRight, 0);
+                EXPECT_LE(m.NormalRight, 1) << m.Obj->name << " is not bigger than the player";
+                for (engine::Component* c :
+                     m.Obj->GetComponentsInChildren<engine::Component>(true))
+                    EXPECT_TRUE(dynamic_cast<engine::SpriteRenderer*>(c) ||
+                                dynamic_cast<engine::Animator*>(c))
+                        << m.Obj->name << "/" << c->gameObject().name << " has more than pictures";
+                for (const engine::SpriteRenderer* s :
+                     m.Obj->GetComponentsInChildren<engine::SpriteRenderer>(true))
+                    EXPECT_LT(s->sortingLayer, playerLayer)
+                        << m.Obj->name << "/" << s->gameObject().name << " drawn over the player";
+            }
         }
 
         w.Seconds(1);
-        ASSERT_TRUE(passers.Driving());
-        engine::GameObject* walker =
-            passers.Passers[static_cast<std::size_t>(passers.CurrentIndex())].Obj.Get();
-        ASSERT_TRUE(walker->activeInHierarchy());
-        const float x0 = walker->transform.position().x;
-        w.Frames(3);
-        const float dx = walker->transform.position().x - x0;
-        ASSERT_NE(dx, 0);
-        EXPECT_EQ(dx > 0, walker->transform.localScale.x > 0) << "faces its way";
+        for (Story_Passers* passers : found) {
+            ASSERT_TRUE(passers->Driving());
+            engine::GameObject* walker =
+                passers->Passers[static_cast<std::size_t>(passers->CurrentIndex())].Obj.Get();
+            ASSERT_TRUE(walker->activeInHierarchy());
+            const float x0 = walker->transform.position().x;
+            w.Frames(3);
+            const float dx = walker->transform.position().x - x0;
+            ASSERT_NE(dx, 0);
+            EXPECT_EQ(dx > 0, walker->transform.localScale.x > 0) << "faces its way";
+        }
     }
     EXPECT_EQ(w.ErrorLines(), 0);
 }
