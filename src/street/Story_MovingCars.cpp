@@ -110,8 +110,10 @@ void Story_Passers::Update() {
     const bool talking = talk && talk->IsPlaying;
     if (talking != steppedAside_) {
         steppedAside_ = talking;
-        if (talking) Halt();
-        else Next();
+        if (talking)
+            Halt();
+        else
+            Next();
     }
     if (!steppedAside_) StreetTraffic::Update();
 }

@@ -9,6 +9,7 @@
 
 #include "TestWorld.h"
 #include "addons/TutManager.h"
+#include "core/Scenes.h"
 #include "economy/CoinSystem.h"
 #include "economy/PlayerWallet.h"
 #include "minigames/common/PickManager.h"
@@ -454,5 +455,34 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {"Tank", "FarTank"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A machine breaks the moment its outline leaves the view, so nothing of its broken look may
+// reach beyond that outline sideways: neither the marks nor the smoke at its fullest puff.
+TEST(RepairPlantScene, NoPartOfAMachineReachesBeyondItsOutline) {
+    TestWorld w;
+    w.plain.SetInt("GamePlay_5", 1);
+    ASSERT_TRUE(w.LoadScene("GamePlay_5"));
+    // The scene brings the core objects in first and then starts again.
+    ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::GamePlay_5; }, 15));
+    std::vector<Engine*> machines = w.world().FindObjectsOfType<Engine>();
+    ASSERT_FALSE(machines.empty());
+    for (Engine* m : machines) {
+        for (const auto& part : m->gameObject().Children()) part->SetActive(true);
+    }
+    for (int frame = 0; frame < 45; ++frame) {  // longer than one loop of every animation
+        w.Frames(1);
+        for (Engine* m : machines) {
+            const engine::Rect outline = m->GetComponent<engine::SpriteRenderer>()->WorldBounds();
+            for (auto* part : m->gameObject().GetComponentsInChildren<engine::SpriteRenderer>()) {
+                const engine::Rect r = part->WorldBounds();
+                ASSERT_TRUE(r.x >= outline.x - 0.001f &&
+                            r.x + r.width <= outline.x + outline.width + 0.001f)
+                    << part->gameObject().Path() << " reaches " << r.x << ".." << r.x + r.width
+                    << " beyond " << outline.x << ".." << outline.x + outline.width
+                    << " at frame " << frame;
+            }
+        }
+    }
+}
 
 }  // namespace

@@ -264,13 +264,11 @@ struct Passers : ::testing::Test {
                     {"components",
                      {{{"type", "Animator"}, {"controller", "anim/StreetLegFront.json"}}}}}}}});
         }
-        json objects = {{{"name", "Walk"},
-                         {"components",
-                          {{{"type", "Story_Passers"},
-                            {"Left", -10},
-                            {"Right", 10},
-                            {"Passers", list}}}},
-                         {"children", children}}};
+        json objects = {
+            {{"name", "Walk"},
+             {"components",
+              {{{"type", "Story_Passers"}, {"Left", -10}, {"Right", 10}, {"Passers", list}}}},
+             {"children", children}}};
         if (withDialogue) {
             objects.push_back({{"name", "Core"}, {"components", {{{"type", "MainManager"}}}}});
             objects.push_back({{"prefab", "prefabs/Dialogue.json"}, {"name", "Dialogue"}});

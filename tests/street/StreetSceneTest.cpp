@@ -55,8 +55,7 @@ TEST(StreetScene, EveryEnvironmentHasPassersByThatOnlyWalkBehindThePlayer) {
                 EXPECT_GT(m._walkSpeed, 0);
                 EXPECT_GT(m.NormalRight, 0);
                 EXPECT_LE(m.NormalRight, 1) << m.Obj->name << " is not bigger than the player";
-                for (engine::Component* c :
-                     m.Obj->GetComponentsInChildren<engine::Component>(true))
+                for (engine::Component* c : m.Obj->GetComponentsInChildren<engine::Component>(true))
                     EXPECT_TRUE(dynamic_cast<engine::SpriteRenderer*>(c) ||
                                 dynamic_cast<engine::Animator*>(c))
                         << m.Obj->name << "/" << c->gameObject().name << " has more than pictures";
