@@ -35,8 +35,13 @@ void LaundryItemActor::Update() {
     engine::AudioSource* sound = audioSource.Get();
     if (!working_ || !sound) return;
     const bool stopped = engine::Time::timeScale() == 0;
-    if (stopped && sound->clipPlaying()) sound->Stop();
-    if (!stopped && !sound->clipPlaying()) sound->Play();
+    if (stopped && sound->clipPlaying()) {
+        sound->Stop();
+        silenced_ = true;
+    } else if (!stopped && silenced_) {
+        sound->Play();
+        silenced_ = false;
+    }
 }
 
 bool LaundryItemActor::CanInteract() {
@@ -67,6 +72,7 @@ void LaundryItemActor::OnInteract() {
 
 engine::Routine LaundryItemActor::CheckPackage() {
     working_ = true;
+    silenced_ = false;
     GetPackageForInspection();
     co_await engine::WaitForSeconds{kWorkSeconds};
     GiveBackPackage();

@@ -89,4 +89,5 @@ private:
     void SetLook(const std::string& sprite);
 
     bool working_ = false;  // a garment lies on the station
+    bool silenced_ = false;  // its sound stopped while time stood
 };
