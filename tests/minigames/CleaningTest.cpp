@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "CleaningRoom.h"
 #include "economy/CoinSystem.h"
 #include "economy/PlayerWallet.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 
 namespace {
 
@@ -50,7 +52,16 @@ TEST_F(Cleaning, TheRightToolFillsTheBarAndPaysThirtyIntoTheWalletAndTheBalance)
     EXPECT_EQ(DirtProducer::totalDirtyPlaces, 0);
 }
 
-TEST_F(Cleaning, ReleasingEarlyKeepsTheDirtAtFullStrengthAndTheNextPressStartsFromZero) {
+// The two ways a hold ends before the place is clean: the player lets go, or time stops under
+// a held button (the pause panel, the round's end), which lets it go as well.
+struct LetGoCase {
+    const char* name;
+    bool stopTime;
+};
+
+class LetGo : public CleaningRoom, public ::testing::WithParamInterface<LetGoCase> {};
+
+TEST_P(LetGo, EarlyKeepsTheDirtAtFullStrengthSilencesTheWorkAndTheNextPressStartsFromZero) {
     Load();
     Place("Floor").EnableDirt();
     TakeTool("Mop");
@@ -61,6 +72,12 @@ TEST_F(Cleaning, ReleasingEarlyKeepsTheDirtAtFullStrengthAndTheNextPressStartsFr
     const engine::AudioSource* scrub = Place("Floor").audioSource.Get();
     ASSERT_NE(scrub, nullptr);
     EXPECT_TRUE(scrub->isPlaying());
+    if (GetParam().stopTime) {
+        engine::Time::SetTimeScale(0);
+        w.Frames(1);
+        EXPECT_FALSE(scrub->isPlaying()) << "no work sound under a panel, the button still held";
+        engine::Time::SetTimeScale(1);
+    }
     ASSERT_TRUE(w.Release("Canvas/Clean"));
     w.Frames(1);
     EXPECT_FALSE(scrub->isPlaying()) << "the work sound ends with the work";
@@ -74,6 +91,10 @@ TEST_F(Cleaning, ReleasingEarlyKeepsTheDirtAtFullStrengthAndTheNextPressStartsFr
     EXPECT_NEAR(BarFill(), 0.5f, 0.05f);
     EXPECT_TRUE(Place("Floor").IsDirty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cleaning, LetGo,
+                         ::testing::Values(LetGoCase{"ByThePlayer", false}, LetGoCase{"ByTimeStopping", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Cleaning, TheWrongToolFlashesTheErrorMarkOnceAndNeverFillsTheBar) {
     Load();

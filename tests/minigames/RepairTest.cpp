@@ -310,6 +310,8 @@ TEST_P(RoundEnd, TheGameOverIncomeIsWhatTheBalanceGainedAndNothingIsPaidLater) {
     EXPECT_EQ(Income(), gained);
     w.Seconds(2);
     EXPECT_EQ(CoinSystem::Coin() - before, gained) << "the round is over";
+    // The button may still be held under the panel: the machine's work loop is silent anyway.
+    EXPECT_FALSE(Machine("Pipe").GetEngineAudioSource()->clipPlaying());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -159,6 +159,12 @@ void CleanButton::OnPointerDown() {
     c->StartCleaning();
 }
 
+// With time stopped (the pause panel, the round's end) a held button is let go: the work
+// waits on game time, but its looping sound plays in real time and would go on under the panel.
+void CleanButton::Update() {
+    if (isPressed && engine::Time::timeScale() == 0) OnPointerUp();
+}
+
 void CleanButton::FixedUpdate() {
     Cleaner* c = cleaner.Get();
     if (!isPressed || !c) return;

@@ -73,6 +73,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
     void FixedUpdate() override;
     void Click() override {}
 

@@ -203,6 +203,12 @@ void RepairButton::OnPointerDown() {
     man->StartRepairing();
 }
 
+// With time stopped (the pause panel, the round's end) a held button is let go: the work
+// waits on game time, but its looping sound plays in real time and would go on under the panel.
+void RepairButton::Update() {
+    if (isPressed && engine::Time::timeScale() == 0) OnPointerUp();
+}
+
 void RepairButton::FixedUpdate() {
     RepairMan* man = repairMan.Get();
     if (!isPressed || !man) return;
