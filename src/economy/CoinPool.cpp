@@ -1,7 +1,5 @@
 #include "economy/CoinPool.h"
 
-#include <algorithm>
-
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 
@@ -16,33 +14,13 @@ void CoinPool::Awake() {
         engine::Log::Error("CoinPool \"" + gameObject().Path() + "\": no coin template");
         return;
     }
-    for (int i = 0; i < poolSize; ++i) {
-        engine::GameObject* copy = world().Instantiate(original->gameObject(), &gameObject());
-        if (!copy) break;
-        copy->SetActive(false);
-        if (Coin* coin = copy->GetComponent<Coin>()) coinQueue.emplace_back(coin);
-    }
+    coinQueue.Fill(world(), original->gameObject(), &gameObject(), poolSize);
 }
 
 void CoinPool::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-Coin* CoinPool::GetObjFromPool(engine::Vec2 targetPos) {
-    while (!coinQueue.empty()) {
-        Coin* coin = coinQueue.front().Get();
-        coinQueue.pop_front();
-        if (!coin || coin->IsDestroyed()) continue;
-        coin->transform().SetPosition(targetPos);
-        coin->gameObject().SetActive(true);
-        return coin;
-    }
-    return nullptr;
-}
+Coin* CoinPool::GetObjFromPool(engine::Vec2 targetPos) { return coinQueue.Take(targetPos); }
 
-void CoinPool::ReturnObjToPool(Coin& coin) {
-    coin.gameObject().SetActive(false);
-    const bool queued = std::any_of(coinQueue.begin(), coinQueue.end(),
-                                    [&](const engine::Ref<Coin>& c) { return c.Get() == &coin; });
-    if (!queued) coinQueue.emplace_back(coin);
-}
+void CoinPool::ReturnObjToPool(Coin& coin) { coinQueue.Return(coin); }

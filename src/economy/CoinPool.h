@@ -1,11 +1,10 @@
 #pragma once
 
-#include <deque>
-
 #include "economy/Coin.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/ObjectPool.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
 
@@ -29,7 +28,7 @@ public:
     Coin* GetObjFromPool(engine::Vec2 targetPos);
     // Puts the coin away at the end of the queue; a coin already there stays once.
     void ReturnObjToPool(Coin& coin);
-    std::size_t IdleCount() const { return coinQueue.size(); }
+    std::size_t IdleCount() const { return coinQueue.IdleCount(); }
 
     static void Describe(engine::Fields<CoinPool>& f) {
         f.Field("coinTemplate", &CoinPool::coinTemplate)
@@ -38,6 +37,6 @@ public:
     }
 
 private:
-    std::deque<engine::Ref<Coin>> coinQueue;
+    engine::ObjectPool<Coin> coinQueue;
     static inline CoinPool* instance = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "addons/TutManager.h"
 #include "minigames/common/PickManager.h"
 #include "minigames/common/WorkFigure.h"
-#include "platform/engine/Time.h"
 #include "platform/physics/Collider2D.h"
 
 using workfigure::Contains;
@@ -137,62 +136,7 @@ void Cleaner::Clean() {
     myDialogueIndex = 6;
 }
 
-void CleanButton::Awake() {
-    Selectable::Awake();
-    pressed.Add(*this, [this] { OnPointerDown(); });
-    released.Add(*this, [this] { OnPointerUp(); });
-}
-
-void CleanButton::OnEnable() {
-    if (buttonFill) buttonFill->fillAmount = 0;
-}
-
-void CleanButton::OnPointerDown() {
-    isPressed = true;
-    Cleaner* c = cleaner.Get();
-    if (!c || !c->HasCorrectCleanItem()) return;
-    if (engine::GameObject* bar = fillBarParent.Get()) {
-        if (engine::GameObject* at = c->currentDirt->GetFillBarPos())
-            bar->transform.SetPosition(at->transform.position());
-        bar->SetActive(true);
-    }
-    c->StartCleaning();
-}
-
-// With time stopped (the pause panel, the round's end) a held button is let go: the work
-// waits on game time, but its looping sound plays in real time and would go on under the panel.
-void CleanButton::Update() {
-    if (isPressed && engine::Time::timeScale() == 0) OnPointerUp();
-}
-
-void CleanButton::FixedUpdate() {
-    Cleaner* c = cleaner.Get();
-    if (!isPressed || !c) return;
-    if (!c->currentDirt) return OnPointerUp();
-    if (!c->HasCorrectCleanItem()) {
-        c->currentDirt->ActivateErrorSprite();
-        return OnPointerUp();
-    }
-    const float step = engine::Time::fixedDeltaTime();
-    c->currentDirt->ReduceDirtAlpha(step);
-    for (engine::Image* fill : {fillBarImage.Get(), buttonFill.Get()}) {
-        if (fill) fill->fillAmount = engine::Clamp01(fill->fillAmount + step * fillSpeed);
-    }
-    if (fillBarImage && fillBarImage->fillAmount >= 0.99f) {
-        c->Clean();
-        if (TutManager::IsPending()) TutManager::MarkDone(myDialogueIndex);
-        EmptyBar();
-        isPressed = false;
-    }
-}
-
-void CleanButton::OnPointerUp() {
-    isPressed = false;
-    EmptyBar();
-    if (cleaner) cleaner->StopCleaning();
-}
-
-void CleanButton::EmptyBar() {
-    if (fillBarImage) fillBarImage->fillAmount = 0;
-    if (fillBarParent) fillBarParent->SetActive(false);
+engine::Vec2 CleanButton::BarPosition() const {
+    if (engine::GameObject* at = cleaner->currentDirt->GetFillBarPos()) return at->transform.position();
+    return fillBarParent ? fillBarParent->transform.position() : transform().position();
 }

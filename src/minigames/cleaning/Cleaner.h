@@ -7,6 +7,7 @@
 #include "economy/PlayerWallet.h"
 #include "minigames/cleaning/CleanItem.h"
 #include "minigames/cleaning/DirtProducer.h"
+#include "minigames/common/HoldWorkButton.h"
 #include "minigames/common/Mover.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Component.h"
@@ -58,38 +59,25 @@ private:
     void SetBool(const std::string& parameter, bool on);
 };
 
-// The hold button: with the right tool the dirt fades and the progress bar at the place fills
-// each physics step until the place is clean; with the wrong tool the place's error mark
-// flashes. Letting go early brings the dirt back to full strength.
-class CleanButton : public engine::Selectable {
+// The clean button: while held with the right tool the dirt fades as the bar fills; letting
+// go early brings the dirt back to full strength.
+class CleanButton : public HoldWorkButton {
 public:
     engine::Ref<Cleaner> cleaner;
-    float fillSpeed = 1;  // fills per second
-    engine::Ref<engine::Image> fillBarImage;
-    engine::Ref<engine::Image> buttonFill;
-    engine::Ref<engine::GameObject> fillBarParent;
-    bool isPressed = false;
-    int myDialogueIndex = 4;
-
-    void Awake() override;
-    void OnEnable() override;
-    void Update() override;
-    void FixedUpdate() override;
-    void Click() override {}
-
-    void OnPointerDown();
-    void OnPointerUp();
 
     static void Describe(engine::Fields<CleanButton>& f) {
-        engine::Selectable::Describe(f);
-        f.Field("cleaner", &CleanButton::cleaner)
-            .Field("fillSpeed", &CleanButton::fillSpeed)
-            .Field("fillBarImage", &CleanButton::fillBarImage)
-            .Field("buttonFill", &CleanButton::buttonFill)
-            .Field("fillBarParent", &CleanButton::fillBarParent)
-            .Field("myDialogueIndex", &CleanButton::myDialogueIndex);
+        HoldWorkButton::Describe(f);
+        f.Field("cleaner", &CleanButton::cleaner);
     }
 
-private:
-    void EmptyBar();
+protected:
+    bool HasWorker() const override { return static_cast<bool>(cleaner); }
+    bool HasPlace() const override { return static_cast<bool>(cleaner->currentDirt); }
+    bool HasRightTool() const override { return cleaner->HasCorrectCleanItem(); }
+    engine::Vec2 BarPosition() const override;
+    void ShowWrongTool() override { cleaner->currentDirt->ActivateErrorSprite(); }
+    void StartWork() override { cleaner->StartCleaning(); }
+    void Work(float seconds) override { cleaner->currentDirt->ReduceDirtAlpha(seconds); }
+    void FinishWork() override { cleaner->Clean(); }
+    void StopWork() override { cleaner->StopCleaning(); }
 };

@@ -82,12 +82,7 @@ void PassengerPool::Awake() {
     }
     for (int i = 0; i < model->LookCount(); ++i) allSkeletonsList.push_back(i);
     availableSkeletons = allSkeletonsList;
-    for (int i = 0; i < poolSize; ++i) {
-        engine::GameObject* copy = world().Instantiate(*passengerTemplate, &gameObject());
-        if (!copy) continue;
-        copy->SetActive(false);
-        if (Passenger* p = copy->GetComponent<Passenger>()) passengerQueue.emplace_back(p);
-    }
+    passengerQueue.Fill(world(), *passengerTemplate, &gameObject(), poolSize);
 }
 
 void PassengerPool::OnDestroy() {
@@ -95,28 +90,17 @@ void PassengerPool::OnDestroy() {
 }
 
 Passenger* PassengerPool::GetObjFromPool(engine::Vec2 targetPos) {
-    while (!passengerQueue.empty() && !passengerQueue.front()) passengerQueue.pop_front();
-    if (passengerQueue.empty()) return nullptr;
-    Passenger* passenger = passengerQueue.front().Get();
-    passengerQueue.pop_front();
-    if (!availableSkeletons.empty()) {
-        const auto pick = static_cast<std::size_t>(
-            engine::Random::Range(0, static_cast<int>(availableSkeletons.size())));
-        passenger->SetLook(availableSkeletons[pick]);
-        availableSkeletons.erase(availableSkeletons.begin() + static_cast<std::ptrdiff_t>(pick));
-        if (availableSkeletons.empty()) availableSkeletons = allSkeletonsList;
-    }
-    passenger->transform().SetPosition(targetPos);
-    passenger->gameObject().SetActive(true);
+    Passenger* passenger = passengerQueue.Take(targetPos);
+    if (!passenger || availableSkeletons.empty()) return passenger;
+    const auto pick =
+        static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(availableSkeletons.size())));
+    passenger->SetLook(availableSkeletons[pick]);
+    availableSkeletons.erase(availableSkeletons.begin() + static_cast<std::ptrdiff_t>(pick));
+    if (availableSkeletons.empty()) availableSkeletons = allSkeletonsList;
     return passenger;
 }
 
-void PassengerPool::ReturnObjToPool(Passenger& passenger) {
-    passenger.gameObject().SetActive(false);
-    const bool queued = std::any_of(passengerQueue.begin(), passengerQueue.end(),
-                                    [&](const engine::Ref<Passenger>& p) { return p.Get() == &passenger; });
-    if (!queued) passengerQueue.emplace_back(&passenger);
-}
+void PassengerPool::ReturnObjToPool(Passenger& passenger) { passengerQueue.Return(passenger); }
 
 void PassengerActivator::Start() { StartCoroutine(CallPassengers()); }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/ObjectPool.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
 #include "platform/engine/Routine.h"
@@ -49,7 +49,7 @@ class PassengerPool : public engine::Component {
 public:
     engine::Ref<engine::GameObject> passengerTemplate;
     int poolSize = 4;
-    std::deque<engine::Ref<Passenger>> passengerQueue;
+    engine::ObjectPool<Passenger> passengerQueue;
     std::vector<int> allSkeletonsList;
     std::vector<int> availableSkeletons;
 

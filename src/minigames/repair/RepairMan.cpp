@@ -8,7 +8,6 @@
 #include "minigames/common/WorkFigure.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "platform/engine/Time.h"
 #include "platform/physics/Collider2D.h"
 
 namespace {
@@ -176,67 +175,4 @@ void RepairMan::Repair() {
     if (TutManager* t = TutManager::instance()) t->ShowNextText();
     if (auto* picks = GetComponent<PickManager>()) picks->currentRepairTutType = RepairItemType::workGlove;
     myDialogueIndex = 6;
-}
-
-void RepairButton::Awake() {
-    Selectable::Awake();
-    pressed.Add(*this, [this] { OnPointerDown(); });
-    released.Add(*this, [this] { OnPointerUp(); });
-}
-
-void RepairButton::OnEnable() {
-    if (buttonFill) buttonFill->fillAmount = 0;
-}
-
-void RepairButton::ToggleFillbarParent(bool shouldBeActivate) {
-    engine::GameObject* bar = fillBarParent.Get();
-    if (!bar) return;
-    if (shouldBeActivate && repairMan) bar->transform.SetPosition(repairMan->GetEngineFillBarPos());
-    bar->SetActive(shouldBeActivate);
-}
-
-void RepairButton::OnPointerDown() {
-    isPressed = true;
-    RepairMan* man = repairMan.Get();
-    if (!man || !man->HasCorrectRepairItem()) return;
-    ToggleFillbarParent(true);
-    man->StartRepairing();
-}
-
-// With time stopped (the pause panel, the round's end) a held button is let go: the work
-// waits on game time, but its looping sound plays in real time and would go on under the panel.
-void RepairButton::Update() {
-    if (isPressed && engine::Time::timeScale() == 0) OnPointerUp();
-}
-
-void RepairButton::FixedUpdate() {
-    RepairMan* man = repairMan.Get();
-    if (!isPressed || !man) return;
-    if (!man->currentEngine) return OnPointerUp();
-    if (!man->HasCorrectRepairItem()) {
-        man->ActivateErrorSprite();
-        return OnPointerUp();
-    }
-    const float step = engine::Time::fixedDeltaTime();
-    for (engine::Image* fill : {fillBarImage.Get(), buttonFill.Get()}) {
-        if (fill) fill->fillAmount = engine::Clamp01(fill->fillAmount + step * fillSpeed);
-    }
-    man->ProcessRepairAction(step);
-    if (fillBarImage && fillBarImage->fillAmount >= 0.99f) {
-        man->Repair();
-        if (TutManager::IsPending()) TutManager::MarkDone(myDialogueIndex);
-        EmptyBar();
-        isPressed = false;
-    }
-}
-
-void RepairButton::OnPointerUp() {
-    isPressed = false;
-    EmptyBar();
-    if (repairMan) repairMan->StopRepairing();
-}
-
-void RepairButton::EmptyBar() {
-    if (fillBarImage) fillBarImage->fillAmount = 0;
-    ToggleFillbarParent(false);
 }

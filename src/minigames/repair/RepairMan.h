@@ -5,6 +5,7 @@
 
 #include "core/PlayerAudio.h"
 #include "economy/PlayerWallet.h"
+#include "minigames/common/HoldWorkButton.h"
 #include "minigames/common/Mover.h"
 #include "minigames/repair/Engine.h"
 #include "minigames/repair/RepairItem.h"
@@ -14,7 +15,6 @@
 #include "platform/engine/Reflect.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Selectable.h"
 
 // The figure's repair work: the tool in hand, the broken machine in reach, the repair button,
 // the pay for a mended machine, and the edge arrows that point at broken machines out of
@@ -63,39 +63,25 @@ private:
     void CheckPlant();
 };
 
-// The hold button: with the right tool the bar at the machine fills each physics step until
-// the machine is mended; with the wrong tool the machine's error mark flashes and the press
-// is let go. Letting go early keeps the machine broken.
-class RepairButton : public engine::Selectable {
+// The repair button: while held with the right tool the bar at the machine fills until it is
+// mended; letting go early keeps the machine broken.
+class RepairButton : public HoldWorkButton {
 public:
     engine::Ref<RepairMan> repairMan;
-    float fillSpeed = 1;  // fills per second
-    engine::Ref<engine::Image> fillBarImage;
-    engine::Ref<engine::Image> buttonFill;
-    engine::Ref<engine::GameObject> fillBarParent;
-    bool isPressed = false;
-    int myDialogueIndex = 4;
-
-    void Awake() override;
-    void OnEnable() override;
-    void Update() override;
-    void FixedUpdate() override;
-    void Click() override {}
-
-    void OnPointerDown();
-    void OnPointerUp();
-    void ToggleFillbarParent(bool shouldBeActivate);
 
     static void Describe(engine::Fields<RepairButton>& f) {
-        engine::Selectable::Describe(f);
-        f.Field("repairMan", &RepairButton::repairMan)
-            .Field("fillSpeed", &RepairButton::fillSpeed)
-            .Field("fillBarImage", &RepairButton::fillBarImage)
-            .Field("buttonFill", &RepairButton::buttonFill)
-            .Field("fillBarParent", &RepairButton::fillBarParent)
-            .Field("myDialogueIndex", &RepairButton::myDialogueIndex);
+        HoldWorkButton::Describe(f);
+        f.Field("repairMan", &RepairButton::repairMan);
     }
 
-private:
-    void EmptyBar();
+protected:
+    bool HasWorker() const override { return static_cast<bool>(repairMan); }
+    bool HasPlace() const override { return static_cast<bool>(repairMan->currentEngine); }
+    bool HasRightTool() const override { return repairMan->HasCorrectRepairItem(); }
+    engine::Vec2 BarPosition() const override { return repairMan->GetEngineFillBarPos(); }
+    void ShowWrongTool() override { repairMan->ActivateErrorSprite(); }
+    void StartWork() override { repairMan->StartRepairing(); }
+    void Work(float seconds) override { repairMan->ProcessRepairAction(seconds); }
+    void FinishWork() override { repairMan->Repair(); }
+    void StopWork() override { repairMan->StopRepairing(); }
 };
