@@ -74,6 +74,9 @@ void Story_GamePlay::Update() {
 
 void Story_GamePlay::FreezeCharacter() {
     if (Story_Input* input = _input.Get()) input->Hide();
+    // A direction held into the freeze would walk on under a conversation or a visit, into
+    // triggers the player never chose.
+    if (Story_CharacterMove* character = MyCharacter.Get()) character->StopHeldWalk();
     lastCharacterState.push_back(CurrentChracterState);
     CurrentChracterState = CharacterState::Freeze;
 }
