@@ -21,8 +21,6 @@
 // callbacks have run. A Hide with nothing shown calls back on the next frame.
 class Story_BlackLoading : public engine::Component {
 public:
-    enum class Phase { Off, FadingIn, Covering, FadingOut };
-
     engine::Ref<engine::GameObject> Root;
     engine::Ref<engine::Animator> MyAnimator;
     engine::Ref<engine::Text> LoadingText;
@@ -34,8 +32,6 @@ public:
     void OnEndHide();
     // Switches the cover off at once and forgets every request (the street's start-up).
     void SetOff();
-
-    Phase CurrentPhase() const { return phase_; }
 
     static void Describe(engine::Fields<Story_BlackLoading>& f) {
         f.Field("Root", &Story_BlackLoading::Root)
@@ -62,5 +58,6 @@ private:
 
     std::deque<Request> requests_;
     bool serving_ = false;  // the head request has been started
+    enum class Phase { Off, FadingIn, Covering, FadingOut };
     Phase phase_ = Phase::Off;
 };

@@ -25,8 +25,6 @@
 
 namespace {
 
-using Phase = Story_BlackLoading::Phase;
-
 struct CityRig {
     // The core, then the street at the saved position, with the black page lifted.
     void Enter(std::int32_t episode, std::int32_t checkpoint) {
@@ -53,10 +51,10 @@ struct CityRig {
             },
             maxSeconds);
     }
+    bool CoverIsUp() const { return w.Find("Story_City/Loading/Cover")->activeSelf(); }
     // The player has the street again: free, controls up, no cover, no visit.
     bool StreetIsBack() const {
-        return game->CanMove() && !game->_input->IsHide && loading->CurrentPhase() == Phase::Off &&
-               !w.Find("Story_City/Loading/Cover")->activeSelf() &&
+        return game->CanMove() && !game->_input->IsHide && !CoverIsUp() &&
                !AdditiveSystem::Instance()->IsShowing;
     }
     // A key goes down or up for one frame, as the window reports it.
@@ -97,7 +95,7 @@ TEST_F(PlayLoopTest, TheCoverServesReentrantShowsAndHidesInOrder) {
         const char* name;
         std::function<void(Story_BlackLoading&, TestWorld&, std::vector<std::string>&)> run;
         std::vector<std::string> calls;
-        Phase end;
+        bool covered;  // at the end
     };
     const Case cases[] = {
         {"show during hide",
@@ -109,7 +107,7 @@ TEST_F(PlayLoopTest, TheCoverServesReentrantShowsAndHidesInOrder) {
              l.Show("", [&] { c.push_back("shown again"); }, 0);
          },
          {"shown", "hidden", "shown again"},
-         Phase::Covering},
+         true},
         {"show from the hide callback",
          [](Story_BlackLoading& l, TestWorld& w, std::vector<std::string>& c) {
              l.Show("", [&] { c.push_back("shown"); }, 0);
@@ -120,7 +118,7 @@ TEST_F(PlayLoopTest, TheCoverServesReentrantShowsAndHidesInOrder) {
              });
          },
          {"shown", "hidden", "shown again"},
-         Phase::Covering},
+         true},
         {"hide during show",
          [](Story_BlackLoading& l, TestWorld& w, std::vector<std::string>& c) {
              l.Show("", [&] { c.push_back("shown"); }, 0);
@@ -128,7 +126,7 @@ TEST_F(PlayLoopTest, TheCoverServesReentrantShowsAndHidesInOrder) {
              l.Hide([&] { c.push_back("hidden"); });
          },
          {"shown", "hidden"},
-         Phase::Off},
+         false},
         {"hide from the show callback",
          [](Story_BlackLoading& l, TestWorld&, std::vector<std::string>& c) {
              l.Show("", [&] {
@@ -137,13 +135,13 @@ TEST_F(PlayLoopTest, TheCoverServesReentrantShowsAndHidesInOrder) {
              }, 0);
          },
          {"shown", "hidden"},
-         Phase::Off},
+         false},
         {"hide with nothing shown",
          [](Story_BlackLoading& l, TestWorld&, std::vector<std::string>& c) {
              l.Hide([&] { c.push_back("hidden"); });
          },
          {"hidden"},
-         Phase::Off},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,13 +149,12 @@ TEST_F(PlayLoopTest, TheCoverServesReentrantShowsAndHidesInOrder) {
         c.run(*loading, w, calls);
         w.Seconds(3);
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(loading->CurrentPhase(), c.end);
-        EXPECT_EQ(w.Find("Story_City/Loading/Cover")->activeSelf(), c.end == Phase::Covering);
-        if (c.end == Phase::Covering) {
+        EXPECT_EQ(CoverIsUp(), c.covered);
+        if (c.covered) {
             loading->Hide(nullptr);
             w.Seconds(1);
         }
-        ASSERT_EQ(loading->CurrentPhase(), Phase::Off);
+        ASSERT_FALSE(CoverIsUp());
     }
 }
 
@@ -230,8 +227,7 @@ TEST(PlayLoopVisits, TheStreetComesBackAfterAVisitFollowedByMoreCoverWork) {
             ASSERT_TRUE(s.w.StepUntil([&] { return !visits->IsShowing; }, 10));
             ASSERT_TRUE(s.w.StepUntil(
                 [&] {
-                    return visits->IsShowing && visits->CurrentObject &&
-                           s.loading->CurrentPhase() == Phase::Off;
+                    return visits->IsShowing && visits->CurrentObject && !s.CoverIsUp();
                 },
                 10));
             ASSERT_TRUE(s.w.Tap("E01_Home_Malook/Room/Leave"));
