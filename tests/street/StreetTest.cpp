@@ -336,6 +336,29 @@ TEST_F(StreetTest, TheSkyKeyTurnsTheCameraToTheSkyUntilTheCycleEnds) {
     EXPECT_FALSE(game->InSkyCycle());
     EXPECT_EQ(camera->CurrentTarget(), Story_Camera::Target::Character);
     EXPECT_FALSE(input->IsHide);
+    EXPECT_EQ(game->CurrentChracterState, State::Free);
+
+    // Over a frozen street (a conversation, a visit) or a pause the key does nothing.
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused);
+        paused ? game->Pause() : game->FreezeCharacter();
+        game->GoSkyCycle();
+        EXPECT_FALSE(game->InSkyCycle());
+        EXPECT_EQ(camera->CurrentTarget(), Story_Camera::Target::Character);
+        paused ? game->UnPause() : game->UnFreeze();
+        EXPECT_FALSE(input->IsHide);
+    }
+
+    // A freeze that began during the cycle keeps the controls away when the sky is done.
+    game->GoSkyCycle();
+    ASSERT_TRUE(game->InSkyCycle());
+    game->FreezeCharacter();
+    w.Seconds(Story_Sky::kCycleSeconds + 0.2f);
+    EXPECT_FALSE(game->InSkyCycle());
+    EXPECT_TRUE(input->IsHide);
+    game->UnFreeze();
+    EXPECT_FALSE(input->IsHide);
+    EXPECT_EQ(game->CurrentChracterState, State::Free);
 }
 
 // A car coming along the road sounds once per drive, when it comes within reach of the player.
