@@ -17,7 +17,7 @@ struct CurrencyDB {
 
     struct CurrencyBuyPack {
         std::string Name;
-        std::string FarsiName;  // shown as it is: stored ready for display
+        std::string FarsiName;  // Persian in reading order, shaped where it is shown
         CurrencyType BuyWithCurrency = CurrencyType::Gem;
         std::int32_t Price = 0;
 
