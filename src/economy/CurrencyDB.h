@@ -7,13 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CurrencyType.h"
 #include "platform/engine/Reflect.h"
 
 // The currency table: the kinds of balance (a kind's name is what the analytics service
 // receives) and the chests offered for gems. The table is a data asset, loaded on first use
 // from "DataBases/CurrencyDB" and kept.
 struct CurrencyDB {
-    enum class CurrencyType : std::int32_t { Coin = 0, Gem = 1 };
+    using CurrencyType = ::CurrencyType;
 
     struct CurrencyBuyPack {
         std::string Name;
@@ -46,7 +47,3 @@ struct CurrencyDB {
     static void Describe(engine::Fields<CurrencyDB>& f) { f.Field("Chests", &CurrencyDB::Chests); }
 };
 
-template <>
-struct engine::EnumNames<CurrencyDB::CurrencyType> {
-    static constexpr std::array<std::string_view, 2> names{"Coin", "Gem"};
-};
