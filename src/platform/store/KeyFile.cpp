@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include "platform/store/StoreFiles.h"
 
@@ -17,15 +18,47 @@ namespace {
 
 enum class KeyRead { Ok, Missing, Bad, Failed };
 
+// A prefs.key that is a symbolic link is used only when it leads to a regular file of the
+// right size that this user owns and no one else can read; anything else is refused with one
+// line, and nothing is moved or made in its place: the key may be kept elsewhere on purpose.
+KeyRead ReadLinkedKey(const fs::path& path, SecretKey& key) {
+    const std::string name = path.filename().string();
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(path, ec);
+    const std::string to = ec ? std::string("a file") : target.string();
+    // Non-blocking, so that a link to a pipe cannot hold the start up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        LogError(name + " is a link to " + to + " that cannot be read (" + std::strerror(errno) +
+                 "); protected values are not opened this run");
+        return KeyRead::Failed;
+    }
+    struct stat st {};
+    std::string wrong;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        wrong = "not a regular file";
+    else if (st.st_uid != ::geteuid())
+        wrong = "owned by another user";
+    else if ((st.st_mode & 077) != 0)
+        wrong = "readable by others";
+    else if (static_cast<size_t>(st.st_size) != key.size())
+        wrong = "of the wrong size";
+    else if (!ReadAll(fd, key.data(), key.size()))
+        wrong = "unreadable";
+    ::close(fd);
+    if (wrong.empty()) return KeyRead::Ok;
+    sodium_memzero(key.data(), key.size());
+    LogError(name + " is a link to " + to + ", which is " + wrong +
+             "; protected values are not opened this run");
+    return KeyRead::Failed;
+}
+
 // On Bad, `why` says what is wrong; the caller logs it once it knows what became of the file.
 KeyRead ReadKeyFile(const fs::path& path, SecretKey& key, std::string& why) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return KeyRead::Missing;
-        if (errno == ELOOP) {
-            why = "is a link, not a key file";
-            return KeyRead::Bad;
-        }
+        if (errno == ELOOP) return ReadLinkedKey(path, key);
         LogError("could not read " + path.filename().string() + ": " + std::strerror(errno));
         return KeyRead::Failed;
     }

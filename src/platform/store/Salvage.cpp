@@ -162,6 +162,7 @@ bool Salvage(const fs::path& source, const fs::path& fresh, Salvaged& count) {
         for (const char* suffix : {"", "-wal", "-shm", "-journal"})
             fs::remove(work.string() + suffix, ec);
     };
+    CreatePrivateFile(fresh);
     bool haveCopy = fs::copy_file(source, work, ec) && !ec;
     if (haveCopy && fs::exists(source.string() + "-wal", ec))
         fs::copy_file(source.string() + "-wal", work.string() + "-wal", ec);
@@ -197,6 +198,34 @@ bool Salvage(const fs::path& source, const fs::path& fresh, Salvaged& count) {
     to.reset();
     if (!ok) fs::remove(fresh, ec);
     return ok;
+}
+
+fs::path FinishedSalvage(const fs::path& db) {
+    return db.string() + ".salvaged";
+}
+
+bool UseFinishedSalvage(const fs::path& db) {
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path orphan = db.string() + suffix;
+        if (!fs::exists(orphan, ec)) continue;
+        if (auto aside = MoveAside(orphan, "orphan", false))
+            engine::Log::Info("Preferences: moved " + orphan.filename().string() +
+                              ", left without its " + db.filename().string() + ", aside to " +
+                              aside->filename().string());
+    }
+    const fs::path finished = FinishedSalvage(db);
+    if (!fs::is_regular_file(finished, ec)) return false;
+    fs::rename(finished, db, ec);
+    if (ec) {
+        LogError("could not put the salvaged " + finished.filename().string() + " in place: " +
+                 ec.message());
+        return false;
+    }
+    SyncDirectory(db.parent_path());
+    LogError(db.filename().string() + " was being replaced by its salvaged copy when a run " +
+             "stopped: the salvaged copy is used");
+    return true;
 }
 
 void RemoveStaleTemps(const fs::path& dir) {

@@ -23,8 +23,17 @@ std::string DescribeShape(const std::filesystem::path& db);
 bool Salvage(const std::filesystem::path& source, const std::filesystem::path& fresh,
              Salvaged& count);
 
+// The name a finished salvage of `db` has between being made and replacing it.
+std::filesystem::path FinishedSalvage(const std::filesystem::path& db);
+
+// For a missing `db`: moves aside the "-wal" and "-shm" files it left (a log replayed into
+// another file would damage it), then puts a finished salvage in its place, as a run stopped
+// between moving the damaged file aside and renaming the salvage in leaves it. True when a
+// salvage was put in place.
+bool UseFinishedSalvage(const std::filesystem::path& db);
+
 // Removes what killed runs left behind: "prefs.key.new-<pid>", "prefs.db.new-<pid>" and the
-// salvage files "prefs.db.salvage-<pid>..." of processes that no longer run (a running one may
+// unfinished salvage files "prefs.db.salvage-<pid>..." of processes that no longer run (a running one may
 // be linking its file in right now).
 void RemoveStaleTemps(const std::filesystem::path& dir);
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -419,11 +420,33 @@ bool HasTable(sqlite3* db, const char* table, int& rc) {
     return step == SQLITE_ROW;
 }
 
-Opened OpenDatabase(const fs::path& file, int busyTimeoutMs) {
+// Read-only, the file is only read: no log is made (a folder that cannot be written has none)
+// and no table is added, so a file of another shape fails to prepare instead.
+Opened OpenDatabase(const fs::path& file, int busyTimeoutMs, bool readOnly) {
     Opened out;
     sqlite3* raw = nullptr;
-    out.rc =
-        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (readOnly) {
+        // A log file beside it holds committed values that only a normal open replays; without
+        // one the file may be read as it stands, with no shared-memory file to make.
+        std::error_code ec;
+        const bool hasLog = fs::file_size(file.string() + "-wal", ec) > 0 && !ec;
+        std::string uri = "file:";
+        for (const char c : file.string()) {
+            if (c == '%' || c == '?' || c == '#') {
+                char escaped[4];
+                std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+                uri += escaped;
+            } else {
+                uri += c;
+            }
+        }
+        uri += hasLog ? "?mode=ro" : "?immutable=1";
+        out.rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                 nullptr);
+    } else {
+        out.rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 nullptr);
+    }
     out.db.reset(raw);
     auto fail = [&](int rc) {
         out.rc = rc;
@@ -466,6 +489,7 @@ Opened OpenDatabase(const fs::path& file, int busyTimeoutMs) {
         if (rc != SQLITE_OK) return fail(rc);
     }
 
+    if (readOnly) return out;
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
         rc = sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
@@ -481,6 +505,7 @@ bool CreateDatabase(const fs::path& db) {
     std::error_code ec;
     fs::remove(temp, ec);
     fs::remove(temp.string() + "-journal", ec);
+    CreatePrivateFile(temp);
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(temp.c_str(), &raw,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -547,24 +572,38 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const fs::path& dataD
         LogError("no data folder");
         return nullptr;
     }
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    if (ec) {
-        LogError("could not create the data folder " + dataDir.string() + ": " + ec.message());
+    std::string why;
+    if (!MakeDataFolder(dataDir, why)) {
+        LogError("could not create the data folder " + dataDir.string() + ": " + why);
         return nullptr;
     }
+    const fs::path dbFile = dataDir / kDatabaseFile;
+    std::error_code ec;
+    // A folder or file that cannot be written is no damage: it is read as it is, and the
+    // player is told that nothing is kept.
+    const bool readOnly = !CanWrite(dataDir) || (fs::exists(dbFile, ec) && !CanWrite(dbFile));
+    if (readOnly) {
+        const char* which = CanWrite(dataDir) ? "file" : "folder";
+        LogError(std::string(kDatabaseFile) + " cannot be written (readonly " + which +
+                 "): the saved state is read as it is and nothing is kept this run");
+        SaveStatus::ReportFailure(std::string("the saved state is in a readonly ") + which);
+    } else {
+        RemoveStaleTemps(dataDir);
+    }
 
-    RemoveStaleTemps(dataDir);
     auto impl = std::make_unique<Impl>();
     auto key = LoadOrCreateKey(dataDir / kKeyFile);
     if (!key) return nullptr;
     impl->key = *key;
     sodium_memzero(key->data(), key->size());
 
-    const fs::path dbFile = dataDir / kDatabaseFile;
-    if (!fs::exists(dbFile, ec) && !CreateDatabase(dbFile)) {
+    if (!readOnly && !fs::exists(dbFile, ec) && !UseFinishedSalvage(dbFile) &&
+        !CreateDatabase(dbFile)) {
         LogError("could not create " + dbFile.string());
         return nullptr;
+    }
+    if (!readOnly) {
+        for (const char* suffix : {"", "-wal", "-shm"}) MakePrivate(dbFile.string() + suffix);
     }
     const std::string shape = DescribeShape(dbFile);
     if (shape.rfind("it is empty", 0) == 0) {
@@ -573,7 +612,7 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const fs::path& dataD
                  "; starting a fresh one");
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
-        Opened opened = OpenDatabase(dbFile, options.busyTimeoutMs);
+        Opened opened = OpenDatabase(dbFile, options.busyTimeoutMs, readOnly);
         int rc = opened.rc;
         if (rc == SQLITE_OK) {
             impl->db = std::move(opened.db);
@@ -590,34 +629,48 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const fs::path& dataD
         } else {
             opened.db.reset();
         }
-        if (attempt > 0 || IsTransient(rc)) {
+        if (attempt > 0 || readOnly || IsTransient(rc)) {
             LogError("could not open " + dbFile.string() + ": " + opened.why);
             return nullptr;
         }
-        // Salvage before reset: only what cannot be read is lost.
+        // Salvage before reset: only what cannot be read is lost. The salvage is made under a
+        // temporary name and renamed to its finished name once whole, so that a run stopped
+        // anywhere from here on leaves either the damaged file, to salvage again, or a finished
+        // salvage that the next start puts in its place.
         const fs::path fresh = dbFile.string() + ".salvage-" + std::to_string(::getpid());
+        const fs::path finished = FinishedSalvage(dbFile);
+        // A salvage that cannot be made or named (a full disk, a failing one) leaves the
+        // damaged file where it is, for the next start to salvage again.
         Salvaged count;
-        const bool salvaged = Salvage(dbFile, fresh, count);
-        auto aside = MoveAside(dbFile, "corrupt", true);
-        if (!aside) {
+        bool salvaged = Salvage(dbFile, fresh, count);
+        if (salvaged) {
+            fs::rename(fresh, finished, ec);
+            salvaged = !ec;
+        }
+        if (!salvaged) {
             fs::remove(fresh, ec);
+            LogError(std::string(kDatabaseFile) + " is damaged (" + opened.why +
+                     ") and could not be salvaged now (" +
+                     (ec ? ec.message() : std::string("no fresh file could be written")) +
+                     "): it is left as it is for the next start");
             return nullptr;
         }
-        std::string outcome = "starting a fresh one";
-        if (salvaged) {
-            fs::rename(fresh, dbFile, ec);
-            if (ec) {
-                fs::remove(fresh, ec);
-            } else {
-                SyncDirectory(dataDir);
-                outcome = "kept " + std::to_string(count.kept) + " rows, lost " +
-                          std::to_string(count.lost) +
-                          (count.uncounted ? " and rows that could not be counted" : "");
-            }
+        SyncDirectory(dataDir);
+        auto aside = MoveAside(dbFile, "corrupt", true);
+        if (!aside) return nullptr;  // the finished salvage waits beside it for the next start
+        fs::rename(finished, dbFile, ec);
+        if (ec) {
+            // The next start puts it in place: prefs.db is missing now.
+            LogError("could not put the salvaged " + finished.filename().string() +
+                     " in place: " + ec.message());
+            return nullptr;
         }
+        SyncDirectory(dataDir);
         LogError(std::string(kDatabaseFile) + " is damaged (" + opened.why +
-                 (shape.empty() ? "" : "; " + shape) + "): " + outcome + "; the damaged file is " +
-                 aside->filename().string());
+                 (shape.empty() ? "" : "; " + shape) + "): kept " + std::to_string(count.kept) +
+                 " rows, lost " + std::to_string(count.lost) +
+                 (count.uncounted ? " and rows that could not be counted" : "") +
+                 "; the damaged file is " + aside->filename().string());
     }
     return nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -105,6 +106,45 @@ int LinkIntoPlace(const fs::path& temp, const fs::path& path, int& err) {
     if (::rename(temp.c_str(), path.c_str()) == 0) return 0;
     err = errno;
     return -1;
+}
+
+bool MakeDataFolder(const fs::path& dir, std::string& why) {
+    std::error_code ec;
+    if (fs::is_directory(dir, ec)) return true;
+    fs::path own = dir.lexically_normal();
+    if (!own.has_filename()) own = own.parent_path();
+    if (own.has_parent_path()) {
+        fs::create_directories(own.parent_path(), ec);
+        if (ec) {
+            why = ec.message();
+            return false;
+        }
+    }
+    if (::mkdir(own.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+        why = std::strerror(errno);
+        return false;
+    }
+    // mkdir's mode passes through the umask; the folder is this user's alone either way.
+    ::chmod(own.c_str(), S_IRWXU);
+    return true;
+}
+
+bool CreatePrivateFile(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0) return false;
+    const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+void MakePrivate(const fs::path& file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+        ::chmod(file.c_str(), st.st_mode & S_IRWXU);
+}
+
+bool CanWrite(const fs::path& path) {
+    return ::access(path.c_str(), W_OK) == 0;
 }
 
 }  // namespace store::detail

@@ -30,4 +30,17 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size);
 // checks for the name and renames; only this program uses the folder there.
 int LinkIntoPlace(const std::filesystem::path& temp, const std::filesystem::path& path, int& err);
 
+// Makes the data folder `dir` if it is missing, private to this user (0700) whatever the
+// umask; the folders above it get the usual mode. A folder that exists is left as it is.
+bool MakeDataFolder(const std::filesystem::path& dir, std::string& why);
+
+// Makes `file` as an empty file that only this user may read and write; false if it exists.
+bool CreatePrivateFile(const std::filesystem::path& file);
+
+// Takes group and other access away from a regular file that has any.
+void MakePrivate(const std::filesystem::path& file);
+
+// Whether this process may write `path` (a folder: make and rename files in it).
+bool CanWrite(const std::filesystem::path& path);
+
 }  // namespace store::detail
