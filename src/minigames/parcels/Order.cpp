@@ -133,7 +133,8 @@ void Order::SetupFrom(const Items::ItemProperties& entry) {
         if (!entry.itemIcon.empty()) picture->sprite = entry.itemIcon;
     }
     parcel.SetType(entry.type);
-    parcel.SetCoinAmount(parcel.CoinAmount() + Items::DrawCoins(entry.minCoinAmount, entry.maxCoinAmount));
+    parcel.SetCoinAmount(economy::SaturatingAdd(
+        parcel.CoinAmount(), Items::DrawCoins(entry.minCoinAmount, entry.maxCoinAmount)));
     if (orderItemSprite) orderItemSprite->sprite = entry.itemIcon;
     engine::Log::Info("Parcel: " + std::string(KindName(entry.type)));
 }
