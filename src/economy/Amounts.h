@@ -15,8 +15,6 @@ namespace economy {
 // Coins of one entry of a workplace table (an item kind, a treatment), before the table's
 // factor: at most half a million a draw.
 inline constexpr std::int32_t kMaxEntryCoins = 100'000;
-// The draw weight of one entry.
-inline constexpr std::int32_t kMaxSpawnRate = 1'000'000;
 // A price in coins or gems.
 inline constexpr std::int32_t kMaxPrice = 10'000'000;
 // A booster's value (a factor, seconds).
@@ -37,11 +35,10 @@ inline engine::FieldProblem OutOfRange(const char* field, std::int64_t value, st
                        std::to_string(high)};
 }
 
-// The rule of an entry that pays coins drawn from [minCoinAmount, maxCoinAmount] with a weight.
+// The rule of an entry that pays coins drawn from [minCoinAmount, maxCoinAmount]. (Its draw
+// weight is the drawing table's to judge: a table without a positive weight is drawn evenly.)
 template <class Entry>
 engine::FieldProblem CoinEntryProblem(const Entry& e) {
-    if (auto p = OutOfRange("spawnRate", e.spawnRate, 0, kMaxSpawnRate); !p.message.empty())
-        return p;
     if (auto p = OutOfRange("minCoinAmount", e.minCoinAmount, 0, kMaxEntryCoins);
         !p.message.empty())
         return p;

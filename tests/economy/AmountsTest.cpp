@@ -87,7 +87,6 @@ TEST(Amounts, EveryTableOfAmountsRefusesAnEntryOutsideItsRangeNamingTheEntry) {
          "/itemProperties/1/minCoinAmount"},
         {"a negative item value", items(Item(1, -100, -50)), "/itemProperties/1/minCoinAmount"},
         {"an item's range upside down", items(Item(1, 6, 2)), "/itemProperties/1/maxCoinAmount"},
-        {"a negative spawn rate", items(Item(-1, 1, 2)), "/itemProperties/1/spawnRate"},
         {"treatment values that would wrap", treatments(Treatment(1, 1, 600000000)),
          "/actionProperties/0/maxCoinAmount"},
         {"a negative treatment value", treatments(Treatment(1, -100, -50)),
