@@ -18,8 +18,10 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/device/JavaBridge.h"
 #include "platform/device/OpenURL.h"
+#include "platform/device/WallClock.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/store/Preferences.h"
 #include "platform/store/SaveStatus.h"
@@ -47,6 +49,8 @@ void ResetGlobals() {
     StoryData::Reset();
     GameSettings::Reset();
     device::JavaBridge::Install(nullptr);
+    device::WallClock::Install(nullptr);
+    services::AdNetwork::Install(nullptr);
     device::SetUrlOpener(nullptr);
 }
 
