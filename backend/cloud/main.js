@@ -33,13 +33,13 @@ Parse.Cloud.beforeSave('AnalyticsEvent', request => {
     event.set('player', request.user.id);
   }
   if (!EVENT_KINDS.has(event.get('kind'))) {
-    throw new Parse.Error(Parse.Error.INVALID_VALUE, 'unknown event kind');
+    throw new Parse.Error(Parse.Error.VALIDATION_ERROR, 'unknown event kind');
   }
   const eventId = event.get('eventId');
   if (typeof eventId !== 'string' || eventId.length === 0 || eventId.length > 80) {
-    throw new Parse.Error(Parse.Error.INVALID_VALUE, 'eventId is required');
+    throw new Parse.Error(Parse.Error.VALIDATION_ERROR, 'eventId is required');
   }
   if (JSON.stringify(event.get('payload') || {}).length > 2048) {
-    throw new Parse.Error(Parse.Error.INVALID_VALUE, 'payload too large');
+    throw new Parse.Error(Parse.Error.VALIDATION_ERROR, 'payload too large');
   }
 });

@@ -21,6 +21,9 @@
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/services/AnalyticsClient.h"
+#include "platform/services/GameBackend.h"
+#include "platform/device/DeviceInfo.h"
+#include "online/ServerTime.h"
 #include "platform/store/Preferences.h"
 #include "platform/store/SaveStatus.h"
 #include "platform/ui/Selectable.h"
@@ -46,6 +49,9 @@ void ResetGlobals() {
     VideoHook::Reset();
     StoryData::Reset();
     GameSettings::Reset();
+    device::DeviceInfo::Reset();
+    services::GameBackend::Install(nullptr);
+    ServerTime::SetDeviceClock(nullptr);
     device::JavaBridge::Install(nullptr);
     device::SetUrlOpener(nullptr);
 }
