@@ -65,7 +65,8 @@ void ServerSystem::CheckReachability() {
         Failed(Error::NoInternet);
         return;
     }
-    services::Analytics::Client().Initialize({});
+    // The analytics service knows the game by its default title.
+    services::Analytics::Client().Initialize({BackUpTitleID, ""});
     const std::string titleId = playfabTitleID();
     if (!titleId.empty()) {
         Login(titleId);

@@ -63,11 +63,13 @@ std::string GameBackend::ServerError(const std::string& body) {
 
 void GameBackend::Call(const engine::Object& owner, const std::string& method,
                        const std::string& path, const nlohmann::json* body,
-                       std::function<void(const nlohmann::json&)> ok, ErrorCallback error) {
+                       std::function<void(const nlohmann::json&)> ok, ErrorCallback error,
+                       const std::string* appId) {
     net::HttpRequest request;
     request.method = method;
     request.url = base_ + "/parse" + path;
-    request.headers = {{"X-Parse-Application-Id", titleId_}, {"Content-Type", "application/json"}};
+    request.headers = {{"X-Parse-Application-Id", appId ? *appId : titleId_},
+                       {"Content-Type", "application/json"}};
     if (!session_.empty()) request.headers.emplace_back("X-Parse-Session-Token", session_);
     if (body) request.body = body->dump();
     net::Http::Send(owner, std::move(request),
@@ -103,6 +105,7 @@ void GameBackend::LoginWithCustomID(const engine::Object& owner, const std::stri
 }
 
 void GameBackend::GetConfigSection(const engine::Object& owner, const char* section,
+                                   const std::string& appId,
                                    std::function<void(const StringMap&)> ok, ErrorCallback error) {
     Call(
         owner, "GET", "/config", nullptr,
@@ -114,17 +117,17 @@ void GameBackend::GetConfigSection(const engine::Object& owner, const char* sect
                 ok({});
             }
         },
-        std::move(error));
+        std::move(error), &appId);
 }
 
 void GameBackend::GetTitleData(const engine::Object& owner, std::function<void(const StringMap&)> ok,
                                ErrorCallback error) {
-    GetConfigSection(owner, "titleData", std::move(ok), std::move(error));
+    GetConfigSection(owner, "titleData", titleId_, std::move(ok), std::move(error));
 }
 
-void GameBackend::GetRemoteConfig(const engine::Object& owner,
+void GameBackend::GetRemoteConfig(const engine::Object& owner, const std::string& gameKey,
                                   std::function<void(const StringMap&)> ok, ErrorCallback error) {
-    GetConfigSection(owner, "remoteConfig", std::move(ok), std::move(error));
+    GetConfigSection(owner, "remoteConfig", gameKey, std::move(ok), std::move(error));
 }
 
 void GameBackend::ExecuteCloudScript(const engine::Object& owner, const std::string& name,

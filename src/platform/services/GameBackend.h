@@ -41,8 +41,9 @@ public:
     // The operator's named string values: the title data, and the remote configuration.
     void GetTitleData(const engine::Object& owner, std::function<void(const StringMap&)> ok,
                       ErrorCallback error);
-    void GetRemoteConfig(const engine::Object& owner, std::function<void(const StringMap&)> ok,
-                         ErrorCallback error);
+    // The remote configuration is read under the analytics game key, before any title is set.
+    void GetRemoteConfig(const engine::Object& owner, const std::string& gameKey,
+                         std::function<void(const StringMap&)> ok, ErrorCallback error);
     // Runs a cloud function; `ok` gets its result (any JSON value).
     void ExecuteCloudScript(const engine::Object& owner, const std::string& name,
                             const nlohmann::json& params,
@@ -62,8 +63,8 @@ public:
 private:
     void Call(const engine::Object& owner, const std::string& method, const std::string& path,
               const nlohmann::json* body, std::function<void(const nlohmann::json&)> ok,
-              ErrorCallback error);
-    void GetConfigSection(const engine::Object& owner, const char* section,
+              ErrorCallback error, const std::string* appId = nullptr);
+    void GetConfigSection(const engine::Object& owner, const char* section, const std::string& appId,
                           std::function<void(const StringMap&)> ok, ErrorCallback error);
 
     std::string base_;

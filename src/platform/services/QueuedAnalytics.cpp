@@ -77,12 +77,12 @@ double QueuedAnalytics::Now() const {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void QueuedAnalytics::Initialize(const AnalyticsKeys& /*keys*/) {
+void QueuedAnalytics::Initialize(const AnalyticsKeys& keys) {
     EnsurePump();
     GameBackend* backend = GameBackend::Current();
     if (!backend) return;
     backend->GetRemoteConfig(
-        *this,
+        *this, keys.gameKey,
         [this](const StringMap& values) {
             remote_ = values;
             remoteReady_ = true;
