@@ -17,6 +17,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/OpenURL.h"
+#include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
@@ -98,6 +99,7 @@ struct Online {
         std::string address = GameSettings::Current().Backend;
         if (!options.backend.empty()) address = options.backend == "none" ? "" : options.backend;
         device::DeviceInfo::SetUniqueIdentifier(device::DeviceInfo::LoadUniqueIdentifier(dataFolder));
+        engine::SetDataFolderForAssets(dataFolder);
         if (!address.empty()) {
             backend = std::make_unique<services::GameBackend>(address);
             services::GameBackend::Install(backend.get());
@@ -113,6 +115,7 @@ struct Online {
         services::Analytics::Install(nullptr);
         services::GameBackend::Install(nullptr);
         net::Http::Install(nullptr);
+        engine::SetDataFolderForAssets({});
     }
     Online(const Online&) = delete;
     Online& operator=(const Online&) = delete;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "economy/CoinSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/net/HttpClient.h"
@@ -300,6 +301,19 @@ std::string FetchGifts::ServiceUrl() const {
     }
     const services::GameBackend* backend = services::GameBackend::Current();
     return backend ? net::ResolveUrl(backend->BaseUrl() + "/", webserviceUrl) : std::string();
+}
+
+void GiftGrants::Start() {
+    FetchGifts::OnCollected.Add(*this, [](int category, int item) { Grant(category, item); });
+}
+
+void GiftGrants::Grant(int category, int item) {
+    if (category == -1) {
+        if (CoinSystem* coins = CoinSystem::Instance()) coins->AddCoin(item, false);
+    } else if (category == 702 || category == 703) {
+        engine::Log::Info("Gifts: an offline worker (" + std::to_string(category) +
+                          ") waits for the offline worker of a later version");
+    }
 }
 
 }  // namespace NorvaGames

@@ -190,4 +190,14 @@ private:
     static inline FetchGifts* _instance = nullptr;
 };
 
+// Grants what the player collects: coins for category -1; the offline worker categories (702,
+// 703) wait for the offline worker, which this game does not have yet, and are only logged.
+class GiftGrants : public engine::Component {
+public:
+    void Start() override;
+    static void Describe(engine::Fields<GiftGrants>& /*f*/) {}
+
+    static void Grant(int categoryIndex, int item);
+};
+
 }  // namespace NorvaGames

@@ -17,4 +17,5 @@ void RegisterOnlineComponents() {
     r.Register<NorvaGames::Phone>("NorvaGames.Phone");
     r.Register<NorvaGames::GiftsWindow>("NorvaGames.GiftsWindow");
     r.Register<NorvaGames::GiftSection>("NorvaGames.GiftSection");
+    r.Register<NorvaGames::GiftGrants>("NorvaGames.GiftGrants");
 }
