@@ -143,16 +143,21 @@ void MainManager::OpenRateWindow() {
                 return;
             }
             device::JavaBridge& java = device::JavaBridge::Current();
-            const device::JavaValue uri = java.CallStatic("android.net.Uri", "parse", {page});
-            const device::JavaObject intent = java.New(
-                "android.content.Intent", {std::string("android.intent.action.EDIT"), uri});
-            const device::JavaValue activity =
-                java.GetStatic(device::kPlayerActivityClass, "currentActivity");
+            const device::JavaValue uri = java.CallStatic(
+                "android.net.Uri", "parse", "(Ljava/lang/String;)Landroid/net/Uri;", {page});
+            const device::JavaObject intent =
+                java.New("android.content.Intent", "(Ljava/lang/String;Landroid/net/Uri;)V",
+                         {std::string("android.intent.action.EDIT"), uri});
+            const device::JavaValue activity = java.GetStatic(
+                device::kPlayerActivityClass, "currentActivity", device::kActivityType);
             if (const auto* current = std::get_if<device::JavaObject>(&activity)) {
-                java.Call(*current, "startActivity", {intent});
+                java.Call(*current, "startActivity", "(Landroid/content/Intent;)V", {intent});
+                java.Release(*current);
             } else {
                 engine::Log::Error("OpenRateWindow: no current activity to start the rating page");
             }
+            java.Release(intent);
+            if (const auto* parsed = std::get_if<device::JavaObject>(&uri)) java.Release(*parsed);
             return;
         }
     }

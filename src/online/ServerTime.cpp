@@ -2,21 +2,16 @@
 
 #include <charconv>
 #include <cmath>
-#include <ctime>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "online/ServerSystem.h"
+#include "platform/device/WallClock.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/GameBackend.h"
 
 namespace {
-
-std::function<DateTime()>& Clock() {
-    static std::function<DateTime()> clock;
-    return clock;
-}
 
 DateTime FromMilliseconds(double ms) {
     return DateTime(std::chrono::milliseconds(static_cast<std::int64_t>(ms))) + ServerTime::kIranOffset;
@@ -25,17 +20,7 @@ DateTime FromMilliseconds(double ms) {
 }  // namespace
 
 DateTime ServerTime::DeviceNow() {
-    if (Clock()) return Clock()();
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    const auto offset = std::chrono::seconds(local.tm_gmtoff);
-    return std::chrono::time_point_cast<std::chrono::milliseconds>(now) + offset;
-}
-
-void ServerTime::SetDeviceClock(std::function<DateTime()> clock) {
-    Clock() = std::move(clock);
+    return DateTime(std::chrono::seconds(device::WallClock::Current().LocalSeconds()));
 }
 
 bool ServerTime::ParseMilliseconds(const std::string& body, DateTime& out) {

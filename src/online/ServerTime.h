@@ -32,9 +32,8 @@ public:
     void FetchUctTime(std::function<void(DateTime)> onDone,
                       std::function<void(const std::string&)> onError);
 
-    // The device clock's local time. Tests set their own clock.
+    // The device clock's local time (device::WallClock, which tests set).
     static DateTime DeviceNow();
-    static void SetDeviceClock(std::function<DateTime()> clock);
 
     // "1700000000000" -> that instant in Iran's time; false for anything but a whole signed
     // 64-bit decimal number.

@@ -23,7 +23,6 @@
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/GameBackend.h"
 #include "platform/device/DeviceInfo.h"
-#include "online/ServerTime.h"
 #include "platform/store/Preferences.h"
 #include "platform/store/SaveStatus.h"
 #include "platform/ui/Selectable.h"
@@ -51,7 +50,6 @@ void ResetGlobals() {
     GameSettings::Reset();
     device::DeviceInfo::Reset();
     services::GameBackend::Install(nullptr);
-    ServerTime::SetDeviceClock(nullptr);
     device::JavaBridge::Install(nullptr);
     device::SetUrlOpener(nullptr);
 }

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/device/WallClock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 
@@ -105,10 +106,7 @@ void QueuedAnalytics::Enqueue(const char* kind, const std::string& payload) {
                        nullptr);
     sqlite3_bind_text(st, 1, kind, -1, SQLITE_STATIC);
     sqlite3_bind_text(st, 2, payload.c_str(), static_cast<int>(payload.size()), SQLITE_TRANSIENT);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
-    sqlite3_bind_int64(st, 3, ms);
+    sqlite3_bind_int64(st, 3, device::WallClock::Current().UtcSeconds() * 1000);
     if (sqlite3_step(st) != SQLITE_DONE) {
         engine::Log::Error(std::string("Analytics: an event was not queued: ") + sqlite3_errmsg(db_));
     }
