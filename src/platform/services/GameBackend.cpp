@@ -64,13 +64,14 @@ std::string GameBackend::ServerError(const std::string& body) {
 void GameBackend::Call(const engine::Object& owner, const std::string& method,
                        const std::string& path, const nlohmann::json* body,
                        std::function<void(const nlohmann::json&)> ok, ErrorCallback error,
-                       const std::string* appId) {
+                       const std::string* appId, bool revocableSession) {
     net::HttpRequest request;
     request.method = method;
     request.url = base_ + "/parse" + path;
     request.headers = {{"X-Parse-Application-Id", appId ? *appId : titleId_},
                        {"Content-Type", "application/json"}};
     if (!session_.empty()) request.headers.emplace_back("X-Parse-Session-Token", session_);
+    if (revocableSession) request.headers.emplace_back("X-Parse-Revocable-Session", "1");
     if (body) request.body = body->dump();
     net::Http::Send(owner, std::move(request),
                     [ok = std::move(ok), error = std::move(error)](const net::HttpResponse& r) {
@@ -89,6 +90,8 @@ void GameBackend::LoginWithCustomID(const engine::Object& owner, const std::stri
                                     std::function<void(const std::string&)> ok,
                                     ErrorCallback error) {
     const nlohmann::json body = {{"authData", {{"anonymous", {{"id", customId}}}}}};
+    // A login speaks for the device alone, never under an earlier player's session.
+    session_.clear();
     // A revocable session: the token can be ended on the server without touching the player.
     std::weak_ptr<engine::ObjectHandle> self = Handle();
     Call(
@@ -101,7 +104,7 @@ void GameBackend::LoginWithCustomID(const engine::Object& owner, const std::stri
             if (alive && alive->target) session_ = j["sessionToken"].get<std::string>();
             ok(j["objectId"].get<std::string>());
         },
-        error);
+        error, nullptr, true);
 }
 
 void GameBackend::GetConfigSection(const engine::Object& owner, const char* section,

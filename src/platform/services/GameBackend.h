@@ -63,7 +63,8 @@ public:
 private:
     void Call(const engine::Object& owner, const std::string& method, const std::string& path,
               const nlohmann::json* body, std::function<void(const nlohmann::json&)> ok,
-              ErrorCallback error, const std::string* appId = nullptr);
+              ErrorCallback error, const std::string* appId = nullptr,
+              bool revocableSession = false);
     void GetConfigSection(const engine::Object& owner, const char* section, const std::string& appId,
                           std::function<void(const StringMap&)> ok, ErrorCallback error);
 
