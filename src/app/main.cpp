@@ -22,7 +22,9 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
 #include "platform/net/HttpClient.h"
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include "platform/net/FetchHttpClient.h"
+#else
 #include "platform/net/CurlHttpClient.h"
 #endif
 #include "platform/device/DeviceInfo.h"
@@ -86,16 +88,16 @@ struct SavedState {
 // The outside world of the run: the HTTP client, the game's backend when an address is set
 // (the --backend option over the settings), the device's id and the analytics queue.
 struct Online {
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+    net::FetchHttpClient http;
+#else
     net::CurlHttpClient http;
 #endif
     std::unique_ptr<services::GameBackend> backend;
     std::unique_ptr<services::QueuedAnalytics> analytics;
 
     Online(const Options& options, const std::filesystem::path& dataFolder) {
-#ifndef __EMSCRIPTEN__
         net::Http::Install(&http);
-#endif
         std::string address = GameSettings::Current().Backend;
         if (!options.backend.empty()) address = options.backend == "none" ? "" : options.backend;
         device::DeviceInfo::SetUniqueIdentifier(device::DeviceInfo::LoadUniqueIdentifier(dataFolder));
