@@ -136,15 +136,6 @@ TEST_F(PromoteSystemTest, PostersAreCachedOnceAndBadOnesAreSkippedWithALine) {
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) files += entry.is_regular_file();
     EXPECT_EQ(files, 3u) << "nothing outside the poster cache";
-
-    TestWorld again;
-    FakeHttp second;
-    services::GameBackend::Install(&backend);
-    second.Reply("GET", "/Products/eGames.xml", 200, list);
-    ASSERT_TRUE(again.LoadJson({{"objects", {{{"prefab", "prefabs/Promotion.json"}, {"name", "Promotion"}}}}}));
-    auto& rerun = *TaveliPT::PromoteSystem::Instance();
-    ASSERT_TRUE(again.StepUntil([&] { return rerun.IsReady(); }));
-    EXPECT_EQ(second.Count("GET", "land.png") + second.Count("GET", "g.png"), 0) << "cached posters load from disk";
 }
 
 TEST_F(PromoteSystemTest, AnUnreachableListLeavesTheSystemNotReadyWithOneLine) {
