@@ -9,6 +9,7 @@
 #include "menus/MenusComponents.h"
 #include "minigames/MinigamesComponents.h"
 #include "online/OnlineComponents.h"
+#include "promotion/PromotionComponents.h"
 #include "platform/PlatformComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "story/StoryComponents.h"
@@ -26,6 +27,7 @@ void RegisterGameComponents() {
     RegisterMenusComponents();
     RegisterMinigamesComponents();
     RegisterOnlineComponents();
+    RegisterPromotionComponents();
     RegisterStoryComponents();
     RegisterStreetComponents();
     RegisterTextComponents(engine::ComponentRegistry::Global());

@@ -21,6 +21,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/services/AnalyticsClient.h"
+#include "platform/services/GameBackend.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/store/Preferences.h"
 #include "platform/store/SaveStatus.h"
 #include "platform/ui/Selectable.h"
@@ -46,6 +48,8 @@ void ResetGlobals() {
     VideoHook::Reset();
     StoryData::Reset();
     GameSettings::Reset();
+    device::DeviceInfo::Reset();
+    services::GameBackend::Install(nullptr);
     device::JavaBridge::Install(nullptr);
     device::SetUrlOpener(nullptr);
 }
