@@ -10,6 +10,7 @@
 #include "menus/MenusComponents.h"
 #include "minigames/MinigamesComponents.h"
 #include "online/OnlineComponents.h"
+#include "promotion/PromotionComponents.h"
 #include "platform/PlatformComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "story/StoryComponents.h"
@@ -28,6 +29,7 @@ void RegisterGameComponents() {
     RegisterMenusComponents();
     RegisterMinigamesComponents();
     RegisterOnlineComponents();
+    RegisterPromotionComponents();
     RegisterStoryComponents();
     RegisterStreetComponents();
     RegisterTextComponents(engine::ComponentRegistry::Global());

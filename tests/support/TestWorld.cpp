@@ -23,6 +23,8 @@
 #include "platform/render/Screen.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/AnalyticsClient.h"
+#include "platform/services/GameBackend.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/store/Preferences.h"
 #include "platform/store/SaveStatus.h"
 #include "platform/ui/Selectable.h"
@@ -48,6 +50,8 @@ void ResetGlobals() {
     VideoHook::Reset();
     StoryData::Reset();
     GameSettings::Reset();
+    device::DeviceInfo::Reset();
+    services::GameBackend::Install(nullptr);
     device::JavaBridge::Install(nullptr);
     device::WallClock::Install(nullptr);
     services::AdNetwork::Install(nullptr);
