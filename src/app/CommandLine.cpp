@@ -25,6 +25,7 @@ const char* UsageText() {
            "  --script FILE       run an automation script (see tests/e2e)\n"
            "  --screenshot FILE   write the last frame as a PNG\n"
            "  --market NAME       cafebazaar or myket\n"
+           "  --backend URL       the game's backend (http or https); \"none\" plays offline\n"
            "  --record            write story events into the recording assets (authoring)\n"
            "  --show-colliders    outline the physics boxes (authoring)\n"
            "  --help              show this text\n";
@@ -83,6 +84,13 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& options, std::strin
             if (!value(options.market)) return ParseResult::Error;
             if (options.market != "cafebazaar" && options.market != "myket") {
                 error = "--market is cafebazaar or myket, not \"" + options.market + "\"";
+                return ParseResult::Error;
+            }
+        } else if (flag == "--backend") {
+            if (!value(options.backend)) return ParseResult::Error;
+            if (options.backend != "none" && !options.backend.starts_with("http://") &&
+                !options.backend.starts_with("https://")) {
+                error = "--backend takes an http or https address, or none, not \"" + options.backend + "\"";
                 return ParseResult::Error;
             }
         } else {
