@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/CurrencyType.h"
+#include "economy/Amounts.h"
 #include "platform/engine/Reflect.h"
 
 // The currency table: the kinds of balance (a kind's name is what the analytics service
@@ -26,7 +27,10 @@ struct CurrencyDB {
             f.Field("Name", &CurrencyBuyPack::Name)
                 .Field("FarsiName", &CurrencyBuyPack::FarsiName)
                 .Field("BuyWithCurrency", &CurrencyBuyPack::BuyWithCurrency)
-                .Field("Price", &CurrencyBuyPack::Price);
+                .Field("Price", &CurrencyBuyPack::Price)
+                .Check([](const CurrencyBuyPack& e) {
+                    return economy::OutOfRange("Price", e.Price, 0, economy::kMaxPrice);
+                });
         }
     };
 

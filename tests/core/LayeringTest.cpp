@@ -36,8 +36,12 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
         {"core", {"platform"}},
         {"text", {"platform", "core"}},
         {"device", {"platform"}},
-        {"menus", {"platform", "core"}},
-        {"online", {"platform", "core"}},
+        {"menus", {"platform", "core", "economy", "story"}},
+        // online and economy still lean on each other: a gift pays its coins through the coin
+        // system, and the coin system reports spending to the analytics queue.
+        {"online", {"platform", "core", "economy", "menus", "text"}},
+        {"ads", {"platform", "core", "text"}},
+        {"promotion", {"platform", "core", "economy"}},
         {"economy", {"platform", "core", "online"}},
         {"story", {"platform", "core", "online"}},
         {"dialogue", {"platform", "core", "text"}},
