@@ -10,6 +10,11 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/store/Preferences.h"
 #include "story/EventManager.h"
 #include "text/Utf8.h"
@@ -41,6 +46,34 @@ void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
     if (o) o->SetActive(on);
 }
 
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+engine::Rect Union(const engine::Rect& a, const engine::Rect& b) {
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Where the panel may stand clear of `target` (reference-canvas units, lower left corners), in
+// order of preference: the scene's own place for it, mirrored across the screen's middle, and
+// right beside the target; in the scene's own row, then raised to the screen's top edge (over
+// the round's clock, which stands still meanwhile), then just under the target.
+std::vector<engine::Vec2> PanelSpots(const engine::Rect& home, const engine::Rect& target) {
+    constexpr float kMargin = 16, kGap = 24;
+    const float width = engine::Canvas::kReferenceWidth, height = engine::Canvas::kReferenceHeight;
+    const auto clampX = [&](float x) { return std::clamp(x, kMargin, width - kMargin - home.width); };
+    const float xs[] = {home.x, width - home.x - home.width, clampX(target.x + target.width + kGap),
+                        clampX(target.x - kGap - home.width)};
+    const float ys[] = {home.y, std::max(home.y, height - kMargin - home.height),
+                        std::max(kMargin, target.y - kGap - home.height)};
+    std::vector<engine::Vec2> spots;
+    for (float y : ys)
+        for (float x : xs) spots.push_back({x, y});
+    return spots;
+}
+
 TutManager* FindTutorial() {
     if (TutManager* t = TutManager::instance()) return t;
     engine::World* world = engine::World::TryCurrent();
@@ -55,7 +88,8 @@ void TutManager::TutText::Describe(engine::Fields<TutText>& f) {
         .Field("leftGuide", &TutText::leftGuide)
         .Field("rightGuide", &TutText::rightGuide)
         .Field("shouldActivateNextButton", &TutText::shouldActivateNextButton)
-        .Field("laterVisitText", &TutText::laterVisitText);
+        .Field("laterVisitText", &TutText::laterVisitText)
+        .Field("pointsAt", &TutText::pointsAt);
 }
 
 void TutManager::Describe(engine::Fields<TutManager>& f) {
@@ -105,6 +139,9 @@ void TutManager::Awake() {
     }
     instance_ = this;
     if (tutText) fontSize_ = tutText->fontSize;
+    if (tutCanvas) {
+        if (const auto* rect = tutCanvas->GetComponent<engine::RectTransform>()) panelHome_ = rect->anchoredPosition;
+    }
 }
 
 void TutManager::OnDestroy() {
@@ -125,6 +162,7 @@ void TutManager::Start() {
 }
 
 void TutManager::LateUpdate() {
+    PlacePanel();
     if (engine::Input::pointerDown() && InRange(currentTextIndex) && typing_) {
         StopTyping();
         typing_ = true;  // further taps show the whole entry again
@@ -145,6 +183,8 @@ void TutManager::Type(int index) {
 }
 
 engine::Routine TutManager::TypeText(int index) {
+    shownIndex_ = index;
+    PlacePanel();
     SetNextButton(false);
     if (tutText) {
         tutText->text.clear();
@@ -258,6 +298,53 @@ void TutManager::SetPanel(bool on) {
     // and the typing, in game time, stands still with the round.
     SetActive(tutCanvas, on);
     if (pauseButton) pauseButton->interactable = true;
+}
+
+std::optional<engine::Rect> TutManager::TargetOnScreen(int index) const {
+    if (!InRange(index)) return std::nullopt;
+    const std::string& path = texts[static_cast<std::size_t>(index)].pointsAt;
+    if (path.empty()) return std::nullopt;
+    const engine::GameObject* target = world().Find(path);
+    if (!target || !target->activeInHierarchy()) return std::nullopt;
+    if (target->GetComponent<engine::RectTransform>()) return engine::UiLayout::RectOf(*target);
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return std::nullopt;
+    std::optional<engine::Rect> drawn;
+    for (const auto* sprite : target->GetComponentsInChildren<engine::SpriteRenderer>()) {
+        if (!sprite->enabled()) continue;
+        const engine::Rect r = sprite->WorldBounds();
+        const engine::Vec2 a = camera->WorldToScreen({r.x, r.y});
+        const engine::Vec2 b = camera->WorldToScreen({r.x + r.width, r.y + r.height});
+        const engine::Rect screen{a.x, a.y, b.x - a.x, b.y - a.y};
+        drawn = drawn ? Union(*drawn, screen) : screen;
+    }
+    return drawn;
+}
+
+void TutManager::PlacePanel() {
+    if (!tutCanvas || !tutCanvas->activeInHierarchy()) return;
+    auto* rect = tutCanvas->GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    const std::optional<engine::Rect> target = TargetOnScreen(shownIndex_);
+    const engine::Vec2 now = rect->anchoredPosition;
+    rect->anchoredPosition = panelHome_;
+    const engine::Rect home = engine::UiLayout::RectOf(*tutCanvas);
+    rect->anchoredPosition = now;
+    if (!target) {
+        rect->anchoredPosition = panelHome_;
+        return;
+    }
+    const auto clear = [&](engine::Vec2 at) {
+        return !Overlap({at.x, at.y, home.width, home.height}, *target);
+    };
+    // Stay while that is clear, so that the panel does not hop as the view moves.
+    const engine::Vec2 standing{home.x + now.x - panelHome_.x, home.y + now.y - panelHome_.y};
+    if (clear(standing)) return;
+    for (const engine::Vec2 spot : PanelSpots(home, *target)) {
+        if (!clear(spot)) continue;
+        rect->anchoredPosition = {panelHome_.x + spot.x - home.x, panelHome_.y + spot.y - home.y};
+        return;
+    }
 }
 
 void TutManager::SetGuides(bool left, bool right) {

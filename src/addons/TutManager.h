@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
 #include "platform/engine/Routine.h"
@@ -28,6 +30,9 @@ public:
         // Shown instead of tutText when this is not the player's first day at work (a
         // greeting that welcomes him to his first day fits only that day); empty: tutText.
         std::string laterVisitText;
+        // What the entry points at: a scene object's path from the scene's root (a station, a
+        // tool, the bubble over the figure) that the panel moves clear of; empty: nothing.
+        std::string pointsAt;
         static void Describe(engine::Fields<TutText>& f);
     };
 
@@ -70,6 +75,12 @@ public:
     void TutIsDone(int nextTutIndex);
 
     bool IsTyping() const { return typing_; }
+    // Where entry `index`'s target is drawn, in reference-canvas units; none without a target
+    // or while it is hidden.
+    std::optional<engine::Rect> TargetOnScreen(int index) const;
+    // The round's clock stands still: through the whole tutorial, and while any entry is on
+    // show (the last one too, which is shown after the tutorial is saved as done).
+    bool HoldsTheClock() const { return isInTutorial || (tutCanvas && tutCanvas->activeSelf()); }
 
     static void Describe(engine::Fields<TutManager>& f);
 
@@ -86,12 +97,15 @@ private:
     void SetPanel(bool on);
     void SetGuides(bool left, bool right);
     void SetNextButton(bool on);
+    void PlacePanel();
     void Complete();
     void Finish();
 
     static inline TutManager* instance_ = nullptr;
     bool typing_ = false;
     int fontSize_ = 0;  // the label's own size, before the player's text size
+    int shownIndex_ = -1;  // the entry last typed into the panel
+    engine::Vec2 panelHome_{};  // the panel's anchored position as the scene places it
     engine::RoutineId typingRoutine_ = 0;
 };
 

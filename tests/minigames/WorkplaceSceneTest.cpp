@@ -9,8 +9,12 @@
 #include "addons/TutManager.h"
 #include "core/MainManager.h"
 #include "core/Scenes.h"
+#include "minigames/common/Mover.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -78,6 +82,94 @@ TEST(WorkplaceScene, AfterTheTutorialTheRoundRunsAndEndsFrozenOnItsIncome) {
     EXPECT_EQ(engine::Time::timeScale(), 1);
     ASSERT_TRUE(w.StepUntil([&] { return w.Find("Canvas/TimerBoard/Text") &&
                                          w.Get<engine::Text>("Canvas/TimerBoard/Text")->text == "01:40"; }));
+}
+
+// A workplace as going to work opens it (the core comes up first); its tutorial, or null.
+TutManager* OpenWorkplace(TestWorld& w, const char* scene) {
+    if (!w.LoadScene(scene)) return nullptr;
+    if (!w.StepUntil([&] { return Scenes::GetSceneName(Scenes::CurrentScene()) == scene; }, 15)) return nullptr;
+    return TutManager::instance();
+}
+
+// A tutorial entry is read with the round's clock standing still, the last one too (the
+// tutorial is saved as done when that entry comes up); once it is closed the clock runs and
+// the figure is free to walk.
+TEST(WorkplaceScene, TheClockHoldsWhileEveryTutorialEntryIsOnShow) {
+    for (const char* scene : {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
+        SCOPED_TRACE(scene);
+        TestWorld w;
+        TutManager* tutorial = OpenWorkplace(w, scene);
+        ASSERT_NE(tutorial, nullptr);
+        const auto clock = [&] { return w.Get<engine::Text>("Canvas/TimerBoard/Text")->text; };
+        w.Seconds(8);
+        EXPECT_TRUE(w.Find("Canvas/TutPanel")->activeSelf());
+        EXPECT_EQ(clock(), "01:40") << "while the first entry types and waits";
+
+        TutManager::StepTo(static_cast<int>(tutorial->texts.size()) - 1);
+        w.Seconds(8);
+        EXPECT_TRUE(TutManager::IsCompleted(scene));
+        EXPECT_TRUE(w.Find("Canvas/TutPanel")->activeSelf());
+        EXPECT_EQ(clock(), "01:40") << "while the last entry types and waits";
+        ASSERT_TRUE(w.Tap("Canvas/TutPanel/NextButton"));
+        w.Seconds(3);
+        EXPECT_FALSE(w.Find("Canvas/TutPanel")->activeSelf());
+        EXPECT_NE(clock(), "01:40") << "the round runs once the tutorial is closed";
+        EXPECT_FALSE(w.Get<Mover>("Figure")->MoverInTuturial());
+    }
+}
+
+// Where an object is drawn on the reference canvas: its drawn sprites' bounds through the camera.
+engine::Rect DrawnOnScreen(const engine::GameObject& object, const engine::Camera& camera) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const auto* sprite : object.GetComponentsInChildren<engine::SpriteRenderer>()) {
+        if (!sprite->enabled()) continue;
+        const engine::Rect r = sprite->WorldBounds();
+        const engine::Vec2 a = camera.WorldToScreen({r.x, r.y});
+        const engine::Vec2 b = camera.WorldToScreen({r.x + r.width, r.y + r.height});
+        x0 = std::min(x0, a.x), y0 = std::min(y0, a.y), x1 = std::max(x1, b.x), y1 = std::max(y1, b.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// An entry that points at something (a station, a tool, the bubble over the figure) leaves
+// it in view: wherever the figure stands while the entry is on show, the panel's rectangle
+// and the drawn object's do not meet.
+TEST(WorkplaceScene, EveryTutorialPanelStandsClearOfWhatItsEntryPointsAt) {
+    for (const char* scene : {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
+        TestWorld w;
+        TutManager* tutorial = OpenWorkplace(w, scene);
+        ASSERT_NE(tutorial, nullptr) << scene;
+        const Mover* mover = w.Get<Mover>("Figure");
+        const engine::Camera* camera = w.Get<engine::Camera>("Camera");
+        engine::GameObject* panel = w.Find("Canvas/TutPanel");
+        // The figure only carries the view along here: no station it passes moves the text on.
+        w.Get<engine::Collider2D>("Figure")->SetEnabled(false);
+        for (std::size_t i = 0; i < tutorial->texts.size(); ++i) {
+            const std::string& path = tutorial->texts[i].pointsAt;
+            if (path.empty()) continue;
+            SCOPED_TRACE(std::string(scene) + ": entry " + std::to_string(i) + " points at " + path);
+            engine::GameObject* target = w.Find(path);
+            ASSERT_NE(target, nullptr);
+            target->SetActive(true);
+            tutorial->currentTextIndex = static_cast<int>(i);
+            tutorial->ShowNextText();
+            for (float x = mover->MinXMove(); x <= mover->MaxXMove(); x += 1) {
+                w.Find("Figure")->transform.SetPosition({x, w.Find("Figure")->transform.position().y});
+                w.Frames(2);
+                ASSERT_TRUE(panel->activeInHierarchy());
+                ASSERT_EQ(tutorial->currentTextIndex, static_cast<int>(i));
+                const engine::Rect p = engine::UiLayout::RectOf(*panel);
+                const engine::Rect t = DrawnOnScreen(*target, *camera);
+                EXPECT_FALSE(Overlap(p, t)) << "figure at " << x << ": panel at (" << p.x << ", " << p.y
+                                            << ") size " << p.width << "x" << p.height << ", target at ("
+                                            << t.x << ", " << t.y << ") size " << t.width << "x" << t.height;
+            }
+        }
+    }
 }
 
 // The tutorial's label shows an entry's lines ("$" apart) one and a half font sizes apart, as
