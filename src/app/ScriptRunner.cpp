@@ -16,6 +16,7 @@
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -55,6 +56,7 @@ constexpr Syntax kSyntax[] = {
     {"set-pref", 3, false, "set-pref plain|protected KEY INTEGER"},
     {"expect-mixer", 2, false, "expect-mixer PARAM DB"},
     {"screenshot", 0, true, "screenshot FILE"},
+    {"tap-on", 1, false, "tap-on PATH"},
     {"tap-anywhere", 0, false, "tap-anywhere"},
     {"wait-until-idle", 1, false, "wait-until-idle MAXSECONDS"},
     {"play-conversation", 1, false, "play-conversation ASSET"},
@@ -169,6 +171,7 @@ public:
             return Fail("the screenshot could not be written (see the log)");
         }
         if (n == "tap-anywhere") return TapAnywhere();
+        if (n == "tap-on") return TapOn(a[0]);
         if (n == "wait-until-idle") return WaitUntilIdle(a[0]);
         if (n == "play-conversation") return PlayConversation(a[0]);
         if (n == "quit") {
@@ -351,6 +354,35 @@ private:
         backend_.QueuePointer(centre, true);
         if (!Step(1)) return false;
         backend_.QueuePointer(centre, false);
+        return Step(1);
+    }
+
+    bool TapOn(const std::string& path) {
+        engine::GameObject* o = Object(path);
+        if (!o) return false;
+        const engine::Camera* camera = engine::Camera::main();
+        if (!camera) return Fail("no camera draws " + path);
+        std::optional<engine::Rect> drawn;
+        for (const auto* sprite : o->GetComponentsInChildren<engine::SpriteRenderer>()) {
+            if (!sprite->enabled()) continue;
+            const engine::Rect r = sprite->WorldBounds();
+            if (!drawn) {
+                drawn = r;
+                continue;
+            }
+            const float x0 = std::min(drawn->x, r.x), y0 = std::min(drawn->y, r.y);
+            drawn = engine::Rect{x0, y0, std::max(drawn->x + drawn->width, r.x + r.width) - x0,
+                                 std::max(drawn->y + drawn->height, r.y + r.height) - y0};
+        }
+        if (!drawn) return Fail(path + " draws nothing");
+        const engine::Vec2 at =
+            camera->WorldToScreen({drawn->x + drawn->width / 2, drawn->y + drawn->height / 2});
+        if (at.x < 0 || at.y < 0 || at.x > engine::Canvas::kReferenceWidth ||
+            at.y > engine::Canvas::kReferenceHeight)
+            return Fail(path + " is drawn off the screen, at " + FormatPoint(at));
+        backend_.QueuePointer(at, true);
+        if (!Step(1)) return false;
+        backend_.QueuePointer(at, false);
         return Step(1);
     }
 

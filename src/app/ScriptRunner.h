@@ -36,6 +36,9 @@ class DrivenBackend;
 //   set-pref plain|protected KEY INTEGER   stores an integer (a saved position to start from)
 //   expect-mixer PARAM DB   mixer parameter PARAM is DB decibels (within 0.01)
 //   screenshot FILE         the last frame as a PNG
+//   tap-on PATH             pointer down and up, one frame each, where the street object at
+//                           PATH is drawn (its sprites' centre through the main camera);
+//                           whatever is topmost there takes it, as for a player's finger
 //   tap-anywhere            pointer down and up at the centre of the screen (the dialogue
 //                           overlay takes it), one frame each
 //   wait-until-idle MAXSECONDS   frames until no conversation plays or its line waits for a

@@ -32,12 +32,10 @@ float PlayerX() {
 }  // namespace
 
 void InteractivePoint::OnEnable() {
-    if (IsTrigger) return;
     if (Story_IPManager* manager = Story_IPManager::Instance()) manager->OnEnableIP(*this);
 }
 
 void InteractivePoint::OnDisable() {
-    if (IsTrigger) return;
     if (Story_IPManager* manager = Story_IPManager::Instance()) manager->OnDisableIP(*this);
 }
 
@@ -52,7 +50,19 @@ void InteractivePoint::EnterTrigger(const std::string& tag) {
 }
 
 void InteractivePoint::OnClick() {
-    if (StreetHost* host = StreetHost::Instance()) host->SetCurrentZone(*this, IsTrigger);
+    StreetHost* host = StreetHost::Instance();
+    if (!host) return;
+    // A point the player walks into is tapped to walk there; stepping in runs it.
+    if (IsTrigger) return host->WalkTo(GetPos());
+    host->SetCurrentZone(*this, false);
+}
+
+engine::GameObject* InteractivePoint::TappableBody() const {
+    if (Body) return Body.Get();
+    for (const Job& job : Jobs) {
+        if (job.Npc) return &job.Npc->gameObject();
+    }
+    return nullptr;
 }
 
 void InteractivePoint::DoYourJob(int index) {
@@ -294,6 +304,8 @@ void InteractivePoint::Describe(engine::Fields<InteractivePoint>& f) {
         .Field("NearPos", &InteractivePoint::NearPos)
         .Field("DontStopWhenEnterTrigger", &InteractivePoint::DontStopWhenEnterTrigger)
         .Field("Jobs", &InteractivePoint::Jobs)
+        .Field("Body", &InteractivePoint::Body)
+        .Field("MarkerOffset", &InteractivePoint::MarkerOffset)
         .Action("OnClick", &InteractivePoint::OnClick)
         .Action("DoYourJob", &InteractivePoint::DoYourJob);
 }

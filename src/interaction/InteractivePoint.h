@@ -73,6 +73,10 @@ public:
     bool IsSelected = false;
     bool DontStopWhenEnterTrigger = false;
     std::vector<Job> Jobs;  // never empty: refused at load
+    // What the point is drawn as in the street (a door, the van): tapping it does what tapping
+    // the marker does. Without one, the character of the point's first job that names one.
+    engine::Ref<engine::GameObject> Body;
+    engine::Vec2 MarkerOffset{};  // where the marker floats, from the point's position
     engine::Event<> OnStart;  // declared; nothing raises it
     engine::Event<> OnEnd;
     engine::Ref<Story_IPVisual> Visual;
@@ -92,6 +96,9 @@ public:
     void _doneJobStaff(int index, bool missionComplete);
 
     engine::Vec2 GetPos() const;
+    engine::Vec2 GetMarkerPos() const { return GetPos() + MarkerOffset; }
+    // What a tap in the street runs this point by (see Body); null when nothing is drawn.
+    engine::GameObject* TappableBody() const;
     engine::Vec2 GetNearPos(engine::Vec2 pos) const;
     void OnClick();
     // A collider tagged `tag` entered the point's trigger.

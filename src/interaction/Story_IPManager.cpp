@@ -5,6 +5,10 @@
 #include "interaction/InteractivePoint.h"
 #include "interaction/StreetHost.h"
 #include "interaction/Story_IPVisual.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiInputSystem.h"
 
 void Story_IPManager::Awake() { _refrence = this; }
 
@@ -25,7 +29,7 @@ Story_IPVisual* Story_IPManager::GetFreeVisual() const {
 void Story_IPManager::OnEnableIP(InteractivePoint& ip) {
     Story_IPVisual* marker = GetFreeVisual();
     if (!marker) return;
-    marker->Active(ip.GetPos(), ip);
+    marker->Active(ip.GetMarkerPos(), ip);
     ActiveVisuals.emplace_back(marker);
 }
 
@@ -36,6 +40,25 @@ void Story_IPManager::OnDisableIP(InteractivePoint& ip) {
         v->Deactive();
         return true;
     });
+}
+
+void Story_IPManager::Update() {
+    // A tap on the street itself (no button took it) on what a marked point is drawn as.
+    if (!engine::Input::pointerDown() || !CanClick()) return;
+    const engine::Vec2 screen = engine::Input::pointerPosition();
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera || engine::UiInputSystem::WidgetAt(world(), screen)) return;
+    const engine::Vec2 at = camera->ScreenToWorld(screen);
+    for (const auto& visual : ActiveVisuals) {
+        if (!visual || !visual->IsActive || !visual->MyPoint) continue;
+        const engine::GameObject* body = visual->MyPoint->TappableBody();
+        if (!body || !body->activeInHierarchy()) continue;
+        for (const auto* sprite : body->GetComponentsInChildren<engine::SpriteRenderer>()) {
+            if (!sprite->enabled() || !sprite->WorldBounds().Contains(at)) continue;
+            visual->OnClick();
+            return;
+        }
+    }
 }
 
 bool Story_IPManager::CanClick() const {

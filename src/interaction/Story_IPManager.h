@@ -20,6 +20,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
 
     Story_IPVisual* GetFreeVisual() const;
     void OnEnableIP(InteractivePoint& ip);

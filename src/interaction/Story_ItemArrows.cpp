@@ -6,6 +6,10 @@
 
 #include "interaction/StreetHost.h"
 
+void Story_ItemArrow::Awake() {
+    if (_visualRect) visualSize_ = _visualRect->sizeDelta;
+}
+
 void Story_ItemArrow::Active(engine::GameObject& target, bool isGamePlay) {
     gameObject().SetActive(true);
     _target = &target;
@@ -31,8 +35,11 @@ void Story_ItemArrow::Point(engine::Vec2 p, engine::Vec2 q) {
     // Signed angle from (-1, 0) to d, counter-clockwise positive.
     angle = std::atan2(-d.y, -d.x) * 180.0f / std::numbers::pi_v<float>;
     transform().localRotation = angle;
+    const bool right = p.x < q.x;
+    for (const auto& image : _images) {
+        if (image) image->sprite = right ? RightSprite : LeftSprite;
+    }
     if (_myRect) {
-        const bool right = p.x < q.x;
         const float side = right ? 1.0f : 0.0f;
         _myRect->anchorMin = {side, 0.5f};
         _myRect->anchorMax = {side, 0.5f};
@@ -40,7 +47,7 @@ void Story_ItemArrow::Point(engine::Vec2 p, engine::Vec2 q) {
     }
     const float far = maxDistance > 0 ? std::min(1.0f, std::abs(p.x - q.x) / maxDistance) : 1.0f;
     scale = kNearScale + (kFarScale - kNearScale) * far;
-    if (_visualRect) _visualRect->transform().localScale = {scale, scale};
+    if (_visualRect) _visualRect->sizeDelta = visualSize_ * scale;
 }
 
 void Story_ItemArrow::Describe(engine::Fields<Story_ItemArrow>& f) {
@@ -49,7 +56,9 @@ void Story_ItemArrow::Describe(engine::Fields<Story_ItemArrow>& f) {
         .Field("maxDistance", &Story_ItemArrow::maxDistance)
         .Field("_images", &Story_ItemArrow::_images)
         .Field("NormalColor", &Story_ItemArrow::NormalColor)
-        .Field("GamePlayColor", &Story_ItemArrow::GamePlayColor);
+        .Field("GamePlayColor", &Story_ItemArrow::GamePlayColor)
+        .Field("RightSprite", &Story_ItemArrow::RightSprite)
+        .Field("LeftSprite", &Story_ItemArrow::LeftSprite);
 }
 
 void Story_ItemArrows::Awake() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -10,7 +11,9 @@
 #include "platform/ui/RectTransform.h"
 
 // One pooled screen-edge arrow: it sits at the side of the screen where its target is and
-// points at it, growing as the player comes closer.
+// points that way, growing as the player comes closer. Screen pictures are drawn unrotated and
+// at their rectangle's size, so the side picks the picture and the growth the rectangle's size
+// (at least 88 of the screen's 1080 rows: a fingertip).
 class Story_ItemArrow : public engine::Component {
 public:
     static constexpr float kEdgeInset = 56;  // canvas units in from the screen edge
@@ -26,7 +29,10 @@ public:
     engine::Color GamePlayColor{1, 1, 1, 1};
     float angle = 0;  // degrees
     float scale = kNearScale;
+    std::string RightSprite = "art/story/item_arrow.svg";
+    std::string LeftSprite = "art/story/item_arrow_left.svg";
 
+    void Awake() override;
     void LateUpdate() override;
 
     void Active(engine::GameObject& target, bool isGamePlay);
@@ -35,6 +41,9 @@ public:
     void Point(engine::Vec2 player, engine::Vec2 target);
 
     static void Describe(engine::Fields<Story_ItemArrow>& f);
+
+private:
+    engine::Vec2 visualSize_{};  // the picture's rectangle at scale 1
 };
 
 // The street's pool of edge arrows, lent to markers that are off-screen.

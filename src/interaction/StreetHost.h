@@ -16,6 +16,8 @@ public:
     // Makes `zone` the current point and runs its jobs (a tap when `automatic` is false, a
     // trigger entry when true).
     virtual void SetCurrentZone(InteractivePoint& zone, bool automatic) = 0;
+    // Walks the character to a place of the street (a tap on a point it walks into).
+    virtual void WalkTo(engine::Vec2 worldPosition) = 0;
     // Releases the current point after its last job and gives the character back.
     virtual void ActiveZoneJobIsDone(InteractivePoint& zone, int indexOfJob) = 0;
     // Opens the shop page; `end` gets true when the coins were taken, false on cancel.

@@ -109,6 +109,11 @@ void Story_GamePlay::PlayerGoToPos(engine::Vec2 pos, std::function<void()> end) 
     });
 }
 
+void Story_GamePlay::WalkTo(engine::Vec2 worldPosition) {
+    if (!CanMove()) return;
+    PlayerGoToPos(worldPosition, nullptr);
+}
+
 void Story_GamePlay::EndPlayerGoToPos() {
     if (!PlayerGoingToPos) return;
     if (Story_CharacterMove* character = MyCharacter.Get()) character->StopMoveToPos();

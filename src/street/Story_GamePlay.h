@@ -78,6 +78,7 @@ public:
     bool IsInCamera(engine::Vec2 worldPosition) const override;
     engine::Vec2 WorldToCanvas(engine::Vec2 worldPosition) const override;
     bool IsCharacterFree() const override { return CanMove(); }
+    void WalkTo(engine::Vec2 worldPosition) override;
     void PlayAmbience(int otherType) override;
     engine::Vec2 GetDefaultPos(engine::Vec2 defualt) const;
     void SetEnvironmentVolume(float f);

@@ -53,7 +53,8 @@ json Arrow(const std::string& name) {
                {"maxDistance", 10},
                {"NormalColor", {1, 1, 1, 1}},
                {"GamePlayColor", {0.2, 0.8, 0.3, 1}}}}},
-            {"children", {{{"name", "Visual"}, {"components", {{{"type", "RectTransform"}}}}}}}};
+            {"children",
+             {{{"name", "Visual"}, {"components", {{{"type", "RectTransform"}, {"sizeDelta", {44, 44}}}}}}}}};
 }
 
 // The story (three checkpoints), the street stand-in, two markers, one arrow, and `points`.
@@ -167,12 +168,18 @@ TEST_F(InteractivePointTest, ARefusedConversationSkipsItsEndButTheChainGoesOn) {
     EXPECT_TRUE(w.Logged("_doneJobStaff  missionComplete:True, Jobs[index].ReachCheckPoint: False"));
 }
 
-TEST_F(InteractivePointTest, CustomAndTriggerPointsRunWithoutAMarker) {
+// A point the player walks into has a marker like the others; tapping it walks the character
+// there, and only stepping in runs the point.
+TEST_F(InteractivePointTest, ATriggerPointsMarkerWalksThereAndSteppingInRunsIt) {
     json custom = {{"Name", "script"}, {"Type", "Custom"}, {"EndTrigger", "Door_Opened"},
                    {"ReachCheckPoint", true}};
     Load({Point("Gate", {custom}, 5, true)});
-    EXPECT_EQ(P("Gate")->Visual.Get(), nullptr);
-    EXPECT_FALSE(M(0)->IsActive);
+    EXPECT_EQ(P("Gate")->Visual.Get(), M(0));
+    EXPECT_TRUE(M(0)->IsActive);
+    ASSERT_TRUE(w.Tap("Markers/M0"));
+    EXPECT_EQ(street->calls, std::vector<std::string>{"walk:5"});
+    EXPECT_FALSE(Happened("Door_Opened"));
+    street->calls.clear();
 
     P("Gate")->EnterTrigger("Untagged");
     EXPECT_TRUE(w.Logged("TAG: Untagged"));
@@ -308,7 +315,8 @@ TEST_F(InteractivePointTest, AnArrowSitsAtTheTargetsSideAndGrowsNearIt) {
         EXPECT_FLOAT_EQ(rect->anchoredPosition.x, c.x);
         EXPECT_FLOAT_EQ(rect->anchoredPosition.y, 120);  // kept
         EXPECT_NEAR(arrow->scale, c.scale, 1e-5);
-        EXPECT_NEAR(arrow->_visualRect->transform().localScale.x, c.scale, 1e-5);
+        EXPECT_NEAR(arrow->_visualRect->sizeDelta.x, 44 * c.scale, 1e-4) << "drawn at its rectangle's size";
+        EXPECT_EQ(w.Get<engine::Image>("Arrows/A0")->sprite, c.anchorX == 1 ? arrow->RightSprite : arrow->LeftSprite);
         EXPECT_NEAR(std::abs(arrow->angle), std::abs(c.angle), 1e-3);
     }
 }

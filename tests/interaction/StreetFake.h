@@ -39,6 +39,9 @@ public:
         if (zone.Visual) zone.Visual->SetOpen(true);
         zone.DoYourJob(0);
     }
+    void WalkTo(engine::Vec2 to) override {
+        calls.push_back("walk:" + std::to_string(static_cast<int>(to.x)));
+    }
     void ActiveZoneJobIsDone(InteractivePoint& zone, int indexOfJob) override {
         calls.push_back("released:" + std::to_string(indexOfJob));
         zone.IsSelected = false;
