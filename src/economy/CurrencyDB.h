@@ -20,12 +20,14 @@ struct CurrencyDB {
         std::string FarsiName;  // shown as it is: stored ready for display
         CurrencyType BuyWithCurrency = CurrencyType::Gem;
         std::int32_t Price = 0;
+        std::int32_t Coins = 0;  // what the chest holds, paid when it is bought
 
         static void Describe(engine::Fields<CurrencyBuyPack>& f) {
             f.Field("Name", &CurrencyBuyPack::Name)
                 .Field("FarsiName", &CurrencyBuyPack::FarsiName)
                 .Field("BuyWithCurrency", &CurrencyBuyPack::BuyWithCurrency)
-                .Field("Price", &CurrencyBuyPack::Price);
+                .Field("Price", &CurrencyBuyPack::Price)
+                .Field("Coins", &CurrencyBuyPack::Coins);
         }
     };
 
