@@ -7,17 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CurrencyType.h"
+#include "economy/Amounts.h"
 #include "platform/engine/Reflect.h"
 
 // The currency table: the kinds of balance (a kind's name is what the analytics service
 // receives) and the chests offered for gems. The table is a data asset, loaded on first use
 // from "DataBases/CurrencyDB" and kept.
 struct CurrencyDB {
-    enum class CurrencyType : std::int32_t { Coin = 0, Gem = 1 };
+    using CurrencyType = ::CurrencyType;
 
     struct CurrencyBuyPack {
         std::string Name;
-        std::string FarsiName;  // shown as it is: stored ready for display
+        std::string FarsiName;  // Persian in reading order, shaped where it is shown
         CurrencyType BuyWithCurrency = CurrencyType::Gem;
         std::int32_t Price = 0;
         std::int32_t Coins = 0;  // what the chest holds, paid when it is bought
@@ -27,7 +29,13 @@ struct CurrencyDB {
                 .Field("FarsiName", &CurrencyBuyPack::FarsiName)
                 .Field("BuyWithCurrency", &CurrencyBuyPack::BuyWithCurrency)
                 .Field("Price", &CurrencyBuyPack::Price)
-                .Field("Coins", &CurrencyBuyPack::Coins);
+                .Field("Coins", &CurrencyBuyPack::Coins)
+                .Check([](const CurrencyBuyPack& e) {
+                    if (auto p = economy::OutOfRange("Price", e.Price, 0, economy::kMaxPrice);
+                        !p.message.empty())
+                        return p;
+                    return economy::OutOfRange("Coins", e.Coins, 0, economy::kMaxPrice);
+                });
         }
     };
 
@@ -48,7 +56,3 @@ struct CurrencyDB {
     static void Describe(engine::Fields<CurrencyDB>& f) { f.Field("Chests", &CurrencyDB::Chests); }
 };
 
-template <>
-struct engine::EnumNames<CurrencyDB::CurrencyType> {
-    static constexpr std::array<std::string_view, 2> names{"Coin", "Gem"};
-};

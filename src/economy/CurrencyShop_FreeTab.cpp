@@ -10,6 +10,7 @@
 #include "core/NecessaryInfo.h"
 #include "core/SavedKeys.h"
 #include "core/UserData.h"
+#include "economy/Amounts.h"
 #include "economy/CoinSystem.h"
 #include "platform/device/OpenURL.h"
 #include "platform/device/WallClock.h"
@@ -46,8 +47,7 @@ void PayCoins(std::int32_t amount) {
     }
     // Earned is earned: without the boards the coins still reach the balance.
     engine::Log::Error("CurrencyShop_FreeTab: no coin system; the coins go straight to the balance");
-    const std::int64_t sum = std::int64_t{CoinSystem::Coin()} + amount;
-    CoinSystem::SetCoin(static_cast<std::int32_t>(std::min<std::int64_t>(sum, INT32_MAX)));
+    CoinSystem::SetCoin(economy::SaturatingAdd(CoinSystem::Coin(), amount));
 }
 
 }  // namespace

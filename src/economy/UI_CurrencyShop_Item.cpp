@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/MathHelper.h"
+#include "economy/Amounts.h"
 #include "economy/CoinSystem.h"
 #include "economy/CurrencyShop.h"
 #include "platform/engine/GameObject.h"
@@ -38,8 +39,7 @@ void UI_CurrencyShop_Item::OnClick() {
         } else {
             engine::Log::Error("UI_CurrencyShop_Item: no coin system; the chest's coins go "
                                "straight to the balance");
-            const std::int64_t sum = std::int64_t{CoinSystem::Coin()} + coins;
-            CoinSystem::SetCoin(static_cast<std::int32_t>(std::min<std::int64_t>(sum, INT32_MAX)));
+            CoinSystem::SetCoin(economy::SaturatingAdd(CoinSystem::Coin(), coins));
         }
     });
 }
