@@ -489,6 +489,16 @@ TEST_F(SdlBackendTest, PicturesAreCheckedBeforeDecodingWithOneLineNamingTheFile)
             EXPECT_EQ(again.rasterSize, (Vec2{8, 4}));
         }
     }
+    // A drawing cut short draws what it holds, and says so once.
+    const std::string whole = SvgOf(40, 40, "<rect width=\"40\" height=\"40\" fill=\"#c03030\"/>");
+    write("cut.svg", whole.substr(0, whole.rfind("</svg")));
+    write("whole.svg", whole + "\n");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NE(images.Get("cut.svg", {40, 40}).texture, nullptr);
+        EXPECT_NE(images.Get("whole.svg", {40, 40}).texture, nullptr);
+    }
+    EXPECT_EQ(World().Count("\"cut.svg\" ends before its closing </svg>"), 1);
+    EXPECT_EQ(World().Count("whole.svg"), 0);
 }
 
 // An SVG is rasterised at the size it is drawn at: by the smaller ratio when stretched, within

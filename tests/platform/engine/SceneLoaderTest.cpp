@@ -129,6 +129,9 @@ TEST_F(SceneLoaderTest, BadSceneStopsTheLoadWithOneLineNamingFileAndPointer) {
                 {"onClick",
                  {{{"target", "B"}, {"component", "Probe"}, {"call", "Ping"}, {"arg", "x"}}}}}}}}}}},
          "/objects/0/components/0/onClick/0/arg", "expected an integer"},
+        {"negative font size",
+         {{"objects", {{{"name", "T"}, {"components", {{{"type", "Text"}, {"fontSize", -3}}}}}}}},
+         "/objects/0/components/0/fontSize", "a font size is at least 1, not -3"},
         // An animation that could not run as written: it would never end, or do nothing.
         {"animation of negative length", Animated({{"length", -5}}),
          "/objects/0/components/1/controller/states/0/length", "it would never end"},
