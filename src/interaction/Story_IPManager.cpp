@@ -47,7 +47,7 @@ void Story_IPManager::Update() {
     if (!engine::Input::pointerDown() || !CanClick()) return;
     const engine::Vec2 screen = engine::Input::pointerPosition();
     const engine::Camera* camera = engine::Camera::main();
-    if (!camera || engine::UiInputSystem::WidgetAt(world(), screen)) return;
+    if (!camera || engine::UiInputSystem::IsOverUi(world(), screen)) return;
     const engine::Vec2 at = camera->ScreenToWorld(screen);
     for (const auto& visual : ActiveVisuals) {
         if (!visual || !visual->IsActive || !visual->MyPoint) continue;

@@ -57,6 +57,14 @@ Selectable* UiInputSystem::WidgetAt(World& world, Vec2 point) {
     return nullptr;
 }
 
+bool UiInputSystem::IsOverUi(World& world, Vec2 point) {
+    for (const GameObject* o : UiLayout::ScreenObjectsInDrawOrder(world)) {
+        if (!BlocksRaycasts(*o) || !UiLayout::RectOf(*o).Contains(point)) continue;
+        if (IsRaycastImage(*o) || WidgetOn(*o)) return true;
+    }
+    return false;
+}
+
 void UiInputSystem::Run(Phase phase, World& world) {
     if (phase != Phase::Input) return;
     const Vec2 point = Input::pointerPosition();

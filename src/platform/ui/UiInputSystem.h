@@ -26,6 +26,9 @@ public:
     // The widget a press at `point` (reference-canvas units) goes to; nullptr when nothing
     // that takes input is topmost there.
     static Selectable* WidgetAt(World& world, Vec2 point);
+    // Whether a press at `point` lands on the screen's UI at all (a widget, or a picture that
+    // stops presses, such as a modal box's backdrop), rather than on the world behind it.
+    static bool IsOverUi(World& world, Vec2 point);
     // The widget held down by the pointer, if any.
     Selectable* Pressed() const { return pressed_.Get(); }
 
