@@ -14,6 +14,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/store/Preferences.h"
 #include "story/EventManager.h"
@@ -44,6 +45,13 @@ std::size_t CharacterCount(const std::string& text) {
 
 void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
     if (o) o->SetActive(on);
+}
+
+bool Under(const engine::GameObject& o, const engine::GameObject& root) {
+    for (const engine::GameObject* p = &o; p; p = p->Parent()) {
+        if (p == &root) return true;
+    }
+    return false;
 }
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
@@ -334,17 +342,37 @@ void TutManager::PlacePanel() {
         rect->anchoredPosition = panelHome_;
         return;
     }
-    const auto clear = [&](engine::Vec2 at) {
-        return !Overlap({at.x, at.y, home.width, home.height}, *target);
+    const auto clear = [&](engine::Vec2 at, const std::vector<engine::Rect>& also) {
+        const engine::Rect r{at.x, at.y, home.width, home.height};
+        if (Overlap(r, *target)) return false;
+        return std::none_of(also.begin(), also.end(), [&](const engine::Rect& b) { return Overlap(r, b); });
     };
     // Stay while that is clear, so that the panel does not hop as the view moves.
     const engine::Vec2 standing{home.x + now.x - panelHome_.x, home.y + now.y - panelHome_.y};
-    if (clear(standing)) return;
-    for (const engine::Vec2 spot : PanelSpots(home, *target)) {
-        if (!clear(spot)) continue;
-        rect->anchoredPosition = {panelHome_.x + spot.x - home.x, panelHome_.y + spot.y - home.y};
-        return;
+    if (clear(standing, {})) return;
+    // Better clear of the buttons on the screen too (pause, walk, the coin boards); if no spot
+    // is, clear of the target alone.
+    const std::vector<engine::Rect> buttons = ButtonsOnScreen();
+    const std::vector<engine::Vec2> spots = PanelSpots(home, *target);
+    for (const std::vector<engine::Rect>& also : {buttons, std::vector<engine::Rect>{}}) {
+        for (const engine::Vec2 spot : spots) {
+            if (!clear(spot, also)) continue;
+            rect->anchoredPosition = {panelHome_.x + spot.x - home.x, panelHome_.y + spot.y - home.y};
+            return;
+        }
     }
+}
+
+std::vector<engine::Rect> TutManager::ButtonsOnScreen() const {
+    std::vector<engine::Rect> rects;
+    for (const engine::Selectable* button : world().FindObjectsOfType<engine::Selectable>()) {
+        const engine::GameObject& o = button->gameObject();
+        if (!o.activeInHierarchy() || Under(o, *tutCanvas)) continue;
+        const engine::Canvas* canvas = engine::UiLayout::CanvasOf(o);
+        if (!canvas || canvas->renderMode != engine::Canvas::RenderMode::ScreenSpace) continue;
+        rects.push_back(engine::UiLayout::RectOf(o));
+    }
+    return rects;
 }
 
 void TutManager::SetGuides(bool left, bool right) {

@@ -98,6 +98,7 @@ private:
     void SetGuides(bool left, bool right);
     void SetNextButton(bool on);
     void PlacePanel();
+    std::vector<engine::Rect> ButtonsOnScreen() const;
     void Complete();
     void Finish();
 
