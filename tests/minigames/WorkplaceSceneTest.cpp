@@ -14,10 +14,12 @@
 #include "platform/engine/Time.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Placement.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 
@@ -170,6 +172,73 @@ TEST(WorkplaceScene, EveryTutorialPanelStandsClearOfWhatItsEntryPointsAt) {
             }
         }
     }
+}
+
+// Where a station's label is drawn on the reference canvas: a sign's sprites, or a text on a
+// canvas in the world, through the camera.
+engine::Rect LabelOnScreen(const engine::GameObject& label, const engine::Camera& camera) {
+    const engine::Canvas* canvas = engine::UiLayout::CanvasOf(label);
+    if (!canvas) return DrawnOnScreen(label, camera);
+    const engine::Quad q = engine::PlaceRect(engine::WorldPlacement(canvas->gameObject()),
+                                             engine::UiLayout::RectOf(label));
+    const engine::Vec2 a = camera.WorldToScreen({q.center.x - q.size.x / 2, q.center.y - q.size.y / 2});
+    const engine::Vec2 b = camera.WorldToScreen({q.center.x + q.size.x / 2, q.center.y + q.size.y / 2});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+// A station's label (its name, or the sign over it) is in view and clear of every button of
+// the screen (walk, act, pause, the coin boards, shown now or later) while the figure stands
+// at that station.
+TEST(WorkplaceScene, EveryStationLabelIsInViewAndClearOfTheButtonsWhereTheFigureWorks) {
+    std::size_t checked = 0;
+    for (const char* scene : {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
+        TestWorld w;
+        w.plain.SetInt(scene, 1);
+        ASSERT_TRUE(w.LoadScene(scene)) << scene;
+        ASSERT_TRUE(w.StepUntil([&] { return Scenes::GetSceneName(Scenes::CurrentScene()) == scene; }, 15));
+        const engine::Camera* camera = w.Get<engine::Camera>("Camera");
+        engine::GameObject* figure = w.Find("Figure");
+        figure->GetComponent<engine::Collider2D>()->SetEnabled(false);
+        std::vector<engine::GameObject*> buttons, labels;
+        for (engine::Selectable* s : w.world().FindObjectsOfType<engine::Selectable>(true)) {
+            // The workplace's own screen and the coin boards; not the windows that cover all.
+            const std::string path = s->gameObject().Path();
+            if (path.rfind("Canvas/", 0) != 0 && path.rfind("CoinHud/", 0) != 0) continue;
+            if (path.find("TutPanel") != std::string::npos || path.find("PausePanel") != std::string::npos ||
+                path.find("GameOver") != std::string::npos)
+                continue;
+            buttons.push_back(&s->gameObject());
+        }
+        for (engine::Text* t : w.world().FindObjectsOfType<engine::Text>(true)) {
+            const engine::Canvas* c = engine::UiLayout::CanvasOf(t->gameObject());
+            if (c && c->renderMode == engine::Canvas::RenderMode::WorldSpace) labels.push_back(&t->gameObject());
+        }
+        for (engine::SpriteRenderer* s : w.world().FindObjectsOfType<engine::SpriteRenderer>(true)) {
+            if (s->gameObject().name == "Sign") labels.push_back(&s->gameObject());
+        }
+        ASSERT_FALSE(buttons.empty()) << scene;
+        checked += labels.size();
+        for (engine::GameObject* label : labels) {
+            SCOPED_TRACE(std::string(scene) + ": " + label->Path());
+            const engine::GameObject* station = label;
+            while (station && !station->GetComponent<engine::Collider2D>()) station = station->Parent();
+            ASSERT_NE(station, nullptr) << "a label belongs to a station";
+            const engine::Rect at = station->GetComponent<engine::Collider2D>()->WorldRect();
+            figure->transform.SetPosition({at.x + at.width / 2, figure->transform.position().y});
+            w.Frames(2);
+            const engine::Rect r = LabelOnScreen(*label, *camera);
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= engine::Canvas::kReferenceWidth &&
+                        r.y + r.height <= engine::Canvas::kReferenceHeight)
+                << "drawn at (" << r.x << ", " << r.y << ") size " << r.width << "x" << r.height;
+            for (engine::GameObject* button : buttons) {
+                const engine::Rect b = engine::UiLayout::RectOf(*button);
+                EXPECT_FALSE(Overlap(r, b)) << "under " << button->Path() << ": label at (" << r.x << ", " << r.y
+                                            << ") size " << r.width << "x" << r.height << ", button at (" << b.x
+                                            << ", " << b.y << ") size " << b.width << "x" << b.height;
+            }
+        }
+    }
+    EXPECT_GE(checked, 17u) << "the laundry's six signs, the parcel halls' names and signs";
 }
 
 // The tutorial's label shows an entry's lines ("$" apart) one and a half font sizes apart, as
