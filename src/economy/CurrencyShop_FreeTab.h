@@ -20,8 +20,10 @@ public:
     // Texts of the page, in reading order.
     static constexpr std::string_view kCoinWord = "سکه";
     // "*" becomes the reward.
-    static constexpr std::string_view kRewardLine = "* سکه جایزه‌ی ویدیوی تبلیغاتی برای شما";
-    static constexpr std::string_view kLimitLine1 = "شما ۱۰ تبلیغ روزانه‌ی خود را دیده‌اید";
+    static constexpr std::string_view kRewardLine =
+        "* سکه جایزه‌ی ویدیوی تبلیغاتی برای شما";
+    static constexpr std::string_view kLimitLine1 =
+        "شما ۱۰ تبلیغ روزانه‌ی خود را دیده‌اید";
     static constexpr std::string_view kLimitLine2 = "لطفا فردا دوباره امتحان کنید.";
     static constexpr std::string_view kCancelLine1 = "برای دریافت جایزه باید ویدیوی تبلیغاتی";
     static constexpr std::string_view kCancelLine2 = "را تا آخر تماشا کنید.";
