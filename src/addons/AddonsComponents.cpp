@@ -2,6 +2,7 @@
 
 #include "addons/AdditiveSystem.h"
 #include "addons/E03_Story_Zirzamin.h"
+#include "addons/Story_AskAround.h"
 #include "addons/Story_Basement.h"
 #include "addons/Story_CustomScene.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -11,5 +12,6 @@ void RegisterAddonsComponents() {
     r.Register<AdditiveSystem>("AdditiveSystem");
     r.Register<Story_CustomScene>("Story_CustomScene");
     r.Register<Story_Basement>("Story_Basement");
+    r.Register<Story_AskAround>("Story_AskAround");
     r.Register<E03_Story_Zirzamin>("E03_Story_Zirzamin");
 }

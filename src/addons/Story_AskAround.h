@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "dialogue/MultiQuestionData.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "story/DataAsset.h"
+
+// Where the player asks someone about several things: a point's Custom job calls Play, which
+// opens the question menu toward the speaker. Once every topic has been answered the end
+// event is recorded (once) and the story may reach its next checkpoint; a menu closed early
+// leaves the point where it is, to be asked again.
+class Story_AskAround : public engine::Component {
+public:
+    story::DataAsset<MultiQuestion::MultiQuestionData> Questions;
+    engine::Ref<engine::GameObject> Speaker;
+    std::string EndEvent;
+    bool ReachCheckPoint = false;
+
+    void Play();
+
+    static void Describe(engine::Fields<Story_AskAround>& f) {
+        f.Field("Questions", &Story_AskAround::Questions)
+            .Field("Speaker", &Story_AskAround::Speaker)
+            .Field("EndEvent", &Story_AskAround::EndEvent)
+            .Field("ReachCheckPoint", &Story_AskAround::ReachCheckPoint)
+            .Action("Play", &Story_AskAround::Play);
+    }
+};
