@@ -1,7 +1,9 @@
 #include "addons/AddonsComponents.h"
 
 #include "addons/AdditiveSystem.h"
+#include "addons/E03_Station.h"
 #include "addons/E03_Story_Zirzamin.h"
+#include "addons/EpisodeEnds.h"
 #include "addons/Story_AskAround.h"
 #include "addons/Story_Basement.h"
 #include "addons/Story_CustomScene.h"
@@ -14,4 +16,8 @@ void RegisterAddonsComponents() {
     r.Register<Story_Basement>("Story_Basement");
     r.Register<Story_AskAround>("Story_AskAround");
     r.Register<E03_Story_Zirzamin>("E03_Story_Zirzamin");
+    r.Register<E03_Station>("E03_Station");
+    r.Register<E03_GoToStation>("E03_GoToStation");
+    r.Register<E01_End>("E01_End");
+    r.Register<E02_End>("E02_End");
 }

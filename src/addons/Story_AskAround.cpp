@@ -23,5 +23,6 @@ void Story_AskAround::Play() {
         if (self->ReachCheckPoint) {
             if (StoryData* story = StoryData::Instance()) story->ReachCheckPoint(false);
         }
+        if (self) engine::InvokeAll(self->AfterAllAnswered);
     });
 }

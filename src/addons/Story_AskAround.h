@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "dialogue/MultiQuestionData.h"
+#include "platform/engine/BoundAction.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "story/DataAsset.h"
@@ -17,6 +19,8 @@ public:
     engine::Ref<engine::GameObject> Speaker;
     std::string EndEvent;
     bool ReachCheckPoint = false;
+    // Run after the checkpoint, when every topic has been answered (an episode's end).
+    std::vector<engine::BoundAction> AfterAllAnswered;
 
     void Play();
 
@@ -25,6 +29,7 @@ public:
             .Field("Speaker", &Story_AskAround::Speaker)
             .Field("EndEvent", &Story_AskAround::EndEvent)
             .Field("ReachCheckPoint", &Story_AskAround::ReachCheckPoint)
+            .Field("AfterAllAnswered", &Story_AskAround::AfterAllAnswered)
             .Action("Play", &Story_AskAround::Play);
     }
 };
