@@ -2,6 +2,7 @@
 
 #include "addons/AddonsComponents.h"
 #include "core/CoreComponents.h"
+#include "device/DeviceComponents.h"
 #include "dialogue/DialogueComponents.h"
 #include "economy/EconomyComponents.h"
 #include "interaction/InteractionComponents.h"
@@ -17,6 +18,7 @@
 void RegisterGameComponents() {
     engine::RegisterPlatformComponents();
     RegisterCoreComponents();
+    RegisterDeviceComponents();
     RegisterDialogueComponents();
     RegisterEconomyComponents();
     RegisterInteractionComponents();

@@ -69,12 +69,16 @@ void MainManager::PlayMarketGame() {
         engine::Log::Info("PlayMarketGame: no market game scenes are set; staying here");
         return;
     }
+    const int pick = engine::Random::Range(0, static_cast<int>(_scenes.size()));
+    PlayMarketGameIn(_scenes[static_cast<std::size_t>(pick)]);
+}
+
+void MainManager::PlayMarketGameIn(SceneEnum scene) {
     const std::int32_t count = MarketPlayingCount();
     if (count < std::numeric_limits<std::int32_t>::max()) {
         store::Preferences::Plain().SetInt(SavedKeys::MarketPlayingCount, count + 1);
     }
-    const int pick = engine::Random::Range(0, static_cast<int>(_scenes.size()));
-    Scenes::Load(_scenes[static_cast<std::size_t>(pick)], true);
+    Scenes::Load(scene, true);
 }
 
 void MainManager::SetEventForEndMarketGame() {
@@ -143,16 +147,21 @@ void MainManager::OpenRateWindow() {
                 return;
             }
             device::JavaBridge& java = device::JavaBridge::Current();
-            const device::JavaValue uri = java.CallStatic("android.net.Uri", "parse", {page});
-            const device::JavaObject intent = java.New(
-                "android.content.Intent", {std::string("android.intent.action.EDIT"), uri});
-            const device::JavaValue activity =
-                java.GetStatic(device::kPlayerActivityClass, "currentActivity");
+            const device::JavaValue uri = java.CallStatic(
+                "android.net.Uri", "parse", "(Ljava/lang/String;)Landroid/net/Uri;", {page});
+            const device::JavaObject intent =
+                java.New("android.content.Intent", "(Ljava/lang/String;Landroid/net/Uri;)V",
+                         {std::string("android.intent.action.EDIT"), uri});
+            const device::JavaValue activity = java.GetStatic(
+                device::kPlayerActivityClass, "currentActivity", device::kActivityType);
             if (const auto* current = std::get_if<device::JavaObject>(&activity)) {
-                java.Call(*current, "startActivity", {intent});
+                java.Call(*current, "startActivity", "(Landroid/content/Intent;)V", {intent});
+                java.Release(*current);
             } else {
                 engine::Log::Error("OpenRateWindow: no current activity to start the rating page");
             }
+            java.Release(intent);
+            if (const auto* parsed = std::get_if<device::JavaObject>(&uri)) java.Release(*parsed);
             return;
         }
     }

@@ -96,7 +96,9 @@ void InteractivePoint::DoYourJob(int index) {
                     self->DoneJob(index, true);
                     return;
                 }
-                if (MainManager* main = MainManager::Instance()) main->PlayMarketGame();
+                const auto& scene = self->Jobs[static_cast<std::size_t>(index)].WorkScene;
+                if (MainManager* main = MainManager::Instance())
+                    scene ? main->PlayMarketGameIn(*scene) : main->PlayMarketGame();
                 self->addEndEvent(index, [self, index] {
                     if (self) self->DoneJob(index, true);
                 });
@@ -251,7 +253,8 @@ void InteractivePoint::Job::Describe(engine::Fields<Job>& f) {
         .Field("SuccesfullEndEvent", &Job::SuccesfullEndEvent)
         .Field("AdditiveScene", &Job::AdditiveScene)
         .Field("BlackLoadingStartCustomText", &Job::BlackLoadingStartCustomText)
-        .Field("BlackLoadingEndCustomText", &Job::BlackLoadingEndCustomText);
+        .Field("BlackLoadingEndCustomText", &Job::BlackLoadingEndCustomText)
+        .Field("WorkScene", &Job::WorkScene);
 }
 
 void InteractivePoint::Describe(engine::Fields<InteractivePoint>& f) {

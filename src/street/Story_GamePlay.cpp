@@ -12,6 +12,7 @@
 #include "menus/MessageBox.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/World.h"
 #include "platform/input/Input.h"
 #include "story/StoryData.h"
 #include "street/CharacterBase.h"
@@ -25,7 +26,6 @@
 namespace {
 
 // "Do you want to go to work?", shaped and in display order.
-constexpr const char* kGoToWork = "؟ﺭﺎﮐ ﺮﺳ ﯼﺮﺑ ﯼﺍﻮﺧ ﯽﻣ";
 
 }  // namespace
 
@@ -141,11 +141,27 @@ void Story_GamePlay::UnPause() {
     if (Story_Pause* pause = _pause.Get()) pause->Deactive();
 }
 
+InteractivePoint* Story_GamePlay::StoryWorkPoint() const {
+    for (InteractivePoint* point : world().FindObjectsOfType<InteractivePoint>()) {
+        if (point->enabled() && !point->IsTrigger && !point->Jobs.empty() &&
+            point->Jobs.front().Type == InteractivePoint::JobType::GoMarketGamePlay)
+            return point;
+    }
+    return nullptr;
+}
+
 void Story_GamePlay::OnUiClickMarket() {
+    // While the story's task is to go to work, the work button is that task's way to work:
+    // the same question, the same workplace, and the task done, without the walk to the van.
+    if (InteractivePoint* work = StoryWorkPoint(); work && !CurrentPoint) {
+        CurrentPoint = work;
+        SelectCurrentPoint();
+        return;
+    }
     MessageBox* box = MessageBox::Instance();
     if (!box) return;
     box->AskMeessage(
-        kGoToWork, "",
+        std::string(InteractivePoint::kMarketQuestion), "",
         [](bool yes) {
             if (!yes) return;
             if (MainManager* main = MainManager::Instance()) main->PlayMarketGame();

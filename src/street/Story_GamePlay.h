@@ -112,6 +112,8 @@ public:
 private:
     void RunCurrentJob(int index);
     void SelectCurrentPoint();
+    // The enabled tappable point whose task is to go to work, if the story has one now.
+    InteractivePoint* StoryWorkPoint() const;
 
     bool skyCycling_ = false;
     static inline Story_GamePlay* _instance = nullptr;

@@ -161,6 +161,7 @@ TEST_F(MainManagerTest, StoreLinksAndTheRatingPageFollowTheMarket) {
         w.Logged("would start intent class=android.content.Intent "
                  "action=android.intent.action.EDIT data=bazaar://details?id=game"));
     EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(java.LiveObjects(), 0u) << "the Uri, the intent and the activity are let go";
 
     GameSettings::Current().Store = Stores::Myket;
     EXPECT_EQ(m.GetStoreURL(), "https://myket.example/app/game");
