@@ -100,7 +100,14 @@ public:
     static void Describe(engine::Fields<InteractivePoint>& f);
 
 private:
+    void DoConversationJob(int index);
+    void DoMarketJob(int index);
+    void DoBuyJob(int index);
+    void DoCustomJob(int index);
+    void DoAdditiveJob(int index);
     void Release(int index);
+
+    bool waitingForConversation_ = false;
 };
 
 template <>
