@@ -7,6 +7,7 @@
 #include "addons/Story_AskAround.h"
 #include "addons/Story_Basement.h"
 #include "addons/Story_CustomScene.h"
+#include "addons/VideoPlayerSystem.h"
 #include "platform/engine/ComponentRegistry.h"
 
 void RegisterAddonsComponents() {
@@ -16,6 +17,7 @@ void RegisterAddonsComponents() {
     r.Register<Story_Basement>("Story_Basement");
     r.Register<Story_AskAround>("Story_AskAround");
     r.Register<E03_Story_Zirzamin>("E03_Story_Zirzamin");
+    r.Register<VideoPlayerSystem>("VideoPlayerSystem");
     r.Register<E03_Station>("E03_Station");
     r.Register<E03_GoToStation>("E03_GoToStation");
     r.Register<E01_End>("E01_End");

@@ -1,7 +1,7 @@
 #include "addons/E03_Station.h"
 
 #include "addons/EpisodeEnds.h"
-#include "addons/VideoHook.h"
+#include "addons/VideoPlayerSystem.h"
 #include "core/BlackPage.h"
 #include "core/Core.h"
 #include "core/MainManager.h"
@@ -31,7 +31,7 @@ void E03_Station::OnEnter() {
         if (events && !self->_endEvent.empty() && !events->IsExistEvent(self->_endEvent))
             events->AddEvent(self->_endEvent, false);
         if (StoryData* story = StoryData::Instance()) story->ReachCheckPoint(false);
-        VideoHook::PlayVideo(self->_clip, true, [self] {
+        VideoPlayerSystem::Play(self->_clip, true, [self] {
             if (self) self->OnEnd();
         });
     });

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/GameComponents.h"
-#include "addons/VideoHook.h"
+#include "platform/video/MemoryMedia.h"
 #include "core/GameSettings.h"
 #include "core/Scenes.h"
 #include "economy/BoosterDB.h"
@@ -43,7 +43,7 @@ void ResetGlobals() {
     DirtProducer::ResetCounters();
     interaction::Conversations::Reset();
     StreetHost::Reset();
-    VideoHook::Reset();
+    engine::MemoryMedia::Reset();
     StoryData::Reset();
     GameSettings::Reset();
     device::JavaBridge::Install(nullptr);

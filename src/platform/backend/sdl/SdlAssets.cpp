@@ -13,6 +13,7 @@
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
 #include "platform/render/PictureSize.h"
+#include "platform/video/MemoryMedia.h"
 
 namespace engine {
 namespace {
@@ -122,7 +123,32 @@ SDL_Texture* ImageCache::White() {
     return white_.get();
 }
 
+ImageCache::Picture ImageCache::GetMemory(const std::string& name) {
+    const MemoryMedia::Picture* made = MemoryMedia::FindPicture(name);
+    if (!made || made->width <= 0 || made->height <= 0 ||
+        made->rgba.size() != static_cast<std::size_t>(made->width) * made->height * 4)
+        return {};
+    Entry& e = entries_[name];
+    if (e.version == made->version && e.texture) return e.picture;
+    if (!e.texture || e.picture.rasterSize.x != static_cast<float>(made->width) ||
+        e.picture.rasterSize.y != static_cast<float>(made->height)) {
+        e.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_STREAMING, made->width,
+                                          made->height));
+        if (!e.texture) return {};
+        SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
+        e.picture.rasterSize = e.picture.naturalSize = {static_cast<float>(made->width),
+                                                        static_cast<float>(made->height)};
+        e.picture.texture = e.texture.get();
+        e.picture.opaque = true;
+    }
+    SDL_UpdateTexture(e.texture.get(), nullptr, made->rgba.data(), made->width * 4);
+    e.version = made->version;
+    return e.picture;
+}
+
 ImageCache::Picture ImageCache::Get(const std::string& assetPath, Vec2 drawnSize) {
+    if (MemoryMedia::IsMemoryName(assetPath)) return GetMemory(assetPath);
     auto it = entries_.find(assetPath);
     if (it == entries_.end()) {
         Entry e;

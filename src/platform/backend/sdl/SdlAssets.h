@@ -52,7 +52,10 @@ private:
         Picture picture;
         bool svg = false;
         std::vector<char> svgData;
+        std::uint64_t version = 0;  // of a picture made at run time
     };
+    // A picture made at run time (a video's frame), uploaded again whenever it changed.
+    Picture GetMemory(const std::string& name);
     TexturePtr Upload(SDL_Surface* surface);
     static bool Opaque(SDL_Surface* surface);
 
