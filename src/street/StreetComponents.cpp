@@ -13,6 +13,7 @@
 #include "street/Story_GamePlay.h"
 #include "street/Story_Input.h"
 #include "street/Story_MovingCars.h"
+#include "street/Story_NPC_Move.h"
 #include "street/Story_Pause.h"
 #include "street/Story_Sky.h"
 
@@ -33,6 +34,8 @@ void RegisterStreetComponents() {
     r.Register<Story_GamePlay>("Story_GamePlay");
     r.Register<Story_Input>("Story_Input");
     r.Register<Story_MovingCars>("Story_MovingCars");
+    r.Register<Story_NPC_Move>("Story_NPC_Move");
+    r.Register<Story_NPC_Move2>("Story_NPC_Move2");
     r.Register<Story_Passers>("Story_Passers");
     r.Register<Story_Pause>("Story_Pause");
     r.Register<Story_Sky>("Story_Sky");
