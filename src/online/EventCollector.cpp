@@ -7,17 +7,17 @@
 namespace {
 
 // The currency's name, or empty for a value outside the enumeration (a cast from a bad int).
-std::string_view CurrencyName(CurrencyDB::CurrencyType type) {
+std::string_view CurrencyName(CurrencyType type) {
     switch (type) {
-        case CurrencyDB::CurrencyType::Coin:
+        case CurrencyType::Coin:
             return "Coin";
-        case CurrencyDB::CurrencyType::Gem:
+        case CurrencyType::Gem:
             return "Gem";
     }
     return {};
 }
 
-void SendResource(services::ResourceFlow flow, CurrencyDB::CurrencyType type,
+void SendResource(services::ResourceFlow flow, CurrencyType type,
                   EventCollector::ResourceItem cuz, int32_t value, std::string_view cuzItemID) {
     const std::string_view currency = CurrencyName(type);
     if (currency.empty()) return;
@@ -53,12 +53,12 @@ void EventCollector::ReachCheckPoint(int32_t episode, int32_t checkpoint) {
     services::Analytics::Client().AddProgressionEvent(e);
 }
 
-void EventCollector::AddCurrency(CurrencyDB::CurrencyType type, ResourceItem cuz, int32_t value,
+void EventCollector::AddCurrency(CurrencyType type, ResourceItem cuz, int32_t value,
                                  std::string_view cuzItemID) {
     SendResource(services::ResourceFlow::Source, type, cuz, value, cuzItemID);
 }
 
-void EventCollector::UseCurrency(CurrencyDB::CurrencyType type, ResourceItem cuz, int32_t value,
+void EventCollector::UseCurrency(CurrencyType type, ResourceItem cuz, int32_t value,
                                  std::string_view cuzItemID) {
     SendResource(services::ResourceFlow::Sink, type, cuz, value, cuzItemID);
 }
@@ -80,4 +80,31 @@ void EventCollector::EndLevel(std::string_view exitType, int32_t gameTime, int32
 
 void EventCollector::TryAgain(std::string_view typeOfTryAgain) {
     services::Analytics::Client().AddDesignEvent({"TryAgain:" + std::string(typeOfTryAgain)});
+}
+
+namespace {
+
+void SendAd(services::AdAction action, std::string_view companyName, std::string_view place,
+            bool withReward) {
+    services::AdEvent e;
+    e.action = action;
+    e.type = withReward ? services::AdType::RewardedVideo : services::AdType::Interstitial;
+    e.network = std::string(companyName);
+    e.placement = std::string(place);
+    services::Analytics::Client().AddAdEvent(e);
+}
+
+}  // namespace
+
+void EventCollector::RequestForWatchAd(std::string_view companyName, std::string_view place,
+                                       bool WithReward) {
+    SendAd(services::AdAction::Request, companyName, place, WithReward);
+}
+
+void EventCollector::WatchedAd(std::string_view companyName, std::string_view place,
+                               bool WithReward, std::int32_t resul) {
+    services::AdAction action = services::AdAction::Undefined;
+    if (resul == 0 || resul == 1) action = services::AdAction::FailedShow;
+    if (resul == 2 || resul == 3) action = services::AdAction::RewardReceived;
+    SendAd(action, companyName, place, WithReward);
 }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/GameComponents.h"
-#include "platform/video/MemoryMedia.h"
+#include "core/CharacterFreeze.h"
 #include "core/GameSettings.h"
 #include "core/Scenes.h"
 #include "economy/BoosterDB.h"
@@ -18,12 +18,17 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/device/JavaBridge.h"
 #include "platform/device/OpenURL.h"
+#include "platform/device/WallClock.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/services/AnalyticsClient.h"
+#include "platform/services/GameBackend.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/store/Preferences.h"
 #include "platform/store/SaveStatus.h"
 #include "platform/ui/Selectable.h"
+#include "platform/video/MemoryMedia.h"
 #include "story/StoryData.h"
 
 namespace {
@@ -43,10 +48,15 @@ void ResetGlobals() {
     DirtProducer::ResetCounters();
     interaction::Conversations::Reset();
     StreetHost::Reset();
+    CharacterFreeze::Reset();
     engine::MemoryMedia::Reset();
     StoryData::Reset();
     GameSettings::Reset();
+    device::DeviceInfo::Reset();
+    services::GameBackend::Install(nullptr);
     device::JavaBridge::Install(nullptr);
+    device::WallClock::Install(nullptr);
+    services::AdNetwork::Install(nullptr);
     device::SetUrlOpener(nullptr);
 }
 
