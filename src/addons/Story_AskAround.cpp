@@ -1,7 +1,7 @@
 #include "addons/Story_AskAround.h"
 
 #include "addons/AdditiveBase.h"
-#include "dialogue/MultiQuestionSystem.h"
+#include "interaction/MultiQuestionSystem.h"
 #include "platform/engine/Log.h"
 #include "story/EventManager.h"
 #include "story/StoryData.h"

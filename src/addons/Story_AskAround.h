@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/MultiQuestionData.h"
+#include "interaction/MultiQuestionData.h"
 #include "platform/engine/BoundAction.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"

@@ -3,7 +3,6 @@
 #include "dialogue/ConversationAvatar.h"
 #include "dialogue/ConversationSystem.h"
 #include "dialogue/ConversationVision.h"
-#include "dialogue/MultiQuestionSystem.h"
 #include "platform/engine/ComponentRegistry.h"
 
 void RegisterDialogueComponents() {
@@ -12,6 +11,4 @@ void RegisterDialogueComponents() {
     r.Register<Conversation::ConversationVision>("ConversationVision");
     r.Register<Conversation::ConversationAvatar>("ConversationAvatar");
     r.Register<Conversation::PortraitGraphic>("PortraitGraphic");
-    r.Register<MultiQuestion::MultiQuestionSystem>("MultiQuestionSystem");
-    r.Register<MultiQuestion::UI_MultiQuestion_Button>("UI_MultiQuestion_Button");
 }

@@ -57,7 +57,7 @@ public:
     void FreezeCharacter() override;
     void UnFreeze() override;
     bool CanMove() const { return CurrentChracterState == CharacterState::Free; }
-    void CharacterLookAtPoint(engine::Vec2 pos);
+    void CharacterLookAtPoint(engine::Vec2 pos) override;
 
     void PlayerGoToPos(engine::Vec2 pos, std::function<void()> end);
     void EndPlayerGoToPos();

@@ -1,4 +1,4 @@
-#include "dialogue/MultiQuestionData.h"
+#include "interaction/MultiQuestionData.h"
 
 #include "core/SavedKeys.h"
 #include "core/UserData.h"

@@ -1,9 +1,10 @@
-#include "dialogue/MultiQuestionSystem.h"
+#include "interaction/MultiQuestionSystem.h"
 
+#include "core/CharacterFreeze.h"
+#include "interaction/StreetHost.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "street/Story_GamePlay.h"
 #include "text/LanguageHandler.h"
 #include "text/PersianLang.h"
 
@@ -67,7 +68,7 @@ void MultiQuestionSystem::OnDestroy() {
 void MultiQuestionSystem::PlayMultiQuestion(std::shared_ptr<MultiQuestionData> data,
                                             engine::Vec2 targetPos,
                                             std::function<void(bool)> OnEnd) {
-    if (Story_GamePlay* street = Story_GamePlay::Instance()) street->CharacterLookAtPoint(targetPos);
+    if (StreetHost* street = StreetHost::Instance()) street->CharacterLookAtPoint(targetPos);
     if (PlayMultiQuestion(std::move(data), std::move(OnEnd))) OnStartMultiQuestion.Raise();
 }
 
@@ -87,7 +88,7 @@ bool MultiQuestionSystem::PlayMultiQuestion(std::shared_ptr<MultiQuestionData> d
     _data->DeriveIds();
     Buttons.clear();
     ShowButtons(true);
-    if (Story_GamePlay* street = Story_GamePlay::Instance()) street->FreezeCharacter();
+    if (CharacterFreeze* street = CharacterFreeze::Instance()) street->FreezeCharacter();
     if (Panel) Panel->SetActive(true);
     // A set without a close button and nothing left to ask would hold the player forever.
     if (!_data->WithCloseQuestions && !_anyQuestionAvailble()) DeactiveSystem();
@@ -185,7 +186,7 @@ void MultiQuestionSystem::DeactiveSystem() {
         if (button) world().Destroy(button->gameObject());
     }
     Buttons.clear();
-    if (Story_GamePlay* street = Story_GamePlay::Instance()) street->UnFreeze();
+    if (CharacterFreeze* street = CharacterFreeze::Instance()) street->UnFreeze();
     const bool allUsed = _data->AllUsed();
     _data.reset();
     answering_ = false;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/MultiQuestionData.h"
+#include "interaction/MultiQuestionData.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "../interaction/StreetFake.h"
+#include "StreetFake.h"
 #include "TestWorld.h"
 #include "core/UserData.h"
-#include "dialogue/MultiQuestionSystem.h"
+#include "interaction/MultiQuestionSystem.h"
 
 namespace {
 
