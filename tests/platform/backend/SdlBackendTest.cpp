@@ -605,8 +605,12 @@ TEST_F(SdlBackendTest, PicturesAndSoundsMadeAtRunTimeAreDrawnAndPlayed) {
     TestWorld& w = World();
     engine::SdlBackend& sdl = Backend();
     auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-        std::vector<std::uint8_t> p;
-        for (int i = 0; i < 4; ++i) p.insert(p.end(), {r, g, b, 255});
+        std::vector<std::uint8_t> p(16, 255);
+        for (std::size_t i = 0; i < 16; i += 4) {
+            p[i] = r;
+            p[i + 1] = g;
+            p[i + 2] = b;
+        }
         engine::MemoryMedia::SetPicture("memory:frame", 2, 2, p);
     };
     solid(200, 30, 40);
