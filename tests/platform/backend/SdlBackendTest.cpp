@@ -676,7 +676,7 @@ TEST_F(SdlBackendTest, PicturesAndSoundsMadeAtRunTimeAreDrawnAndPlayed) {
     json sound = {{"name", "Sound"},
                   {"components",
                    json::array({{{"type", "AudioSource"}, {"clip", "memory:sound/tone"},
-                                 {"playOnAwake", true}}})}};
+                                 {"loop", true}, {"playOnAwake", true}}})}};
     ASSERT_TRUE(w.LoadJson({{"objects", json::array({ui, sound})}}));
     w.Frames(2);
     const auto first = dir_ / "first.png";
