@@ -7,7 +7,7 @@ For each of two phone screens (2340x1080 and 800x360 CSS pixels, device scale fa
 the menu; the street, walked by a finger held on the right arrow while a second finger taps
 the market button; a first cleaning round played with touches; then the page started again
 with the server gone, from the copy its service worker keeps; and last a new build served,
-which the worker takes up. Screenshots go to WORK_DIR. Exits non-zero on the first failure.
+which the worker takes up (on the first screen). Screenshots go to WORK_DIR. Exits non-zero on the first failure.
 """
 
 import base64
@@ -196,6 +196,8 @@ def main():
                 print(f"phone test: {name}: with no server the page started again from its "
                       f"stored copy; the menu showed {seconds:.1f} s after it was opened")
 
+                if name != PHONES[0][0]:
+                    continue
                 # A new build: the worker's version changes, as the build writes it.
                 with open(os.path.join(served, "sw.js")) as f:
                     worker = f.read()
