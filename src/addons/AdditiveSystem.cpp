@@ -2,7 +2,9 @@
 
 #include "core/Scenes.h"
 #include "interaction/StreetHost.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 
 void AdditiveSystem::Awake() { _refrence = this; }
@@ -17,6 +19,7 @@ void AdditiveSystem::Show(const std::string& sceneName, const std::string& endTe
     if (onEnd) _onEnd = std::move(onEnd);
     _endTextLoading = endTextLoading;
     IsShowing = true;
+    visitScene_ = sceneName;
     CurrentObject = nullptr;
     pendingScene_ = sceneName;
     pendingFrames_ = 0;
@@ -51,7 +54,7 @@ void AdditiveSystem::Hide(AdditiveBase& so, bool isDone) {
     engine::Ref<AdditiveBase> visit(&so);
     auto close = [self, visit, isDone] {
         if (!self) return;
-        if (visit) self->world().Destroy(visit->RootObject());
+        self->CloseVisit(visit.Get());
         self->Finish(isDone);
     };
     StreetHost* host = StreetHost::Instance();
@@ -60,6 +63,18 @@ void AdditiveSystem::Hide(AdditiveBase& so, bool isDone) {
         return;
     }
     host->ShowBlackLoading(_endTextLoading, close);
+}
+
+void AdditiveSystem::CloseVisit(AdditiveBase* visit) {
+    if (!visit) return;
+    engine::GameObject& root = visit->RootObject();
+    const engine::Scene* scene = root.scene();
+    // The visit's whole scene goes, not only its root: an emptied scene left loaded would keep
+    // the name, and the next visit of the same scene would find it, not its own objects.
+    if (scene && scene->name() == visitScene_)
+        world().UnloadScene(visitScene_);
+    else
+        world().Destroy(root);
 }
 
 void AdditiveSystem::Finish(bool isDone) {
@@ -73,7 +88,7 @@ void AdditiveSystem::Finish(bool isDone) {
 
 void AdditiveSystem::KillAllAdditives() {
     if (!IsShowing) return;
-    if (CurrentObject) world().Destroy(CurrentObject->RootObject());
+    CloseVisit(CurrentObject.Get());
     CurrentObject = nullptr;
     pendingScene_.clear();
     IsShowing = false;

@@ -39,8 +39,10 @@ public:
 
 private:
     void Finish(bool isDone);
+    void CloseVisit(AdditiveBase* visit);
 
     static inline AdditiveSystem* _refrence = nullptr;
+    std::string visitScene_;  // the scene of the current or last visit
     std::string pendingScene_;
     int pendingFrames_ = 0;
     bool closing_ = false;  // Hide has asked for the overlay

@@ -1,7 +1,13 @@
 #include "addons/TutManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/MainManager.h"
+#include "core/ReadingSettings.h"
 #include "minigames/common/Mover.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
 #include "platform/store/Preferences.h"
@@ -46,7 +52,8 @@ void TutManager::TutText::Describe(engine::Fields<TutText>& f) {
         .Field("tutText", &TutText::tutText)
         .Field("leftGuide", &TutText::leftGuide)
         .Field("rightGuide", &TutText::rightGuide)
-        .Field("shouldActivateNextButton", &TutText::shouldActivateNextButton);
+        .Field("shouldActivateNextButton", &TutText::shouldActivateNextButton)
+        .Field("laterVisitText", &TutText::laterVisitText);
 }
 
 void TutManager::Describe(engine::Fields<TutManager>& f) {
@@ -95,6 +102,7 @@ void TutManager::Awake() {
         return;
     }
     instance_ = this;
+    if (tutText) fontSize_ = tutText->fontSize;
 }
 
 void TutManager::OnDestroy() {
@@ -122,6 +130,13 @@ void TutManager::LateUpdate() {
     }
 }
 
+const std::string& TutManager::EntryText(int index) const {
+    const TutText& entry = texts[static_cast<std::size_t>(index)];
+    // The visit to this workplace is already counted when its scene starts.
+    const bool firstDayAtWork = MainManager::MarketPlayingCount() <= 1;
+    return entry.laterVisitText.empty() || firstDayAtWork ? entry.tutText : entry.laterVisitText;
+}
+
 void TutManager::Type(int index) {
     StopTyping();
     typingRoutine_ = StartCoroutine(TypeText(index));
@@ -129,14 +144,24 @@ void TutManager::Type(int index) {
 
 engine::Routine TutManager::TypeText(int index) {
     SetNextButton(false);
-    co_await engine::WaitForSeconds{kLetterSeconds};
+    if (tutText) {
+        tutText->text.clear();
+        tutText->fontSize =
+            std::max(1, static_cast<int>(std::lround(fontSize_ * ReadingSettings::SizeFactor())));
+    }
+    co_await engine::WaitForSeconds{kStartSeconds};
     typing_ = true;
-    const std::string& text = texts[static_cast<std::size_t>(index)].tutText;
+    const std::string& text = EntryText(index);
     const std::size_t count = CharacterCount(text);
-    if (tutText) tutText->text.clear();
-    for (std::size_t i = 1; i <= count; ++i) {
-        if (tutText) tutText->text = Shown(text, i);
-        co_await engine::WaitForSeconds{kLetterSeconds};
+    // Letters by the time gone, not a wait per letter: a letter time shorter than a frame
+    // still gives the pace asked for.
+    const float letter = ReadingSettings::LetterSeconds(ReadingSettings::kNormalLetterSeconds);
+    std::size_t shown = 0;
+    for (float gone = 0; letter > 0 && shown < count; gone += engine::Time::deltaTime()) {
+        const auto due = std::min(count, static_cast<std::size_t>(gone / letter) + 1);
+        if (due != shown && tutText) tutText->text = Shown(text, due);
+        shown = due;
+        co_await engine::NextFrame{};
     }
     ShowWhole(index);
     typing_ = false;
@@ -145,9 +170,10 @@ engine::Routine TutManager::TypeText(int index) {
 
 void TutManager::ShowWhole(int index) {
     const TutText& entry = texts[static_cast<std::size_t>(index)];
-    if (tutText) tutText->text = Shown(entry.tutText, std::string::npos);
+    const std::string& text = EntryText(index);
+    if (tutText) tutText->text = Shown(text, std::string::npos);
     // An entry with nothing to read still lets the player go on.
-    const bool empty = entry.tutText.empty();
+    const bool empty = text.empty();
     if (empty) engine::Log::Error("TutManager: entry " + std::to_string(index) + " has no text");
     SetNextButton(entry.shouldActivateNextButton || empty);
 }
@@ -226,8 +252,10 @@ void TutManager::HoldMover(bool hold) {
 }
 
 void TutManager::SetPanel(bool on) {
+    // The pause button stays usable: a player may pause (or leave) while an entry is on show,
+    // and the typing, in game time, stands still with the round.
     SetActive(tutCanvas, on);
-    if (pauseButton) pauseButton->interactable = !on;
+    if (pauseButton) pauseButton->interactable = true;
 }
 
 void TutManager::SetGuides(bool left, bool right) {

@@ -25,15 +25,20 @@ public:
         bool leftGuide = false;
         bool rightGuide = false;
         bool shouldActivateNextButton = false;
+        // Shown instead of tutText when this is not the player's first day at work (a
+        // greeting that welcomes him to his first day fits only that day); empty: tutText.
+        std::string laterVisitText;
         static void Describe(engine::Fields<TutText>& f);
     };
 
-    static constexpr float kLetterSeconds = 0.1f;
+    // Before the first letter of an entry; the letters then come at the conversations' pace
+    // and the player's text speed (ReadingSettings).
+    static constexpr float kStartSeconds = 0.1f;
 
     engine::Ref<engine::GameObject> tutCanvas;
     engine::Ref<Mover> mover;
     engine::Ref<engine::GameObject> arrow;  // shown for entry 5, hidden at entry 6
-    engine::Ref<engine::Button> pauseButton;
+    engine::Ref<engine::Button> pauseButton;  // kept usable while the panel is up
     engine::Ref<engine::GameObject> smallGuidePanelLeft;
     engine::Ref<engine::GameObject> smallGuidePanelRight;
     std::vector<TutText> texts;
@@ -72,6 +77,7 @@ private:
     bool InRange(int index) const {
         return index >= 0 && static_cast<std::size_t>(index) < texts.size();
     }
+    const std::string& EntryText(int index) const;
     void Type(int index);
     engine::Routine TypeText(int index);
     void ShowWhole(int index);
@@ -85,6 +91,7 @@ private:
 
     static inline TutManager* instance_ = nullptr;
     bool typing_ = false;
+    int fontSize_ = 0;  // the label's own size, before the player's text size
     engine::RoutineId typingRoutine_ = 0;
 };
 

@@ -51,6 +51,7 @@ constexpr Syntax kSyntax[] = {
     {"expect-active", 2, false, "expect-active PATH true|false"},
     {"expect-log", 0, true, "expect-log TEXT"},
     {"expect-pref", 2, true, "expect-pref plain|protected KEY VALUE"},
+    {"set-pref", 3, false, "set-pref plain|protected KEY INTEGER"},
     {"expect-mixer", 2, false, "expect-mixer PARAM DB"},
     {"screenshot", 0, true, "screenshot FILE"},
     {"tap-anywhere", 0, false, "tap-anywhere"},
@@ -159,6 +160,7 @@ public:
             return Fail("no log line contains " + Quote(a[0]));
         }
         if (n == "expect-pref") return ExpectPref(a[0], a[1], a[2]);
+        if (n == "set-pref") return SetPref(a[0], a[1], a[2]);
         if (n == "expect-mixer") return ExpectMixer(a[0], a[1]);
         if (n == "screenshot") {
             if (backend_.Screenshot(world_, a[0])) return true;
@@ -249,7 +251,12 @@ private:
         if (!o) return false;
         const engine::Text* label = o->GetComponent<engine::Text>();
         if (!label) return Fail("no Text at " + path);
-        if (label->text == text) return true;
+        // "\n" in the script stands for a line break, as koocheh-shape writes one.
+        std::string expected = text;
+        for (std::size_t at = expected.find("\\n"); at != std::string::npos;
+             at = expected.find("\\n", at + 1))
+            expected.replace(at, 2, "\n");
+        if (label->text == expected) return true;
         return Fail("the text reads " + Quote(label->text));
     }
 
@@ -272,6 +279,15 @@ private:
         if (storedInt) return Fail("stored integer is " + std::to_string(*storedInt));
         if (storedString) return Fail("stored string is " + Quote(*storedString));
         return Fail(key + " holds neither an integer nor a string");
+    }
+
+    bool SetPref(const std::string& which, const std::string& key, const std::string& value) {
+        store::KeyValueStore& s =
+            which == "plain" ? store::Preferences::Plain() : store::Preferences::Protected();
+        std::int32_t number = 0;
+        ParseNumber(value, number);  // checked when the script was read
+        s.SetInt(key, number);
+        return true;
     }
 
     bool ExpectMixer(const std::string& parameter, const std::string& dbText) {
@@ -436,8 +452,12 @@ bool ScriptRunner::Parse(std::string_view text, std::string scriptName, std::str
         if (c.name == "key" && a[1] != "down" && a[1] != "up") return bad("expected down or up");
         if (c.name == "expect-active" && a[1] != "true" && a[1] != "false")
             return bad("expected true or false");
-        if (c.name == "expect-pref" && a[0] != "plain" && a[0] != "protected")
+        if ((c.name == "expect-pref" || c.name == "set-pref") && a[0] != "plain" &&
+            a[0] != "protected")
             return bad("the store is plain or protected");
+        std::int32_t stored = 0;
+        if (c.name == "set-pref" && !ParseNumber(a[2], stored))
+            return bad("the value is a 32-bit integer");
         if (c.name == "expect-mixer" && !ParseFloat(a[1], seconds)) return bad("DB is a number");
         if ((c.name == "hold" || c.name == "hold-key") &&
             (!ParseFloat(a[1], seconds) || seconds < 0 || seconds > 3600))

@@ -26,10 +26,12 @@ class DrivenBackend;
 //   expect-camera X Y TOL   the main camera's position
 //   expect-scene NAME       NAME is the active scene and, for a scene of the game's scene list,
 //                           its controller has reported it loaded (Scenes::CurrentScene)
-//   expect-text PATH TEXT   the Text at PATH reads TEXT (the rest of the line, UTF-8)
+//   expect-text PATH TEXT   the Text at PATH reads TEXT (the rest of the line, UTF-8); "\n" in
+//                           TEXT is a line break
 //   expect-active PATH true|false   the object at PATH is active in the hierarchy, or not
 //   expect-log TEXT         a log line of this run contains TEXT
 //   expect-pref plain|protected KEY VALUE   stored integer or string equals VALUE
+//   set-pref plain|protected KEY INTEGER   stores an integer (a saved position to start from)
 //   expect-mixer PARAM DB   mixer parameter PARAM is DB decibels (within 0.01)
 //   screenshot FILE         the last frame as a PNG
 //   tap-anywhere            pointer down and up at the centre of the screen (the dialogue

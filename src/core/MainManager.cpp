@@ -69,12 +69,16 @@ void MainManager::PlayMarketGame() {
         engine::Log::Info("PlayMarketGame: no market game scenes are set; staying here");
         return;
     }
+    const int pick = engine::Random::Range(0, static_cast<int>(_scenes.size()));
+    PlayMarketGameIn(_scenes[static_cast<std::size_t>(pick)]);
+}
+
+void MainManager::PlayMarketGameIn(SceneEnum scene) {
     const std::int32_t count = MarketPlayingCount();
     if (count < std::numeric_limits<std::int32_t>::max()) {
         store::Preferences::Plain().SetInt(SavedKeys::MarketPlayingCount, count + 1);
     }
-    const int pick = engine::Random::Range(0, static_cast<int>(_scenes.size()));
-    Scenes::Load(_scenes[static_cast<std::size_t>(pick)], true);
+    Scenes::Load(scene, true);
 }
 
 void MainManager::SetEventForEndMarketGame() {

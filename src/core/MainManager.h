@@ -38,6 +38,8 @@ public:
     void GoToMenu_SelectEpisode();
     void SetStoryEpisode(std::int32_t c);
     void PlayMarketGame();
+    // A market game in the named workplace (the story's own work); counted like any other.
+    void PlayMarketGameIn(SceneEnum scene);
     void SetEventForEndMarketGame();
     void OnPlayedMarketGame();
 

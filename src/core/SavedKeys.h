@@ -68,6 +68,10 @@ inline std::string EpisodeDoneKey(std::string_view episodeName) {
 inline constexpr std::string_view AudioVolume_Musics_Mute = "AudioVolume_Musics_Mute";
 inline constexpr std::string_view AudioVolume_Dialogues_Mute = "AudioVolume_Dialogues_Mute";
 inline constexpr std::string_view MarketPlayingCount = "MarketPlayingCount";
+// int, 1 (normal) and 0: ReadingSettings, the typing speed (0 slow to 3 instant) and the large
+// text switch of conversations and tutorials.
+inline constexpr std::string_view TextSpeed = "TextSpeed";
+inline constexpr std::string_view LargeText = "LargeText";
 // int, 0: advertisement manager; a BitwiseFlag of switched-off networks, and 1 while an
 // advertisement is on screen.
 inline constexpr std::string_view adsdisbled = "adsdisbled";

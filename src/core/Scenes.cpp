@@ -56,6 +56,11 @@ void Scenes::Load(SceneEnum scene, bool withBlackPage) {
     page->Show([scene] { LoadNow(scene); }, true);
 }
 
+bool Scenes::IsLeaving() {
+    const BlackPage* page = CoreBlackPage();
+    return page && page->ShowPending();
+}
+
 void Scenes::SetCatchScene(SceneEnum scene) {
     CatchScene = GetSceneName(scene);
     CatchSceneEnum = scene;

@@ -18,6 +18,8 @@ public:
     static void LoadStartScene();
     static void SceneLoaded(SceneEnum scene);
     static void HideBlackPage();
+    // A change of scene is under way behind the black page: the scene on screen is being left.
+    static bool IsLeaving();
     static void LoadAdditive(const std::string& name);
     static void LoadScene(const std::string& name);
 

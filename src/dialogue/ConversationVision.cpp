@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ReadingSettings.h"
 #include "dialogue/ConversationAvatar.h"
 #include "dialogue/ConversationSystem.h"
 #include "platform/engine/Log.h"
@@ -108,10 +109,25 @@ void ConversationVision::Active(ConversationAvatar* ca, const std::string& clip,
                                 int lineLength, int lineLengthWithoutAvatar,
                                 int lineLengthIpadSize, int lineLengthIpadSizeWithourAvatar) {
     engine::Log::Info("Conversation vision: " + (ca ? ca->CharacterName : std::string("none")));
-    engine::Text* label = MyText.Get();
-    if (label) label->text.clear();
+    if (engine::Text* label = MyText.Get()) label->text.clear();
+    _currentTT = tt;
+    messageShowEnd = false;
+    isTyping = false;
+    SetCue(false);
+    PrepareVoice(clip, CharacterCount(tt.Text));
+    TakeAvatar(ca, currentFace);
+    ChooseLayout(ca != nullptr, lineLength, lineLengthWithoutAvatar, lineLengthIpadSize,
+                 lineLengthIpadSizeWithourAvatar);
+    currentSplitedText = GetLiensAsString(GetLines(tt.Text, LineLength));
+    CharacterEnds(currentSplitedText, charEnds_);
+    shownChars_ = static_cast<std::size_t>(-1);
+    SetUpLabel(textColor);
+    StartShowing(ca != nullptr);
+}
 
-    const std::size_t characters = CharacterCount(tt.Text);
+// The line types in time with its voice clip, or at the letter time without one; the
+// player's text speed scales either pace.
+void ConversationVision::PrepareVoice(const std::string& clip, std::size_t characters) {
     const float clipLength =
         clip.empty() ? 0 : engine::AudioClips::Find(world().contentRoot(), clip);
     isAudible = !clip.empty() && clipLength > 0;
@@ -120,10 +136,13 @@ void ConversationVision::Active(ConversationAvatar* ca, const std::string& clip,
                           "\"; the line types at the letter time");
     engine::AudioSource* player = AudioPlayer.Get();
     if (isAudible && player) player->clip = clip;
-    _eachLetterTypeTime = isAudible && characters > 0
-                              ? clipLength / static_cast<float>(characters)
-                              : EachLetterTypeTime;
+    const float pace = isAudible && characters > 0
+                           ? clipLength / static_cast<float>(characters)
+                           : EachLetterTypeTime;
+    _eachLetterTypeTime = ReadingSettings::LetterSeconds(pace);
+}
 
+void ConversationVision::TakeAvatar(ConversationAvatar* ca, const std::string& currentFace) {
     // A portrait still held from an earlier line is this conversation's copy: let it go.
     if (ConversationAvatar* held = _currentAvatar.Get(); held && held != ca) {
         held->Deactive();
@@ -132,41 +151,53 @@ void ConversationVision::Active(ConversationAvatar* ca, const std::string& clip,
     _currentAvatar = ca;
     if (ca) ca->Active(AvatarPlaceRect.Get(), currentFace);
     if (engine::GameObject* tail = Tail.Get()) tail->SetActive(ca != nullptr);
+    const bool named = ca && !ca->CharacterName.empty();
+    if (engine::GameObject* tag = NameTag.Get()) tag->SetActive(named);
+    if (engine::Text* name = NameText.Get()) name->text = named ? PersianLang::GetText(ca->CharacterName) : "";
+}
 
-    _currentTT = tt;
-    messageShowEnd = false;
-    isTyping = false;
-    LineSpacing = tt.IsAlignRight ? 1.2f : 0.9f;
+// Row length, font size and spacing for the screen's shape and the line's language; a larger
+// text size fits fewer characters in a row.
+void ConversationVision::ChooseLayout(bool withAvatar, int lineLength, int lineLengthWithoutAvatar,
+                                      int lineLengthIpadSize,
+                                      int lineLengthIpadSizeWithourAvatar) {
+    LineSpacing = _currentTT.IsAlignRight ? 1.2f : 0.9f;
     const float aspect =
         static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
     if (aspect >= kWideAspect) {
-        LineLength = ca ? lineLength : lineLengthWithoutAvatar;
-        FontSize = tt.IsAlignRight ? 26 : 23;
+        LineLength = withAvatar ? lineLength : lineLengthWithoutAvatar;
+        FontSize = _currentTT.IsAlignRight ? 26 : 23;
         const auto language = CurrentLanguage();
         if (language != LanguageHandler::Language::Persian &&
             language != LanguageHandler::Language::English &&
-            GetLines(tt.Text, LineLength).size() > 3) {
+            GetLines(_currentTT.Text, LineLength).size() > 3) {
             FontSize = 21;
             LineSpacing = 0.7f;
         }
     } else {
-        FontSize = tt.IsAlignRight ? 21 : 18;
-        LineLength = ca ? lineLengthIpadSize : lineLengthIpadSizeWithourAvatar;
+        FontSize = _currentTT.IsAlignRight ? 21 : 18;
+        LineLength = withAvatar ? lineLengthIpadSize : lineLengthIpadSizeWithourAvatar;
     }
-    currentSplitedText = GetLiensAsString(GetLines(tt.Text, LineLength));
-    CharacterEnds(currentSplitedText, charEnds_);
-    shownChars_ = static_cast<std::size_t>(-1);
+    const float size = ReadingSettings::SizeFactor();
+    if (size != 1 && LineLength > 0)
+        LineLength = std::max(1, static_cast<int>(std::lround(LineLength / size)));
+}
 
-    if (label) {
-        label->text.clear();
-        label->color = textColor;
-        label->fontSize = std::max(1, static_cast<int>(std::lround(FontSize * FontScale)));
-        label->lineSpacing = LineSpacing;
-        label->alignment =
-            tt.IsAlignRight ? engine::Text::Alignment::UpperRight : engine::Text::Alignment::UpperLeft;
-        label->wrap = !tt.IsAlignRight;
-    }
+void ConversationVision::SetUpLabel(engine::Color textColor) {
+    engine::Text* label = MyText.Get();
+    if (!label) return;
+    const float size = FontSize * FontScale * ReadingSettings::SizeFactor();
+    label->text.clear();
+    label->color = textColor;
+    label->fontSize = std::max(1, static_cast<int>(std::lround(size)));
+    label->lineSpacing = LineSpacing;
+    label->alignment = _currentTT.IsAlignRight ? engine::Text::Alignment::UpperRight
+                                               : engine::Text::Alignment::UpperLeft;
+    label->wrap = !_currentTT.IsAlignRight;
+}
 
+// A panel already on show types the new line at once; otherwise its show animation runs first.
+void ConversationVision::StartShowing(bool withAvatar) {
     hiding_ = false;
     if (gameObject().activeSelf()) {
         showing_ = false;
@@ -177,10 +208,14 @@ void ConversationVision::Active(ConversationAvatar* ca, const std::string& clip,
     showing_ = true;
     if (engine::Animator* animator = BaseAnimator.Get()) {
         animator->ResetTrigger("Hide");
-        animator->SetTrigger(ca ? "ShowAvatar" : "ShowNull");
+        animator->SetTrigger(withAvatar ? "ShowAvatar" : "ShowNull");
     } else {
         EndStartAnimation();
     }
+}
+
+void ConversationVision::SetCue(bool on) {
+    if (engine::GameObject* cue = ContinueCue.Get()) cue->SetActive(on);
 }
 
 void ConversationVision::EndStartAnimation() {
@@ -226,6 +261,7 @@ void ConversationVision::GoEndTyping() {
     isTyping = false;
     ShowPrefix(charEnds_.size());
     messageShowEnd = true;
+    SetCue(true);
     shownFrame_ = engine::Time::frameCount();
 }
 
@@ -240,6 +276,7 @@ void ConversationVision::PlayerTouched() {
         if (engine::AudioSource* player = AudioPlayer.Get(); player && player->isPlaying())
             player->Stop();
         messageShowEnd = false;
+        SetCue(false);
         if (ConversationSystem* system = ConversationSystem::Instance())
             system->visionReadyForEnd();
     }
@@ -263,6 +300,7 @@ void ConversationVision::Hide() {
     hiding_ = true;
     isTyping = false;
     messageShowEnd = false;
+    SetCue(false);
     if (engine::Animator* animator = BaseAnimator.Get()) {
         animator->ResetTrigger("ShowAvatar");
         animator->ResetTrigger("ShowNull");
@@ -286,6 +324,7 @@ void ConversationVision::OnEndAniamtion() {
 void ConversationVision::Deactive() {
     isTyping = false;
     messageShowEnd = false;
+    SetCue(false);
     showing_ = false;
     hiding_ = false;
     if (engine::AudioSource* player = AudioPlayer.Get()) player->Stop();

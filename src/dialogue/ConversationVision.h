@@ -35,6 +35,9 @@ public:
     engine::Ref<engine::Animator> BaseAnimator;
     engine::Ref<engine::AudioSource> AudioPlayer;
     engine::Ref<engine::GameObject> Tail;  // the box's pointer to the portrait; off for narration
+    engine::Ref<engine::GameObject> NameTag;  // holds the speaker's name; off for narration
+    engine::Ref<engine::Text> NameText;
+    engine::Ref<engine::GameObject> ContinueCue;  // on while the whole line waits for the tap
     // The font sizes below are those of a phone canvas about 870 units wide; the label gets
     // them times this, for our 1920-wide one.
     float FontScale = 1;
@@ -90,11 +93,23 @@ public:
             .Field("AudioPlayer", &ConversationVision::AudioPlayer)
             .Field("Tail", &ConversationVision::Tail)
             .Field("FontScale", &ConversationVision::FontScale)
+            .Field("NameTag", &ConversationVision::NameTag)
+            .Field("NameText", &ConversationVision::NameText)
+            .Field("ContinueCue", &ConversationVision::ContinueCue)
             .Action("EndStartAnimation", &ConversationVision::EndStartAnimation)
             .Action("OnEndAniamtion", &ConversationVision::OnEndAniamtion);
     }
 
 private:
+    // The parts of Active, in the order it runs them.
+    void PrepareVoice(const std::string& clip, std::size_t characters);
+    void TakeAvatar(ConversationAvatar* ca, const std::string& currentFace);
+    void ChooseLayout(bool withAvatar, int lineLength, int lineLengthWithoutAvatar,
+                      int lineLengthIpadSize, int lineLengthIpadSizeWithourAvatar);
+    void SetUpLabel(engine::Color textColor);
+    void StartShowing(bool withAvatar);
+
+    void SetCue(bool on);
     void GoEndTyping();
     void ShowPrefix(std::size_t characters);
     void ReleaseAvatar();

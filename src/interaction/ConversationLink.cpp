@@ -35,6 +35,12 @@ bool PlayOnSystem(const ConversationAsset& data, std::function<void(bool)>& onEn
 
 }  // namespace
 
+bool Conversations::Busy() {
+    if (play_) return false;
+    const auto* system = Conversation::ConversationSystem::Instance();
+    return system && system->IsPlaying;
+}
+
 void Conversations::Play(const ConversationAsset& data, std::function<void(bool)> onEnd) {
     if (play_) {
         if (data) {

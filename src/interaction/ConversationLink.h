@@ -27,6 +27,8 @@ public:
     static void Register(PlayFn play) { play_ = std::move(play); }
     static void Reset() { play_ = nullptr; }
     static void Play(const ConversationAsset& data, std::function<void(bool)> onEnd);
+    // The conversation player is in the middle of a conversation, so it would refuse another.
+    static bool Busy();
 
 private:
     static inline PlayFn play_;

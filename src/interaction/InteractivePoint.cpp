@@ -63,101 +63,130 @@ void InteractivePoint::DoYourJob(int index) {
         return;
     }
     counter = index;
+    switch (Jobs[static_cast<std::size_t>(index)].Type) {
+        case JobType::Conversation: return DoConversationJob(index);
+        case JobType::GoMarketGamePlay: return DoMarketJob(index);
+        case JobType::Buy: return DoBuyJob(index);
+        case JobType::Custom: return DoCustomJob(index);
+        case JobType::ShowAdditive: return DoAdditiveJob(index);
+    }
+}
+
+void InteractivePoint::DoConversationJob(int index) {
     engine::Ref<InteractivePoint> self(this);
+    if (interaction::Conversations::Busy()) {
+        // Another conversation (the time-travel joke, a visit's) has the speech panels: this
+        // one plays after it instead of being refused and counted as done.
+        if (!waitingForConversation_)
+            engine::Log::Info("InteractivePoint " + gameObject().name +
+                              ": waits for the conversation that is playing");
+        waitingForConversation_ = true;
+        Invoke(0, [self, index] {
+            if (self && self->counter == index) self->DoConversationJob(index);
+        });
+        return;
+    }
+    waitingForConversation_ = false;
     const Job& job = Jobs[static_cast<std::size_t>(index)];
-    switch (job.Type) {
-        case JobType::Conversation: {
-            engine::Ref<Story_NPC> npc = job.Npc;
-            if (npc) npc->LookAtPlayer(PlayerX());
-            interaction::Conversations::Play(job.Conversation, [self, index, npc](bool played) {
-                if (!self) return;
-                if (!played) {
-                    self->DoneJob(index, true);
-                    return;
-                }
-                self->addEndEvent(index, [self, index, npc] {
-                    engine::Log::Info("addEndEvent");
-                    if (npc) npc->LookNormal();
-                    if (self) self->DoneJob(index, true);
-                });
-            });
-            break;
+    engine::Ref<Story_NPC> npc = job.Npc;
+    if (npc) npc->LookAtPlayer(PlayerX());
+    interaction::Conversations::Play(job.Conversation, [self, index, npc](bool played) {
+        if (!self) return;
+        if (!played) {
+            // Nothing was said (a bad asset): the chain goes on, but this job is not counted as
+            // done, so a checkpoint behind it is not reached.
+            if (npc) npc->LookNormal();
+            self->DoneJob(index, false);
+            return;
         }
-        case JobType::GoMarketGamePlay: {
-            MessageBox* box = MessageBox::Instance();
-            if (!box) {
-                engine::Log::Error("InteractivePoint: no message box to ask about work");
-                DoneJob(index, true);
-                break;
-            }
-            box->AskMeessage(std::string(kMarketQuestion), "", [self, index](bool yes) {
+        self->addEndEvent(index, [self, index, npc] {
+            engine::Log::Info("addEndEvent");
+            if (npc) npc->LookNormal();
+            if (self) self->DoneJob(index, true);
+        });
+    });
+}
+
+void InteractivePoint::DoMarketJob(int index) {
+    MessageBox* box = MessageBox::Instance();
+    if (!box) {
+        engine::Log::Error("InteractivePoint: no message box to ask about work");
+        DoneJob(index, true);
+        return;
+    }
+    engine::Ref<InteractivePoint> self(this);
+    box->AskMeessage(std::string(kMarketQuestion), "", [self, index](bool yes) {
+        if (!self) return;
+        if (!yes) {
+            self->DoneJob(index, true);
+            return;
+        }
+        const auto& scene = self->Jobs[static_cast<std::size_t>(index)].WorkScene;
+        if (MainManager* main = MainManager::Instance())
+            scene ? main->PlayMarketGameIn(*scene) : main->PlayMarketGame();
+        self->addEndEvent(index, [self, index] {
+            if (self) self->DoneJob(index, true);
+        });
+    }, this);
+}
+
+void InteractivePoint::DoBuyJob(int index) {
+    StreetHost* host = StreetHost::Instance();
+    if (!host) {
+        DoneJob(index, false);
+        return;
+    }
+    engine::Ref<InteractivePoint> self(this);
+    host->ShowShop(Jobs[static_cast<std::size_t>(index)].Item, [self, index](bool bought) {
+        if (!self) return;
+        const BuyItem& item = self->Jobs[static_cast<std::size_t>(index)].Item;
+        if (bought) {
+            auto complete = [self, index] {
                 if (!self) return;
-                if (!yes) {
-                    self->DoneJob(index, true);
-                    return;
-                }
-                if (MainManager* main = MainManager::Instance()) main->PlayMarketGame();
                 self->addEndEvent(index, [self, index] {
                     if (self) self->DoneJob(index, true);
                 });
-            }, this);
-            break;
-        }
-        case JobType::Buy: {
-            StreetHost* host = StreetHost::Instance();
-            if (!host) {
-                DoneJob(index, false);
-                break;
+            };
+            if (item.SuccessConversation) {
+                interaction::Conversations::Play(item.SuccessConversation,
+                                                 [complete](bool) { complete(); });
+            } else {
+                complete();
             }
-            host->ShowShop(job.Item, [self, index](bool bought) {
-                if (!self) return;
-                const BuyItem& item = self->Jobs[static_cast<std::size_t>(index)].Item;
-                if (bought) {
-                    auto complete = [self, index] {
-                        if (!self) return;
-                        self->addEndEvent(index, [self, index] {
-                            if (self) self->DoneJob(index, true);
-                        });
-                    };
-                    if (item.SuccessConversation) {
-                        interaction::Conversations::Play(item.SuccessConversation,
-                                                         [complete](bool) { complete(); });
-                    } else {
-                        complete();
-                    }
-                    return;
-                }
-                if (!item.FailConversation) {
-                    self->DoneJob(index, false);
-                    return;
-                }
-                engine::Ref<Story_NPC> npc = item.Npc;
-                if (npc) npc->LookAtPlayer(PlayerX());
-                interaction::Conversations::Play(item.FailConversation, [self, index, npc](bool) {
-                    if (self) self->DoneJob(index, false);
-                    if (npc) npc->LookNormal();
-                });
-            });
-            break;
+            return;
         }
-        case JobType::Custom:
-            addEndEvent(index, [self, index] {
-                if (self) self->DoneJob(index, true);
-            });
-            break;
-        case JobType::ShowAdditive: {
-            StreetHost* host = StreetHost::Instance();
-            if (!host) {
-                DoneJob(index, true);
-                break;
-            }
-            host->PlayAdditive(job.AdditiveScene, job.BlackLoadingStartCustomText,
-                               job.BlackLoadingEndCustomText, [self, index] {
-                                   if (self) self->DoneJob(index, true);
-                               });
-            break;
+        if (!item.FailConversation) {
+            self->DoneJob(index, false);
+            return;
         }
+        engine::Ref<Story_NPC> npc = item.Npc;
+        if (npc) npc->LookAtPlayer(PlayerX());
+        interaction::Conversations::Play(item.FailConversation, [self, index, npc](bool) {
+            if (self) self->DoneJob(index, false);
+            if (npc) npc->LookNormal();
+        });
+    });
+}
+
+void InteractivePoint::DoCustomJob(int index) {
+    engine::Ref<InteractivePoint> self(this);
+    addEndEvent(index, [self, index] {
+        if (self) self->DoneJob(index, true);
+    });
+}
+
+void InteractivePoint::DoAdditiveJob(int index) {
+    StreetHost* host = StreetHost::Instance();
+    if (!host) {
+        DoneJob(index, true);
+        return;
     }
+    const Job& job = Jobs[static_cast<std::size_t>(index)];
+    engine::Ref<InteractivePoint> self(this);
+    host->PlayAdditive(job.AdditiveScene, job.BlackLoadingStartCustomText,
+                       job.BlackLoadingEndCustomText, [self, index] {
+                           if (self) self->DoneJob(index, true);
+                       });
 }
 
 void InteractivePoint::addEndEvent(int index, std::function<void()> done) {
@@ -251,7 +280,8 @@ void InteractivePoint::Job::Describe(engine::Fields<Job>& f) {
         .Field("SuccesfullEndEvent", &Job::SuccesfullEndEvent)
         .Field("AdditiveScene", &Job::AdditiveScene)
         .Field("BlackLoadingStartCustomText", &Job::BlackLoadingStartCustomText)
-        .Field("BlackLoadingEndCustomText", &Job::BlackLoadingEndCustomText);
+        .Field("BlackLoadingEndCustomText", &Job::BlackLoadingEndCustomText)
+        .Field("WorkScene", &Job::WorkScene);
 }
 
 void InteractivePoint::Describe(engine::Fields<InteractivePoint>& f) {

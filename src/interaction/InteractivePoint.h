@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/SceneEnum.h"
 #include "interaction/ConversationLink.h"
 #include "platform/engine/BoundAction.h"
 #include "platform/engine/Component.h"
@@ -58,6 +60,9 @@ public:
         std::string AdditiveScene;
         std::string BlackLoadingStartCustomText;
         std::string BlackLoadingEndCustomText;
+        // GoMarketGamePlay: the workplace the story sends the player to; without one, a
+        // workplace is drawn at random like the street's work button does.
+        std::optional<SceneEnum> WorkScene;
 
         static void Describe(engine::Fields<Job>& f);
     };
@@ -73,8 +78,9 @@ public:
     engine::Ref<Story_IPVisual> Visual;
     int counter = 0;
 
-    // The yes/no question of a market job, stored shaped in visual order.
-    static constexpr std::string_view kMarketQuestion = "؟ﺭﺎﮐﺮﺳ ىﺮﺑ ىﺍﻮﺨﯿﻣ";
+    // The yes/no question of a market job and of the street's work button ("do you want to
+    // go to work?"), stored shaped in visual order.
+    static constexpr std::string_view kMarketQuestion = "؟ﺭﺎﮐ ﺮﺳ ﯼﺮﺑ ﯼﺍﻮﺧ‌ﯽﻣ";
 
     void OnEnable() override;
     void OnDisable() override;
@@ -94,7 +100,14 @@ public:
     static void Describe(engine::Fields<InteractivePoint>& f);
 
 private:
+    void DoConversationJob(int index);
+    void DoMarketJob(int index);
+    void DoBuyJob(int index);
+    void DoCustomJob(int index);
+    void DoAdditiveJob(int index);
     void Release(int index);
+
+    bool waitingForConversation_ = false;
 };
 
 template <>

@@ -4,6 +4,7 @@
 #include "menus/Menu_Options.h"
 #include "menus/MessageBox.h"
 #include "menus/MessageBoxTrigger.h"
+#include "menus/ReadingOptions.h"
 #include "menus/SaveFailureNotice.h"
 #include "platform/engine/ComponentRegistry.h"
 
@@ -13,5 +14,6 @@ void RegisterMenusComponents() {
     r.Register<MessageBoxTrigger>("MessageBoxTrigger");
     r.Register<Menu_Options>("Menu_Options");
     r.Register<MarketButton>("MarketButton");
+    r.Register<ReadingOptions>("ReadingOptions");
     r.Register<SaveFailureNotice>("SaveFailureNotice");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,11 @@
 // The street's own loading cover: fades in over the street (its animator starts when the root
 // object is switched on), runs the show callback once it covers the screen and the delay has
 // passed, and fades out on "Hide". The two animations end in OnEndShow and OnEndHide.
+//
+// Shows and hides are served in the order they were asked for, each callback exactly once: a
+// Show during the fade-out (or from a hide callback) waits for the fade-out to end and then
+// fades in again; a Hide during the fade-in waits until the cover is up and its show
+// callbacks have run. A Hide with nothing shown calls back on the next frame.
 class Story_BlackLoading : public engine::Component {
 public:
     engine::Ref<engine::GameObject> Root;
@@ -24,7 +30,7 @@ public:
     void Hide(std::function<void()> end);
     void OnEndShow();
     void OnEndHide();
-    // Switches the cover off at once (the street's start-up).
+    // Switches the cover off at once and forgets every request (the street's start-up).
     void SetOff();
 
     static void Describe(engine::Fields<Story_BlackLoading>& f) {
@@ -37,7 +43,21 @@ public:
     }
 
 private:
-    std::function<void()> _showEnd;
-    std::function<void()> _hideEnd;
-    float _delayToAction = 0;
+    struct Request {
+        bool show = true;
+        std::string text;
+        std::function<void()> end;
+        float delay = 0;  // seconds of game time after the cover is up (shows only)
+    };
+
+    // Starts the request at the head of the queue unless one is under way.
+    void Serve();
+    // The head request is done: forget it, call it back, go on with the next.
+    void Complete();
+    void FadeIn();
+
+    std::deque<Request> requests_;
+    bool serving_ = false;  // the head request has been started
+    enum class Phase { Off, FadingIn, Covering, FadingOut };
+    Phase phase_ = Phase::Off;
 };

@@ -83,6 +83,11 @@ void Story_CharacterMove::StopMoveToPos() {
     end_MoveToPos = nullptr;
 }
 
+void Story_CharacterMove::StopHeldWalk() {
+    if (isAutoMove) return;
+    goRight = goLeft = isRunning = false;
+}
+
 void Story_CharacterMove::SetForward(bool lookRight) {
     if (CharacterBase* body = MyDriver.Get())
         body->transform().localScale = {lookRight ? 1.0f : -1.0f, 1};

@@ -33,6 +33,8 @@ public:
     void OnClickLeft_Up();
     void MoveToPos(float x, std::function<void()> end);
     void StopMoveToPos();
+    // Lets go of a held direction (the street froze the character); an automatic walk goes on.
+    void StopHeldWalk();
     void SetForward(bool lookRight);
     bool IsMoving() const { return goLeft || goRight || isAutoMove; }
     void GoToDig();

@@ -12,6 +12,7 @@
 #include "menus/MessageBox.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/World.h"
 #include "platform/input/Input.h"
 #include "story/StoryData.h"
 #include "street/CharacterBase.h"
@@ -25,7 +26,6 @@
 namespace {
 
 // "Do you want to go to work?", shaped and in display order.
-constexpr const char* kGoToWork = "؟ﺭﺎﮐ ﺮﺳ ﯼﺮﺑ ﯼﺍﻮﺧ ﯽﻣ";
 
 }  // namespace
 
@@ -74,6 +74,9 @@ void Story_GamePlay::Update() {
 
 void Story_GamePlay::FreezeCharacter() {
     if (Story_Input* input = _input.Get()) input->Hide();
+    // A direction held into the freeze would walk on under a conversation or a visit, into
+    // triggers the player never chose.
+    if (Story_CharacterMove* character = MyCharacter.Get()) character->StopHeldWalk();
     lastCharacterState.push_back(CurrentChracterState);
     CurrentChracterState = CharacterState::Freeze;
 }
@@ -141,11 +144,27 @@ void Story_GamePlay::UnPause() {
     if (Story_Pause* pause = _pause.Get()) pause->Deactive();
 }
 
+InteractivePoint* Story_GamePlay::StoryWorkPoint() const {
+    for (InteractivePoint* point : world().FindObjectsOfType<InteractivePoint>()) {
+        if (point->enabled() && !point->IsTrigger && !point->Jobs.empty() &&
+            point->Jobs.front().Type == InteractivePoint::JobType::GoMarketGamePlay)
+            return point;
+    }
+    return nullptr;
+}
+
 void Story_GamePlay::OnUiClickMarket() {
+    // While the story's task is to go to work, the work button is that task's way to work:
+    // the same question, the same workplace, and the task done, without the walk to the van.
+    if (InteractivePoint* work = StoryWorkPoint(); work && !CurrentPoint) {
+        CurrentPoint = work;
+        SelectCurrentPoint();
+        return;
+    }
     MessageBox* box = MessageBox::Instance();
     if (!box) return;
     box->AskMeessage(
-        kGoToWork, "",
+        std::string(InteractivePoint::kMarketQuestion), "",
         [](bool yes) {
             if (!yes) return;
             if (MainManager* main = MainManager::Instance()) main->PlayMarketGame();
@@ -153,17 +172,27 @@ void Story_GamePlay::OnUiClickMarket() {
         this);
 }
 
+bool Story_GamePlay::StreetIsFree() const {
+    const Story_Input* input = _input.Get();
+    const MessageBox* box = MessageBox::Instance();
+    return CanMove() && lastCharacterState.empty() && !CurrentPoint && !PlayerGoingToPos &&
+           !(input && input->IsHide) && !(box && box->IsShowing());
+}
+
 void Story_GamePlay::GoSkyCycle() {
-    if (skyCycling_) return;
+    // Only over a free street: the cycle takes the controls away and must not bring them back
+    // over a conversation, a visit or a question that began meanwhile.
+    if (skyCycling_ || !StreetIsFree()) return;
     skyCycling_ = true;
-    if (Story_Input* input = _input.Get()) input->Hide();
+    // Frozen while the camera is on the sky, so no marker starts a point under it.
+    FreezeCharacter();
     if (Story_Camera* camera = MyCamera.Get()) camera->Switch();
     auto end = [self = engine::Ref<Story_GamePlay>(this)] {
         Story_GamePlay* game = self.Get();
         if (!game) return;
         game->skyCycling_ = false;
-        if (Story_Input* input = game->_input.Get()) input->Show();
         if (Story_Camera* camera = game->MyCamera.Get()) camera->Switch();
+        game->UnFreeze();
     };
     if (Story_Sky* sky = _sky.Get())
         sky->StartCycle(end);

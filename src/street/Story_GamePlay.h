@@ -83,8 +83,12 @@ public:
     void Pause();
     void UnPause();
     void OnUiClickMarket();
+    // The sky's day cycle, started by the key C when the street is free.
     void GoSkyCycle();
     bool InSkyCycle() const { return skyCycling_; }
+    // Nothing holds the street: no freeze, no point at work, no walk to one, no pause, no
+    // question on screen.
+    bool StreetIsFree() const;
 
     static void Describe(engine::Fields<Story_GamePlay>& f) {
         SceneController::Describe(f);
@@ -112,6 +116,8 @@ public:
 private:
     void RunCurrentJob(int index);
     void SelectCurrentPoint();
+    // The enabled tappable point whose task is to go to work, if the story has one now.
+    InteractivePoint* StoryWorkPoint() const;
 
     bool skyCycling_ = false;
     static inline Story_GamePlay* _instance = nullptr;

@@ -71,13 +71,13 @@ void Story_Input::OnClickLeft_Down() {
     if (Story_CharacterMove* c = Character(); c && CanMove()) c->OnClickLeft_Down();
 }
 void Story_Input::OnClickLeft_Up() {
-    if (Story_CharacterMove* c = Character(); c && CanMove()) c->OnClickLeft_Up();
+    if (Story_CharacterMove* c = Character()) c->OnClickLeft_Up();
 }
 void Story_Input::OnClickRight_Down() {
     if (Story_CharacterMove* c = Character(); c && CanMove()) c->OnClickRight_Down();
 }
 void Story_Input::OnClickRight_Up() {
-    if (Story_CharacterMove* c = Character(); c && CanMove()) c->OnClickRight_Up();
+    if (Story_CharacterMove* c = Character()) c->OnClickRight_Up();
 }
 
 void Story_Input::OnTimeTravelBrokeClick() {

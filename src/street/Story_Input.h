@@ -13,9 +13,8 @@
 #include "platform/ui/Button.h"
 
 // The street's on-screen controls: the left and right buttons (and the arrow keys, which call
-// the same handlers) and the time-travel button. A control acts only while the controls are
-// shown and the character is free; releases are gated too, so a direction held into a freeze
-// stays held.
+// the same handlers) and the time-travel button. A press acts only while the controls are
+// shown and the character is free; a release always counts, so no direction stays held.
 class Story_Input : public engine::Component {
 public:
     engine::Ref<engine::Animator> ControlsAnimator;

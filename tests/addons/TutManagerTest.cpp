@@ -2,6 +2,7 @@
 
 #include "TestWorld.h"
 #include "addons/TutManager.h"
+#include "core/ReadingSettings.h"
 #include "minigames/common/Mover.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -66,21 +67,42 @@ protected:
     TestWorld w;
 };
 
-TEST_F(Tutorials, AThirtyCharacterEntryIsFullyTypedAfterThreePointOneSeconds) {
+TEST(TutorialPace, AThirtyCharacterEntryTypesAtTheConversationsPaceAndThePlayersTextSpeed) {
+    // Typing starts on the first frame: a first 0.1 s, then a letter every 0.05 s at the
+    // normal speed, twice as long when slow, half when fast, all at once when instant.
+    const struct {
+        ReadingSettings::Speed speed;
+        float fullAfter;
+    } cases[] = {{ReadingSettings::Speed::Slow, 3.1f},
+                 {ReadingSettings::Speed::Normal, 1.6f},
+                 {ReadingSettings::Speed::Fast, 0.85f},
+                 {ReadingSettings::Speed::Instant, 0.1f}};
     const std::string text(30, 'a');
-    TutManager& t = Load(json::array({Entry(text), Entry("b")}));
-    EXPECT_TRUE(t.isInTutorial);
-    EXPECT_TRUE(Active("Canvas/Panel"));
-    EXPECT_FALSE(w.Get<engine::Button>("Canvas/Pause")->interactable);
-    EXPECT_TRUE(w.Get<Mover>("Figure")->MoverInTuturial());
-    // Started on the first frame: a letter every 0.1 s after a first 0.1 s.
-    w.Seconds(2.8f);
-    EXPECT_LT(Shown().size(), text.size());
-    EXPECT_FALSE(Active("Canvas/Panel/Next"));
-    w.Seconds(0.4f);
-    EXPECT_EQ(Shown(), PersianLang::GetText(PersianLang::GetLines(text)));
-    EXPECT_TRUE(Active("Canvas/Panel/Next"));
-    EXPECT_FALSE(t.IsTyping());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.speed));
+        TestWorld world;
+        ReadingSettings::SetTextSpeed(c.speed);
+        ASSERT_TRUE(world.LoadJson(Tutorial(json::array({Entry(text), Entry("b")})), "Test"));
+        world.Frames(1);
+        TutManager& t = *TutManager::instance();
+        EXPECT_TRUE(t.isInTutorial);
+        EXPECT_TRUE(world.Find("Canvas/Panel")->activeInHierarchy());
+        EXPECT_TRUE(world.Get<engine::Button>("Canvas/Pause")->interactable)
+            << "the round can be paused while the panel is up";
+        EXPECT_TRUE(world.Get<Mover>("Figure")->MoverInTuturial());
+        auto shown = [&] { return world.Get<engine::Text>("Canvas/Panel/Text")->text; };
+        float waited = 0;
+        if (c.speed != ReadingSettings::Speed::Instant) {
+            waited = c.fullAfter - 0.2f;
+            world.Seconds(waited);
+            EXPECT_LT(shown().size(), PersianLang::GetText(PersianLang::GetLines(text)).size());
+            EXPECT_FALSE(world.Find("Canvas/Panel/Next")->activeInHierarchy());
+        }
+        world.Seconds(c.fullAfter + 0.1f - waited);
+        EXPECT_EQ(shown(), PersianLang::GetText(PersianLang::GetLines(text)));
+        EXPECT_TRUE(world.Find("Canvas/Panel/Next")->activeInHierarchy());
+        EXPECT_FALSE(t.IsTyping());
+    }
 }
 
 TEST_F(Tutorials, ATapWhileTypingShowsTheWholeEntryOnLinesAndItsNextButton) {

@@ -9,7 +9,13 @@
 #include "core/Scenes.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiLayout.h"
+#include "street/Story_Camera.h"
+#include "street/Story_CharacterMove.h"
 #include "street/Story_Env.h"
 #include "street/Story_EnvManager.h"
 #include "street/Story_GamePlay.h"
@@ -80,6 +86,65 @@ TEST(StreetScene, EveryEnvironmentHasPassersByThatOnlyWalkBehindThePlayer) {
         }
     }
     EXPECT_EQ(w.ErrorLines(), 0);
+}
+
+// At either end of every environment the hero stands clear of the on-screen controls and
+// inside the view: the camera stops at its limits while the hero walks on to the player's.
+TEST(StreetScene, AtEveryEndOfTheStreetTheHeroStaysInViewAndClearOfTheControls) {
+    TestWorld w;
+    ASSERT_TRUE(w.LoadScene("Core"));
+    ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
+    Scenes::Load(SceneEnum::Story_City, true);
+    ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Story_City; }, 15));
+    Story_GamePlay* game = Story_GamePlay::Instance();
+    Story_EnvManager* envs = Story_EnvManager::Instance();
+    ASSERT_TRUE(game && envs && game->MyCharacter && game->MyCamera && game->MyCamera->MyCamera);
+    const engine::Camera& camera = *game->MyCamera->MyCamera;
+    engine::GameObject& hero = game->MyCharacter->gameObject();
+    std::vector<engine::GameObject*> controls;
+    std::vector<engine::GameObject*> todo{w.Find("HUD")};
+    ASSERT_NE(todo.front(), nullptr);
+    while (!todo.empty()) {
+        engine::GameObject* o = todo.back();
+        todo.pop_back();
+        for (const auto& child : o->Children()) todo.push_back(child.get());
+        if (o->activeInHierarchy() && o->GetComponent<engine::Button>()) controls.push_back(o);
+    }
+    ASSERT_FALSE(controls.empty());
+
+    for (std::size_t i = 0; i < envs->Envs.size(); ++i) {
+        const Story_EnvManager::Env& env = envs->Envs[i];
+        envs->SetEnv(static_cast<std::int32_t>(i));
+        w.Frames(2);
+        ASSERT_TRUE(env.Limit);
+        for (const float x : {env.Limit->PlayerLeftLimit, env.Limit->PlayerRightLimit}) {
+            SCOPED_TRACE(env.Name + " at x " + std::to_string(x));
+            hero.transform.SetPosition({x, hero.transform.position().y});
+            w.Seconds(3);  // the camera catches up and stops at its limit
+            engine::Rect drawn{};
+            bool any = false;
+            for (const engine::SpriteRenderer* s : hero.GetComponentsInChildren<engine::SpriteRenderer>()) {
+                if (!s->enabled() || s->sprite.empty()) continue;
+                const engine::Rect b = s->WorldBounds();
+                if (!any) drawn = b;
+                const float x0 = std::min(drawn.x, b.x), y0 = std::min(drawn.y, b.y);
+                drawn = {x0, y0, std::max(drawn.x + drawn.width, b.x + b.width) - x0,
+                         std::max(drawn.y + drawn.height, b.y + b.height) - y0};
+                any = true;
+            }
+            ASSERT_TRUE(any);
+            const engine::Vec2 lo = camera.WorldToScreen({drawn.x, drawn.y});
+            const engine::Vec2 hi = camera.WorldToScreen({drawn.x + drawn.width, drawn.y + drawn.height});
+            EXPECT_TRUE(lo.x >= 0 && hi.x <= engine::Canvas::kReferenceWidth) << "from " << lo.x << " to " << hi.x;
+            for (engine::GameObject* c : controls) {
+                const engine::Rect r = engine::UiLayout::RectOf(*c);
+                const bool overlap = lo.x < r.x + r.width && r.x < hi.x && lo.y < r.y + r.height && r.y < hi.y;
+                EXPECT_FALSE(overlap) << c->Path() << " at (" << r.x << ", " << r.y << ") size " << r.width
+                                      << "x" << r.height << " covers the hero at (" << lo.x << ", " << lo.y
+                                      << ")-(" << hi.x << ", " << hi.y << ")";
+            }
+        }
+    }
 }
 
 }  // namespace

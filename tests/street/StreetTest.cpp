@@ -115,22 +115,26 @@ TEST_F(StreetTest, FreezesNestAndOnlyTheLastUnfreezeShowsTheControls) {
     EXPECT_FALSE(input->IsHide);
 }
 
-TEST_F(StreetTest, AReleaseWhileFrozenIsIgnoredAndTheDirectionStaysHeld) {
+TEST_F(StreetTest, AFreezeStopsAHeldWalkAndAReleaseWhileFrozenCounts) {
     Enter(0, 0);
     ASSERT_TRUE(w.Press("Controls/Pad/Right"));
     w.Frames(3);
+    ASSERT_TRUE(character->GoingRight());
     game->FreezeCharacter();
-    ASSERT_TRUE(w.Release("Controls/Pad/Right"));
+    EXPECT_FALSE(character->GoingRight());
     const float frozenAt = X();
     w.Seconds(0.5f);
-    EXPECT_TRUE(character->GoingRight());
-    EXPECT_GT(X(), frozenAt + 0.8f);  // still walking at 2 units a second
+    EXPECT_FLOAT_EQ(X(), frozenAt);
+    ASSERT_TRUE(w.Release("Controls/Pad/Right"));
     game->UnFreeze();
-    ASSERT_TRUE(w.Tap("Controls/Pad/Right"));
-    EXPECT_FALSE(character->GoingRight());
-    const float stoppedAt = X();
     w.Seconds(0.3f);
-    EXPECT_FLOAT_EQ(X(), stoppedAt);
+    EXPECT_FLOAT_EQ(X(), frozenAt) << "the finger left the button during the freeze";
+
+    // A press is still refused while frozen.
+    game->FreezeCharacter();
+    input->OnClickRight_Down();
+    game->UnFreeze();
+    EXPECT_FALSE(character->IsMoving());
 }
 
 TEST_F(StreetTest, ASecondPressWithinPointThreeSecondsRuns) {
@@ -332,6 +336,29 @@ TEST_F(StreetTest, TheSkyKeyTurnsTheCameraToTheSkyUntilTheCycleEnds) {
     EXPECT_FALSE(game->InSkyCycle());
     EXPECT_EQ(camera->CurrentTarget(), Story_Camera::Target::Character);
     EXPECT_FALSE(input->IsHide);
+    EXPECT_EQ(game->CurrentChracterState, State::Free);
+
+    // Over a frozen street (a conversation, a visit) or a pause the key does nothing.
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused);
+        paused ? game->Pause() : game->FreezeCharacter();
+        game->GoSkyCycle();
+        EXPECT_FALSE(game->InSkyCycle());
+        EXPECT_EQ(camera->CurrentTarget(), Story_Camera::Target::Character);
+        paused ? game->UnPause() : game->UnFreeze();
+        EXPECT_FALSE(input->IsHide);
+    }
+
+    // A freeze that began during the cycle keeps the controls away when the sky is done.
+    game->GoSkyCycle();
+    ASSERT_TRUE(game->InSkyCycle());
+    game->FreezeCharacter();
+    w.Seconds(Story_Sky::kCycleSeconds + 0.2f);
+    EXPECT_FALSE(game->InSkyCycle());
+    EXPECT_TRUE(input->IsHide);
+    game->UnFreeze();
+    EXPECT_FALSE(input->IsHide);
+    EXPECT_EQ(game->CurrentChracterState, State::Free);
 }
 
 // A car coming along the road sounds once per drive, when it comes within reach of the player.

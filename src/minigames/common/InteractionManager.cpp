@@ -41,7 +41,8 @@ void InteractionManager::OnTriggerExit2D(engine::Collider2D& other) {
     if (IsPasserBy(other)) return;
     if (auto* cancable = dynamic_cast<IInteractCancable*>(Implementer<IInteractCancable>(other.gameObject())))
         cancable->OnCancleInteraction();
-    if (current_) Forget();
+    // Stations whose reaches meet: leaving one while already at the next keeps the next's button.
+    if (current_ && &current_->gameObject() == &other.gameObject()) Forget();
 }
 
 void InteractionManager::Interact() {

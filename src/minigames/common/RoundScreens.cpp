@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "addons/TutManager.h"
+#include "core/Scenes.h"
 #include "platform/engine/Time.h"
 
 namespace {
@@ -21,6 +22,9 @@ void Timer::FixedUpdate() {
         timeRemaining -= engine::Time::fixedDeltaTime();
     } else {
         if (gameOverPanel && gameOverPanel->activeSelf()) return;
+        // A round the player is leaving (back or restart from the pause panel) has no end to
+        // tell, and the panel would stop time under the black page.
+        if (Scenes::IsLeaving()) return;
         if (gameOverPanel) gameOverPanel->SetActive(true);
         timeRemaining = 0;
     }

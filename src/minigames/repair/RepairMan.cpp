@@ -119,7 +119,9 @@ void RepairMan::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void RepairMan::OnTriggerExit2D(engine::Collider2D& other) {
-    if (!other.gameObject().GetComponent<Engine>()) return;
+    const Engine* machine = other.gameObject().GetComponent<Engine>();
+    // Leaving a machine while already at the next one keeps the next one's button.
+    if (!machine || (currentEngine && machine != currentEngine.Get())) return;
     if (repairButton) repairButton->SetActive(false);
     currentEngine = nullptr;
 }
