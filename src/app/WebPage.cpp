@@ -80,7 +80,8 @@ void RunFrames(engine::World& world) {
 
 // For tests that play the page as a player would (tests/web/phone_test.py): an object of the
 // loaded scenes by path, as {"active", "rect": [x, y, w, h] on the 1920x1080 canvas with its
-// origin bottom-left, "position": its world position, "text"}, or null. The page reads it through Module.ccall.
+// origin bottom-left, "position": its world position, "text"}, or null. The page reads it through
+// Module.ccall.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* koocheh_object(const char* path) {
     static std::string reply;
     nlohmann::json j = nullptr;

@@ -58,8 +58,7 @@ Selectable* UiInputSystem::WidgetAt(World& world, Vec2 point) {
     return nullptr;
 }
 
-void UiInputSystem::Route(World& world, Vec2 point, bool down, bool up,
-                          Ref<Selectable>& pressed) {
+void UiInputSystem::Route(World& world, Vec2 point, bool down, bool up, Ref<Selectable>& pressed) {
     if (down) {
         pressed = nullptr;
         if (Selectable* widget = WidgetAt(world, point)) {
