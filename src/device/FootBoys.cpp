@@ -10,20 +10,22 @@
 #include "core/UserData.h"
 #include "device/OfflineWorker.h"
 #include "economy/CoinSystem.h"
+#include "interaction/StreetHost.h"
 #include "menus/MessageBox.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/ui/RectTransform.h"
 #include "street/Story_GamePlay.h"
 
 namespace {
 
-// Stored in visual order, as the message box shows its lines; "*" is the amount.
-constexpr std::string_view kIncomeAsk = "ﺎﺑ ﺪﯿﻫﺍﻮﺨﯿﻣ ﺎﯾﺁ .ﺖﺳﺍ ﻪﻜﺳ * ﺎﻤﺷ ﺪﻣﺁﺭﺩ";
-constexpr std::string_view kDoubleAsk = "؟ﺪﯿﻨﻛ ﺮﺑﺍﺮﺑﻭﺩ ﺍﺭ ﻥﺁ ﻩﺎﺗﻮﻛ ﻮﯾﺪﯾﻭ ﻚﯾ ﻥﺪﯾﺩ";
-constexpr std::string_view kWatchToEnd1 = "ﯽﺗﺎﻐﯿﻠﺒﺗ ىﻮﯾﺪﯾﻭ ﺪﯾﺎﺑ ﻩﺰﯾﺎﺟ ﺖﻓﺎﯾﺭﺩ ىﺍﺮﺑ";
-constexpr std::string_view kWatchToEnd2 = ".ﺪﯿﻨﻛ ﻩﺪﻫﺎﺸﻣ ﺎﻬﺘﻧﺍ ﺎﺗ ﺍﺭ";
-constexpr std::string_view kIncome = ".ﺖﺳﺍ ﻪﻜﺳ * ﺎﻤﺷ ﺪﻣﺁﺭﺩ";
+// In reading order; the message box shapes its lines. "*" is the amount.
+constexpr std::string_view kIncomeAsk = "درآمد شما * سکه است. آیا می‌خواهید با";
+constexpr std::string_view kDoubleAsk = "دیدن یک ویدیوی کوتاه آن را دوبرابر کنید؟";
+constexpr std::string_view kWatchToEnd1 = "برای دریافت جایزه باید ویدیوی تبلیغاتی";
+constexpr std::string_view kWatchToEnd2 = "را تا انتها مشاهده کنید.";
+constexpr std::string_view kIncome = "درآمد شما * سکه است.";
 
 std::string WithAmount(std::string_view line, std::int32_t amount) {
     std::string text(line);
@@ -47,6 +49,20 @@ void FootBoys::Start() {
     Invoke(0.3f, [this] { Refresh(); });
 }
 
+void FootBoys::LateUpdate() {
+    const StreetHost* host = StreetHost::Instance();
+    if (!host) return;
+    for (std::size_t i = 0; i < Workers.size() && i < GiveCoinInteract.size(); ++i) {
+        engine::GameObject* figure = Workers[i].Get();
+        engine::GameObject* target = GiveCoinInteract[i].Get();
+        if (!figure || !target || !target->activeSelf()) continue;
+        if (auto* rect = target->GetComponent<engine::RectTransform>()) {
+            rect->anchoredPosition =
+                host->WorldToCanvas(figure->transform.position() + TargetOffset);
+        }
+    }
+}
+
 void FootBoys::Refresh() {
     const OfflineWorker* worker = OfflineWorker::Instance();
     const std::int32_t index = OfflineWorker::WorkerIndex();
@@ -60,6 +76,8 @@ void FootBoys::Refresh() {
 void FootBoys::OnGetCoinClick() {
     OfflineWorker* worker = OfflineWorker::Instance();
     if (collecting_ || !worker || !worker->IsCoinAvailble()) return;
+    // As with the street's markers: nothing starts while a conversation or a visit holds it.
+    if (const StreetHost* host = StreetHost::Instance(); host && !host->IsCharacterFree()) return;
     collecting_ = true;
     if (Story_GamePlay* street = Story_GamePlay::Instance()) street->FreezeCharacter();
     ratio = 1;

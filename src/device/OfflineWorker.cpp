@@ -93,8 +93,11 @@ void OfflineWorker::Paid() {
 }
 
 void OfflineWorker::OnSuccesfullBuy(std::int32_t index) {
-    SetWorkerIndex(index);
-    ResetCoin();
+    UserData::Batch change;
+    change.SetInt(SavedKeys::OWLs_WorkerIndex, index)
+        .SetInt(SavedKeys::OWLs, GetNowTime_InMinutes());
+    if (!change.Commit()) return;
+    if (_refrence) _refrence->Paid();
 }
 
 std::int32_t OfflineWorker::GetNowTime_InMinutes() {

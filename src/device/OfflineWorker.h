@@ -44,8 +44,9 @@ public:
     // The time recording that ResetCoin makes, for a caller that keeps it in one transaction
     // with the payment; `Paid` then clears the waiting earnings.
     void Paid();
-    // A gift's new worker: it becomes current and counting starts again.
-    void OnSuccesfullBuy(std::int32_t index);
+    // A gift's new worker: it becomes current and counting starts again, whether or not a
+    // worker component is running.
+    static void OnSuccesfullBuy(std::int32_t index);
 
     // The wall clock in whole minutes since 0001-01-01 00:00, local time.
     static std::int32_t GetNowTime_InMinutes();

@@ -12,6 +12,7 @@
 #include "device/OfflineWorker.h"
 #include "economy/CoinSystem.h"
 #include "interaction/ConversationLink.h"
+#include "online/Gifts.h"
 #include "platform/device/WallClock.h"
 #include "platform/services/ScriptedAdNetwork.h"
 #include "platform/ui/Text.h"
@@ -24,17 +25,22 @@ using nlohmann::json;
 constexpr std::int64_t kNow = 1798885800;
 constexpr std::int32_t kTehran = 12600;
 
-// A worker earning 60 coins an hour up to 500, his figure, the tap target beside him and one
-// pay conversation of each kind.
+// Two workers: the first earning 60 coins an hour up to 500, the second 120 up to 1000; their
+// figures, the tap target beside each and one pay conversation of each kind.
 json Street() {
     return json::parse(R"({"objects": [
   {"name": "Worker", "components": [
-    {"type": "OfflineWorker", "InComeInHour": [60], "MaxInCome": [500]},
-    {"type": "FootBoys", "Workers": ["Figure"], "GiveCoinInteract": ["Collect"],
+    {"type": "OfflineWorker", "InComeInHour": [60, 120], "MaxInCome": [500, 1000]},
+    {"type": "FootBoys", "Workers": ["Figure", "Figure1"],
+     "GiveCoinInteract": ["Collect", "Collect1"],
      "ConPacks": [{"NormalPay": [{"Name": "Normal", "Dialogues": []}],
-                   "LongTimePay": [{"Name": "Long", "Dialogues": []}]}]}]},
+                   "LongTimePay": [{"Name": "Long", "Dialogues": []}]},
+                  {"NormalPay": [{"Name": "Normal1", "Dialogues": []}],
+                   "LongTimePay": [{"Name": "Long1", "Dialogues": []}]}]}]},
   {"name": "Figure"},
+  {"name": "Figure1", "active": false},
   {"name": "Collect", "active": false},
+  {"name": "Collect1", "active": false},
   {"prefab": "prefabs/CoinHud.json", "name": "CoinHud"},
   {"name": "Ads", "components": [
     {"type": "AdTiming"}, {"type": "InterestialAdManager", "adSystems": ["Ads/A"]}],
@@ -191,6 +197,26 @@ TEST_F(OfflineWorkerTest, AnAdWatchedToTheEndDoublesThePayAndAnyOtherAnswerPaysI
         EXPECT_EQ(w->Find("Core/MessageBox/Window")->activeInHierarchy(), c.toldToWatch) << c.what;
         if (c.toldToWatch) w->Tap("Core/MessageBox/Window/Panel/Ok");
     }
+}
+
+TEST_F(OfflineWorkerTest, AGiftOfTheSecondWorkerTakesOverTheStreetAndTheCountStartsAgain) {
+    AwayFor(60);
+    Open(w->protectedStore);
+    ASSERT_EQ(OfflineWorker::Instance()->Coin(), 60);
+    NorvaGames::GiftGrants::Grant(703, 0);
+    EXPECT_EQ(OfflineWorker::Instance()->Coin(), 0) << "the first worker's earnings are dropped";
+    w->Get<FootBoys>("Street/Worker")->Refresh();
+    EXPECT_FALSE(w->Find("Street/Figure")->activeSelf());
+    EXPECT_TRUE(w->Find("Street/Figure1")->activeSelf());
+    EXPECT_FALSE(w->Find("Street/Collect")->activeSelf());
+    EXPECT_FALSE(w->Find("Street/Collect1")->activeSelf());
+
+    clock.Advance(60 * 60);
+    Open(w->protectedStore);
+    EXPECT_EQ(OfflineWorker::Instance()->Coin(), 120) << "an hour at the second worker's rate";
+    EXPECT_TRUE(w->Find("Street/Collect1")->activeInHierarchy());
+    w->Get<FootBoys>("Street/Worker")->OnGetCoinClick();
+    EXPECT_EQ(played, std::vector<std::string>{"Normal1"});
 }
 
 TEST_F(OfflineWorkerTest, TheCapReachedPlaysTheLongTimeConversation) {
