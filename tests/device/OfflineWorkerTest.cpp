@@ -41,11 +41,7 @@ json Street() {
   {"name": "Figure1", "active": false},
   {"name": "Collect", "active": false},
   {"name": "Collect1", "active": false},
-  {"prefab": "prefabs/CoinHud.json", "name": "CoinHud"},
-  {"name": "Ads", "components": [
-    {"type": "AdTiming"}, {"type": "InterestialAdManager", "adSystems": ["Ads/A"]}],
-   "children": [{"name": "A", "components": [
-     {"type": "AdObjectAdapter", "AppId": "app", "RewardAd_ID": "reward", "Force_ID": "force"}]}]}
+  {"prefab": "prefabs/CoinHud.json", "name": "CoinHud"}
 ]})");
 }
 
@@ -179,17 +175,17 @@ TEST_F(OfflineWorkerTest, AnAdWatchedToTheEndDoublesThePayAndAnyOtherAnswerPaysI
         AwayFor(60);
         Open(w->protectedStore);
         const std::int32_t before = CoinSystem::Coin();
-        const int shows = ads.Shows("reward");
-        ads.Loaded("reward");
+        const int shows = ads.Shows("rewarded");
+        ads.Loaded("rewarded");
         CollectToTheQuestion();
         EXPECT_NE(Shown("Up").find("60"), std::string::npos) << c.what << ": the single amount";
         EXPECT_TRUE(
             w->Tap(c.yes ? "Core/MessageBox/Window/Panel/Yes" : "Core/MessageBox/Window/Panel/No"));
         w->Frames(2);
         if (c.yes) {
-            ASSERT_EQ(ads.Shows("reward"), shows + 1) << c.what;
-            if (c.watched) ads.Rewarded("reward");
-            ads.Closed("reward");
+            ASSERT_EQ(ads.Shows("rewarded"), shows + 1) << c.what;
+            if (c.watched) ads.Rewarded("rewarded");
+            ads.Closed("rewarded");
         }
         w->Seconds(1);
         EXPECT_EQ(CoinSystem::Coin() - before, c.paid) << c.what;
