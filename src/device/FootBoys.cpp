@@ -7,6 +7,7 @@
 #include "ads/AdTiming.h"
 #include "ads/InterestialAdManager.h"
 #include "core/SavedKeys.h"
+#include "core/TextFill.h"
 #include "core/UserData.h"
 #include "device/OfflineWorker.h"
 #include "economy/CoinSystem.h"
@@ -21,18 +22,12 @@
 namespace {
 
 // In reading order; the message box shapes its lines. "*" is the amount.
-constexpr std::string_view kIncomeAsk = "درآمد شما * سکه است. آیا می‌خواهید با";
+constexpr std::string_view kIncomeAsk =
+    "درآمد شما * سکه است. آیا می‌خواهید با";
 constexpr std::string_view kDoubleAsk = "دیدن یک ویدیوی کوتاه آن را دوبرابر کنید؟";
 constexpr std::string_view kWatchToEnd1 = "برای دریافت جایزه باید ویدیوی تبلیغاتی";
 constexpr std::string_view kWatchToEnd2 = "را تا انتها مشاهده کنید.";
 constexpr std::string_view kIncome = "درآمد شما * سکه است.";
-
-std::string WithAmount(std::string_view line, std::int32_t amount) {
-    std::string text(line);
-    const std::size_t star = text.find('*');
-    if (star != std::string::npos) text.replace(star, 1, std::to_string(amount));
-    return text;
-}
 
 void Show(engine::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
@@ -113,7 +108,7 @@ void FootBoys::AfterConversation() {
     InterestialAdManager* ads = InterestialAdManager::Instance();
     if (timing && ads && timing->CanPlay() && ads->IsAdAvailable()) {
         box->AskMeessage(
-            WithAmount(kIncomeAsk, amount), std::string(kDoubleAsk),
+            FillStar(kIncomeAsk, std::to_string(amount)), std::string(kDoubleAsk),
             [this](bool yes) {
                 InterestialAdManager* ads = InterestialAdManager::Instance();
                 if (!yes || !ads) {
@@ -141,7 +136,7 @@ void FootBoys::AfterConversation() {
         return;
     }
     box->ShowMessage(
-        WithAmount(kIncome, amount), "", [this] { Pay(); }, this);
+        FillStar(kIncome, std::to_string(amount)), "", [this] { Pay(); }, this);
 }
 
 void FootBoys::Pay() {
