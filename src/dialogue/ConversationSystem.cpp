@@ -1,5 +1,8 @@
 #include "dialogue/ConversationSystem.h"
 
+#include <filesystem>
+#include <set>
+
 #include "core/CharacterFreeze.h"
 #include "core/MainManager.h"
 #include "dialogue/ConversationAvatar.h"
@@ -68,6 +71,35 @@ void ConversationSystem::Awake() {
     // Before any Start of the scene, so a conversation asked for at once is not switched off.
     if (!IsPlaying) {
         if (engine::GameObject* overlay = Overlay.Get()) overlay->SetActive(false);
+    }
+}
+
+// Every portrait the game's conversations name is read into its template, and a copy of it
+// is left switched off in the right panel's portrait place: the renderer rasterises the
+// pictures of a scene's objects, shown or not, while the scene loads behind the black page, so
+// a conversation's first frame neither reads a prefab nor rasterises a face.
+void ConversationSystem::Start() {
+    ConversationVision* vision = RightVision.Get();
+    engine::RectTransform* place = vision ? vision->AvatarPlaceRect.Get() : nullptr;
+    if (!place || _readyPortraits) return;
+    const std::filesystem::path folder = world().contentRoot() / "data" / "Conversations";
+    std::set<std::string> conversations, portraits;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() == ".json")
+            conversations.insert("data/Conversations/" + it->path().filename().string());
+    }
+    for (const std::string& path : conversations) {
+        if (const auto data = ConversationData::Load(path))
+            portraits.insert(data->Avatars.begin(), data->Avatars.end());
+    }
+    engine::GameObject& holder = world().CreateObject("Ready portraits", &place->gameObject());
+    holder.SetActive(false);
+    _readyPortraits = &holder;
+    for (const std::string& path : portraits) {
+        if (ConversationAvatar* t = AvatarTemplate(path))
+            world().Instantiate(t->gameObject(), &holder);
     }
 }
 

@@ -51,6 +51,7 @@ public:
     engine::Ref<engine::AudioSource> AudioSource;  // plays StartSound
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -83,6 +84,9 @@ public:
     // Reads a portrait prefab into a template (kept for the system's life); nullptr, with an
     // error line, when the prefab is bad or has no ConversationAvatar at its root.
     ConversationAvatar* AvatarTemplate(const std::string& prefabPath);
+    // The hidden copies of every portrait the game's conversations name (see Start); null
+    // before Start or without a right panel.
+    engine::GameObject* ReadyPortraits() const { return _readyPortraits.Get(); }
 
     static void Describe(engine::Fields<ConversationSystem>& f) {
         f.Field("Overlay", &ConversationSystem::Overlay)
@@ -123,6 +127,7 @@ private:
     engine::Ref<ConversationAvatar> ca;
     long startFrame_ = -1;  // the tap that started a conversation does not reach its panels
     std::map<std::string, std::unique_ptr<engine::Scene>> templates_;
+    engine::Ref<engine::GameObject> _readyPortraits;
 };
 
 }  // namespace Conversation

@@ -2,6 +2,8 @@
 // content/prefabs/Dialogue.json, in a scene of its own (tests/fixtures/scenes/Conversation.json).
 
 #include <cmath>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/render/TextLayout.h"
+#include "platform/ui/UiLayout.h"
 #include "text/LanguageHandler.h"
 #include "text/PersianLang.h"
 
@@ -314,6 +317,43 @@ TEST_F(ConversationTest, PortraitPartsPlayTheFace) {
     EXPECT_EQ(closed->Property("alpha"), 0.0f);
     // The portrait is a copy: the template keeps its own state.
     EXPECT_NE(shown, system->AvatarTemplate(kYoungMan));
+}
+
+// From the scene's start, every portrait a conversation names waits read and copied, switched
+// off in the right panel's portrait place (so its pictures are made while the scene loads),
+// and a conversation shows copies of its own.
+TEST_F(ConversationTest, EveryConversationsPortraitWaitsHiddenFromTheStart) {
+    std::set<std::string> named;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(w.world().contentRoot() / "data" / "Conversations")) {
+        const auto data =
+            ConversationData::Load("data/Conversations/" + entry.path().filename().string());
+        ASSERT_TRUE(data) << entry.path();
+        named.insert(data->Avatars.begin(), data->Avatars.end());
+    }
+    const engine::GameObject* ready = system->ReadyPortraits();
+    ASSERT_NE(ready, nullptr);
+    EXPECT_FALSE(ready->activeInHierarchy());
+    std::set<std::string> waiting;
+    const engine::Rect place = engine::UiLayout::RectOf(right->AvatarPlaceRect->gameObject());
+    for (const auto& copy : ready->Children()) {
+        const auto* avatar = copy->GetComponent<ConversationAvatar>();
+        ASSERT_NE(avatar, nullptr);
+        waiting.insert(avatar->CharacterName);
+        const engine::Rect rect = engine::UiLayout::RectOf(*copy);
+        EXPECT_EQ(rect.width, place.width);
+        EXPECT_EQ(rect.height, place.height);
+    }
+    EXPECT_EQ(ready->Children().size(), named.size());
+    EXPECT_EQ(waiting.count(system->AvatarTemplate(kShopkeeper)->CharacterName), 1u);
+
+    ASSERT_TRUE(system->PlayConversation(Data({Line(1, VisionAlign::Right, "سلام")})));
+    ASSERT_TRUE(WaitForTap());
+    const ConversationAvatar* shown = right->CurrentAvatar();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->gameObject().Parent(), ready);
+    EXPECT_EQ(PlayThrough(), 1);
+    EXPECT_EQ(ready->Children().size(), named.size());
 }
 
 TEST_F(ConversationTest, SameSpeakerGoesOnWithoutHiding) {

@@ -568,6 +568,96 @@ TEST_F(SdlBackendTest, PicturesCutAtTheCanvasEdgeShowTheSamePixels) {
     }
 }
 
+// A picture is kept without its fully transparent margins: upright, mirrored either way or
+// turned, what shows is where the whole raster would put it.
+TEST_F(SdlBackendTest, PicturesKeptWithoutTheirMarginsShowWhereTheWholeWould) {
+    TestWorld& w = World();
+    Backend();
+    // Stains low and to the right on a wide transparent canvas (160x150), drawn 4 times larger.
+    const char* file = "art/laundry/stains.svg";
+    const int width = 640, height = 600;
+    engine::SurfacePtr reference;
+    {
+        SDL_RWops* rw = SDL_RWFromFile((w.world().contentRoot() / file).string().c_str(), "rb");
+        ASSERT_NE(rw, nullptr);
+        engine::SurfacePtr raster(IMG_LoadSizedSVG_RW(rw, width, height));
+        SDL_RWclose(rw);
+        ASSERT_TRUE(raster);
+        reference.reset(SDL_ConvertSurfaceFormat(raster.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    }
+    const auto pixel = [&](int x, int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(reference->pixels) +
+                                               y * reference->pitch)[x];
+    };
+    struct Case {
+        const char* what;
+        float angle;
+        bool flipX, flipY;
+    };
+    const Case cases[] = {
+        {"upright", 0, false, false},
+        {"mirrored", 0, true, false},
+        {"upside down", 0, false, true},
+        {"turned and mirrored", 30, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(w.LoadJson(json{
+            {"objects",
+             {{{"name", "Camera"},
+               {"tag", "MainCamera"},
+               {"components",
+                {{{"type", "Camera"}, {"orthographicSize", 5.4}, {"backgroundColor", "#000000"}}}}},
+              {{"name", "Picture"},
+               {"transform", {{"rotation", c.angle}}},
+               {"components",
+                {{{"type", "SpriteRenderer"},
+                  {"sprite", file},
+                  {"size", {6.4, 6.0}},
+                  {"flipX", c.flipX},
+                  {"flipY", c.flipY}}}}}}}}));
+        w.Frames(1);
+        const auto shot = dir_ / "shot.png";
+        ASSERT_TRUE(w.world().backend()->Screenshot(w.world(), shot.string()));
+        Png png(shot);
+        ASSERT_TRUE(png.ok());
+        const double a = c.angle * 3.14159265358979 / 180;
+        int compared = 0, alike = 0, stained = 0;
+        for (int u = -316; u <= 316; u += 6) {
+            for (int v = -296; v <= 296; v += 6) {
+                // The raster's pixel at (u, v) from its centre, read mirrored as it is drawn.
+                const int rx = width / 2 + (c.flipX ? -u : u), ry = height / 2 + (c.flipY ? -v : v);
+                const Uint32 p = pixel(rx, ry);
+                // Over the black background.
+                const int alpha = static_cast<int>(p >> 24);
+                const auto over = [&](int shift) {
+                    return static_cast<int>((p >> shift) & 0xFF) * alpha / 255;
+                };
+                const Rgb want{over(16), over(8), over(0)};
+                // Where it lands on the screen, turned with the picture (y grows downwards).
+                const double dx = u * std::cos(a) + v * std::sin(a);
+                const double dy = -u * std::sin(a) + v * std::cos(a);
+                const int x = static_cast<int>(std::lround(960 + dx));
+                const int y = static_cast<int>(std::lround(540 + dy));
+                bool same = false;
+                for (int sx = -1; sx <= 1 && !same; ++sx) {
+                    for (int sy = -1; sy <= 1 && !same; ++sy) {
+                        const Rgb q = png.At(x + sx, y + sy);
+                        same = std::abs(q.r - want.r) + std::abs(q.g - want.g) +
+                                   std::abs(q.b - want.b) <=
+                               24;
+                    }
+                }
+                ++compared;
+                alike += same;
+                stained += alpha > 64;
+            }
+        }
+        EXPECT_GT(stained, 100);
+        EXPECT_GE(alike, compared * 99 / 100) << alike << " of " << compared << " alike";
+    }
+}
+
 // A run without a sound card opens no audio device at all (nothing to wait for at exit).
 TEST_F(SdlBackendTest, WithoutAudioNoSoundDeviceIsOpened) {
     TestWorld& w = World();
