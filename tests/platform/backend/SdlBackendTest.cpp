@@ -3,8 +3,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -258,6 +260,67 @@ TEST_F(SdlBackendTest, MixerGroupGainReachesTheChannelEveryFrame) {
     w.Get<engine::AudioSource>("Music")->Stop();
     w.Frames(1);
     EXPECT_EQ(sdl.ClipVolume(*music), -1);
+}
+
+// The loudest sample the mixer has put out since `Reset`, read after every effect.
+struct OutputPeak {
+    static void Listen(int, void* buffer, int bytes, void*) {
+        const auto* samples = static_cast<const Sint16*>(buffer);
+        for (int i = 0; i < bytes / 2; ++i) peak = std::max(peak, std::abs(int{samples[i]}));
+    }
+    static inline int peak = 0;
+};
+
+// Music and ambience (clips that loop, in Ogg Vorbis) are decoded as they play, at the
+// source's level, and sound; other clips are decoded whole.
+TEST_F(SdlBackendTest, LoopingOggClipsAreDecodedAsTheyPlay) {
+    TestWorld& w = World();
+    engine::SdlBackend& sdl = Backend();
+    const auto source = [](const char* name, const char* clip, bool loop) {
+        return json{{"name", name},
+                    {"components",
+                     {{{"type", "AudioSource"},
+                       {"clip", clip},
+                       {"loop", loop},
+                       {"volume", 0.5},
+                       {"playOnAwake", true}}}}};
+    };
+    ASSERT_TRUE(w.LoadJson({{"objects",
+                             {source("Music", "audio/menu_theme.ogg", true),
+                              source("Ambience", "audio/street/street_evening.ogg", true),
+                              source("Voice", "audio/laundry/take_1.ogg", false),
+                              source("Hum", "audio/laundry/press.wav", true)}}}));
+    w.Frames(1);
+    auto* music = w.Get<engine::AudioSource>("Music");
+    EXPECT_TRUE(sdl.Streams(*music));
+    EXPECT_TRUE(sdl.Streams(*w.Get<engine::AudioSource>("Ambience")));
+    for (const char* whole : {"Voice", "Hum"}) {
+        SCOPED_TRACE(whole);
+        const auto* s = w.Get<engine::AudioSource>(whole);
+        EXPECT_FALSE(sdl.Streams(*s));
+        EXPECT_EQ(sdl.ClipVolume(*s), 64);
+    }
+    EXPECT_EQ(sdl.ClipVolume(*music), 64);
+
+    // What the streams decode reaches the output (the dummy sound card plays in real time).
+    for (const char* quiet : {"Voice", "Hum"}) w.Get<engine::AudioSource>(quiet)->Stop();
+    w.Frames(1);
+    SDL_LockAudio();
+    OutputPeak::peak = 0;
+    SDL_UnlockAudio();
+    ASSERT_NE(Mix_RegisterEffect(MIX_CHANNEL_POST, OutputPeak::Listen, nullptr, nullptr), 0);
+    SDL_Delay(400);
+    Mix_UnregisterEffect(MIX_CHANNEL_POST, OutputPeak::Listen);
+    EXPECT_GT(OutputPeak::peak, 500);
+
+    music->Stop();
+    w.Frames(1);
+    EXPECT_FALSE(sdl.Streams(*music));
+    EXPECT_EQ(sdl.ClipVolume(*music), -1);
+    music->Play();
+    w.Frames(1);
+    EXPECT_TRUE(sdl.Streams(*music));
+    EXPECT_EQ(w.ErrorLines(), 0);
 }
 
 TEST_F(SdlBackendTest, MissingSoundIsReportedOnceAndTheGameGoesOn) {
