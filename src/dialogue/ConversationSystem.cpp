@@ -74,30 +74,44 @@ void ConversationSystem::Awake() {
     }
 }
 
-// Every portrait the game's conversations name is read into its template, and a copy of it
-// is left switched off in the right panel's portrait place: the renderer rasterises the
-// pictures of a scene's objects, shown or not, while the scene loads behind the black page, so
-// a conversation's first frame neither reads a prefab nor rasterises a face.
-void ConversationSystem::Start() {
+// While the street is loaded (where conversations play), every portrait the game's
+// conversations name is read into its template and a copy of it waits, switched off, in the
+// right panel's portrait place: the renderer rasterises the pictures of the loaded scenes'
+// objects, shown or not, on the first frame after a scene loads (behind the black page), so a
+// conversation's first frame neither reads a prefab nor rasterises a face. Without the street
+// the copies go, and their pictures with them.
+void ConversationSystem::KeepPortraitsReady() {
+    const bool street = CharacterFreeze::Instance() != nullptr;
+    engine::GameObject* ready = _readyPortraits.Get();
+    if (street == (ready != nullptr)) return;
+    if (!street) {
+        world().Destroy(*ready);
+        _readyPortraits = nullptr;
+        return;
+    }
     ConversationVision* vision = RightVision.Get();
     engine::RectTransform* place = vision ? vision->AvatarPlaceRect.Get() : nullptr;
-    if (!place || _readyPortraits) return;
-    const std::filesystem::path folder = world().contentRoot() / "data" / "Conversations";
-    std::set<std::string> conversations, portraits;
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(folder, ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        if (it->path().extension() == ".json")
-            conversations.insert("data/Conversations/" + it->path().filename().string());
-    }
-    for (const std::string& path : conversations) {
-        if (const auto data = ConversationData::Load(path))
-            portraits.insert(data->Avatars.begin(), data->Avatars.end());
+    if (!place) return;
+    if (portraitPaths_.empty()) {
+        const std::filesystem::path folder = world().contentRoot() / "data" / "Conversations";
+        std::set<std::string> conversations;
+        std::error_code ec;
+        for (auto it = std::filesystem::directory_iterator(folder, ec);
+             !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+            if (it->path().extension() == ".json")
+                conversations.insert("data/Conversations/" + it->path().filename().string());
+        }
+        std::set<std::string> portraits;
+        for (const std::string& path : conversations) {
+            if (const auto data = ConversationData::Load(path))
+                portraits.insert(data->Avatars.begin(), data->Avatars.end());
+        }
+        portraitPaths_.assign(portraits.begin(), portraits.end());
     }
     engine::GameObject& holder = world().CreateObject("Ready portraits", &place->gameObject());
     holder.SetActive(false);
     _readyPortraits = &holder;
-    for (const std::string& path : portraits) {
+    for (const std::string& path : portraitPaths_) {
         if (ConversationAvatar* t = AvatarTemplate(path))
             world().Instantiate(t->gameObject(), &holder);
     }
@@ -108,6 +122,7 @@ void ConversationSystem::OnDestroy() {
 }
 
 void ConversationSystem::Update() {
+    KeepPortraitsReady();
     engine::GameObject* overlay = Overlay.Get();
     if (!IsPlaying || !overlay || !overlay->activeInHierarchy()) return;
 #ifndef NDEBUG

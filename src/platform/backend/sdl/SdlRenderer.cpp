@@ -75,6 +75,7 @@ void SdlRenderer::PreparePictures(World& world) {
     const Placement view = camera ? camera->ScreenPlacement() : Placement{};
     const std::function<void(const GameObject&, const GameObject*)> visit =
         [&](const GameObject& o, const GameObject* canvas) {
+            if (o.IsDestroyed()) return;  // gone at this frame's end, with its pictures
             if (const Canvas* c = o.GetComponent<Canvas>()) canvas = &c->gameObject();
             for (const auto& component : o.Components()) {
                 if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
