@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/audio/ClipLength.h"
+
 #if KOOCHEH_VORBISFILE
 #include <vorbis/vorbisfile.h>
 #endif
 
 namespace engine {
 namespace {
-
-// Bounds on what a stream may ask of the converter.
-constexpr long kMaxRate = 192000;
-constexpr int kMaxChannels = 8;
 
 Uint8 SilenceOf(Uint16 format) {
     return format == AUDIO_U8 ? 0x80 : 0;
@@ -57,8 +55,9 @@ std::unique_ptr<SdlStream> SdlStream::Open(const std::filesystem::path& file, bo
     }
     reader->open = true;
     const vorbis_info* info = ov_info(&reader->file, -1);
-    if (!info || info->channels < 1 || info->channels > kMaxChannels || info->rate < 1 ||
-        info->rate > kMaxRate) {
+    // The bounds of a decoded clip's shape, but not of its length: that is what streaming is for.
+    if (!info || info->channels < 1 || info->channels > ClipHeader::kMaxChannels ||
+        info->rate < ClipHeader::kMinRate || info->rate > ClipHeader::kMaxRate) {
         why = "its rate or number of channels is out of bounds";
         return nullptr;
     }
