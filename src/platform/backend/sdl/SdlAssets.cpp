@@ -343,6 +343,7 @@ ImageCache::Picture ImageCache::GetMemory(const std::string& name) {
         e.picture.rasterSize = e.picture.naturalSize = {static_cast<float>(made->width),
                                                         static_cast<float>(made->height)};
         e.picture.texture = e.texture.get();
+        e.picture.trim = {0, 0, made->width, made->height};
         e.picture.opaque = true;
     }
     SDL_UpdateTexture(e.texture.get(), nullptr, made->rgba.data(), made->width * 4);

@@ -313,8 +313,10 @@ void SdlRenderer::DrawPicture(const ImageCache::Picture& picture, const SDL_Rect
     const SDL_Rect whole{0, 0, static_cast<int>(picture.rasterSize.x),
                          static_cast<int>(picture.rasterSize.y)};
     const SDL_Rect from = source ? *source : whole;
+    // A picture that names no kept part (made at run time) keeps all of it.
+    const SDL_Rect trim = picture.trim.w > 0 && picture.trim.h > 0 ? picture.trim : whole;
     SDL_Rect kept;
-    if (from.w <= 0 || from.h <= 0 || !SDL_IntersectRect(&from, &picture.trim, &kept)) return;
+    if (from.w <= 0 || from.h <= 0 || !SDL_IntersectRect(&from, &trim, &kept)) return;
     Quad part = quad;
     if (!SDL_RectEquals(&kept, &from)) {
         // Where the kept part falls in the quad, as fractions of its sides from its left and
@@ -334,7 +336,7 @@ void SdlRenderer::DrawPicture(const ImageCache::Picture& picture, const SDL_Rect
                        quad.center.y + x * std::sin(a) + y * std::cos(a)};
         part.size = {(u1 - u0) * quad.size.x, (v1 - v0) * quad.size.y};
     }
-    const SDL_Rect texel{kept.x - picture.trim.x, kept.y - picture.trim.y, kept.w, kept.h};
+    const SDL_Rect texel{kept.x - trim.x, kept.y - trim.y, kept.w, kept.h};
     DrawQuad(picture.texture, &texel, part, color, flipX, flipY, picture.opaque);
 }
 
