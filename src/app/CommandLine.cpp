@@ -25,6 +25,7 @@ const char* UsageText() {
            "  --script FILE       run an automation script (see tests/e2e)\n"
            "  --screenshot FILE   write the last frame as a PNG\n"
            "  --market NAME       cafebazaar or myket\n"
+           "  --backend URL       the game's backend (http or https); \"none\" plays offline\n"
            "  --record            write story events into the recording assets (authoring)\n"
            "  --show-colliders    outline the physics boxes (authoring)\n"
            "  --help              show this text\n";
@@ -85,6 +86,13 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& options, std::strin
                 error = "--market is cafebazaar or myket, not \"" + options.market + "\"";
                 return ParseResult::Error;
             }
+        } else if (flag == "--backend") {
+            if (!value(options.backend)) return ParseResult::Error;
+            if (options.backend != "none" && !options.backend.starts_with("http://") &&
+                !options.backend.starts_with("https://")) {
+                error = "--backend takes an http or https address, or none, not \"" + options.backend + "\"";
+                return ParseResult::Error;
+            }
         } else {
             error = "unknown option \"" + std::string(flag) + "\"";
             return ParseResult::Error;
@@ -100,6 +108,19 @@ bool CheckPaths(const Options& options, std::string& error) {
         !fs::is_directory(options.dataDir, ec)) {
         error = "--data-dir " + options.dataDir + " is not a folder";
         return false;
+    }
+    if (!options.contentDir.empty()) {
+        // Without it nothing can start; said plainly rather than as a scene not found.
+        const fs::path content(options.contentDir);
+        if (!fs::is_directory(content, ec)) {
+            error = "--content " + options.contentDir + ": there is no such folder";
+            return false;
+        }
+        if (!fs::is_directory(content / "scenes", ec) || fs::is_empty(content / "scenes", ec)) {
+            error = "--content " + options.contentDir +
+                    " holds no game content (its scenes/ folder is missing or empty)";
+            return false;
+        }
     }
     if (!options.screenshot.empty()) {
         const fs::path parent = fs::path(options.screenshot).parent_path();

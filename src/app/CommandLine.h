@@ -15,6 +15,7 @@ struct Options {
     std::string script;
     std::string screenshot;
     std::string market;
+    std::string backend;  // overrides the settings' backend address; "none" for none
     // Authoring: story event assets with their Recording switch on are written back.
     bool record = false;
     bool showColliders = false;  // authoring: outline the physics boxes

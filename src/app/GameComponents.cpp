@@ -1,6 +1,7 @@
 #include "app/GameComponents.h"
 
 #include "addons/AddonsComponents.h"
+#include "ads/AdsComponents.h"
 #include "core/CoreComponents.h"
 #include "device/DeviceComponents.h"
 #include "dialogue/DialogueComponents.h"
@@ -9,6 +10,7 @@
 #include "menus/MenusComponents.h"
 #include "minigames/MinigamesComponents.h"
 #include "online/OnlineComponents.h"
+#include "promotion/PromotionComponents.h"
 #include "platform/PlatformComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "story/StoryComponents.h"
@@ -23,9 +25,11 @@ void RegisterGameComponents() {
     RegisterEconomyComponents();
     RegisterInteractionComponents();
     RegisterAddonsComponents();
+    RegisterAdsComponents();
     RegisterMenusComponents();
     RegisterMinigamesComponents();
     RegisterOnlineComponents();
+    RegisterPromotionComponents();
     RegisterStoryComponents();
     RegisterStreetComponents();
     RegisterTextComponents(engine::ComponentRegistry::Global());

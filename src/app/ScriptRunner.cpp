@@ -391,9 +391,16 @@ bool ScriptRunner::Load(const std::filesystem::path& file, std::string& error) {
         error = file.string() + ": cannot read the script";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), error);
+    // Read up to one byte past the limit, so that an endless file (a device) ends the read.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        error = file.string() + ": the script is larger than " +
+                std::to_string(kMaxScriptBytes / (1024 * 1024)) + " MiB";
+        return false;
+    }
+    return Parse(text, file.string(), error);
 }
 
 bool ScriptRunner::Parse(std::string_view text, std::string scriptName, std::string& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -61,8 +62,10 @@ public:
         std::string error;  // "FILE:LINE: command: what was seen"
     };
 
-    // False, with `error` naming the file and line of the first bad command.
+    // False, with `error` naming the file and line of the first bad command, or saying that the
+    // file is larger than kMaxScriptBytes (it is not read further).
     bool Load(const std::filesystem::path& file, std::string& error);
+    static constexpr std::size_t kMaxScriptBytes = 4 * 1024 * 1024;
     bool Parse(std::string_view text, std::string scriptName, std::string& error);
 
     // Runs the commands in order, stepping `world` through `backend` (which must be the

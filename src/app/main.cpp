@@ -17,9 +17,19 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/OpenURL.h"
+#include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
+#include "platform/net/HttpClient.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/net/FetchHttpClient.h"
+#else
+#include "platform/net/CurlHttpClient.h"
+#endif
+#include "platform/device/DeviceInfo.h"
+#include "platform/services/GameBackend.h"
+#include "platform/services/QueuedAnalytics.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/Preferences.h"
 #include "platform/store/SaveStatus.h"
@@ -49,6 +59,118 @@ void RunWindowed(engine::World& world, std::optional<long> frames) {
 
 void RunHeadless(engine::World& world, long frames) {
     for (long i = 0; i < frames && !world.QuitRequested(); ++i) world.Step(kHeadlessFrame);
+}
+
+// The saved preferences, installed for the run; without a working store the game still runs,
+// on defaults.
+struct SavedState {
+    std::unique_ptr<store::SqlitePreferences> prefs;
+    store::MemoryStore fallbackPlain, fallbackProtected;
+
+    explicit SavedState(const std::filesystem::path& dataFolder) {
+        if (!dataFolder.empty()) prefs = store::SqlitePreferences::Open(dataFolder);
+        if (prefs) {
+            store::Preferences::Install(&prefs->Plain(), &prefs->Protected());
+#ifdef __EMSCRIPTEN__
+            web::KeepSavedStateInBrowser();
+#endif
+        } else {
+            engine::Log::Error("Preferences: no saved state this run; playing on defaults");
+            store::SaveStatus::ReportFailure("no store could be opened");
+            store::Preferences::Install(&fallbackPlain, &fallbackProtected);
+        }
+    }
+    ~SavedState() { store::Preferences::Install(nullptr, nullptr); }
+    SavedState(const SavedState&) = delete;
+    SavedState& operator=(const SavedState&) = delete;
+};
+
+// The outside world of the run: the HTTP client, the game's backend when an address is set
+// (the --backend option over the settings), the device's id and the analytics queue.
+struct Online {
+#ifdef __EMSCRIPTEN__
+    net::FetchHttpClient http;
+#else
+    net::CurlHttpClient http;
+#endif
+    std::unique_ptr<services::GameBackend> backend;
+    std::unique_ptr<services::QueuedAnalytics> analytics;
+
+    Online(const Options& options, const std::filesystem::path& dataFolder) {
+        net::Http::Install(&http);
+        std::string address = GameSettings::Current().Backend;
+        if (!options.backend.empty()) address = options.backend == "none" ? "" : options.backend;
+        device::DeviceInfo::SetUniqueIdentifier(device::DeviceInfo::LoadUniqueIdentifier(dataFolder));
+        engine::SetDataFolderForAssets(dataFolder);
+        if (!address.empty()) {
+            backend = std::make_unique<services::GameBackend>(address);
+            services::GameBackend::Install(backend.get());
+            engine::Log::Info("Backend: " + address);
+        } else {
+            engine::Log::Info("Backend: none set; the game plays offline");
+        }
+        device::DeviceInfo::SetInternetReachable(backend != nullptr);
+        analytics = std::make_unique<services::QueuedAnalytics>(dataFolder);
+        services::Analytics::Install(analytics.get());
+    }
+    ~Online() {
+        services::Analytics::Install(nullptr);
+        services::GameBackend::Install(nullptr);
+        net::Http::Install(nullptr);
+        engine::SetDataFolderForAssets({});
+    }
+    Online(const Online&) = delete;
+    Online& operator=(const Online&) = delete;
+};
+
+// The frame loop of the run, or its automation script; the exit status.
+int Run(const Options& options, const std::filesystem::path& content, engine::Backend* sdl,
+        ScriptRunner& script) {
+    int status = 0;
+    engine::HeadlessBackend nothing;
+    // The world goes before the stores: its objects may still save as they are destroyed.
+    engine::World world(content);
+    DrivenBackend backend(sdl ? *sdl : static_cast<engine::Backend&>(nothing));
+    world.SetBackend(&backend);
+
+    const std::string first = options.scene.empty() ? kFirstScene : options.scene;
+    if (!world.LoadSceneNow(first)) {
+        std::fprintf(stderr, "koocheh: cannot start in scene \"%s\"\n", first.c_str());
+        status = 1;
+    } else if (!options.script.empty()) {
+        const ScriptRunner::Outcome outcome = script.Run(world, backend);
+#ifdef __EMSCRIPTEN__
+        // The page reads the outcome; the game then goes on under the player's hands.
+        web::ReportOutcome(outcome.ok, outcome.error);
+        web::RunFrames(world);
+#endif
+        if (!outcome.ok) {
+            std::fprintf(stderr, "koocheh: %s\n", outcome.error.c_str());
+            status = 1;
+        } else if (!outcome.quit && world.QuitRequested()) {
+            std::fprintf(stderr, "koocheh: the game was closed before the script ended\n");
+            status = 1;
+        } else if (!outcome.quit && options.frames) {
+            RunHeadless(world, *options.frames - outcome.frames);
+        }
+    } else if (options.headless) {
+        RunHeadless(world, options.frames.value_or(kHeadlessDefaultFrames));
+    } else {
+#ifdef __EMSCRIPTEN__
+        web::RunFrames(world);
+#else
+        RunWindowed(world, options.frames);
+#endif
+    }
+
+    if (status == 0 && !options.screenshot.empty() &&
+        !backend.Screenshot(world, options.screenshot)) {
+        std::fprintf(stderr, "koocheh: the screenshot %s was not written\n",
+                     options.screenshot.c_str());
+        status = 1;
+    }
+    world.SetBackend(nullptr);
+    return status;
 }
 
 }  // namespace
@@ -104,7 +226,6 @@ int main(int argc, char** argv) {
     // Headless runs (automation, tests) are watched through screenshots only.
     if (options.headless) sdlOptions.headlessDrawEvery = 10;
     std::unique_ptr<engine::Backend> sdl = engine::CreateSdlBackend(sdlOptions, error);
-    engine::HeadlessBackend nothing;
     if (!sdl && !options.headless) {
         std::fprintf(stderr, "koocheh: cannot open the game window: %s\n", error.c_str());
         return 2;
@@ -113,69 +234,12 @@ int main(int argc, char** argv) {
     // Only a player at a window may have pages opened in the browser.
     if (!options.headless) device::SetUrlOpener(device::SystemUrlOpener);
 
-    // Saved preferences; without a working store the game still runs, on defaults.
-    std::unique_ptr<store::SqlitePreferences> prefs;
-    store::MemoryStore fallbackPlain, fallbackProtected;
     const auto dataFolder = device::DataFolder(options.dataDir);
-    if (!dataFolder.empty()) prefs = store::SqlitePreferences::Open(dataFolder);
-    if (prefs) {
-        store::Preferences::Install(&prefs->Plain(), &prefs->Protected());
-#ifdef __EMSCRIPTEN__
-        web::KeepSavedStateInBrowser();
-#endif
-    } else {
-        engine::Log::Error("Preferences: no saved state this run; playing on defaults");
-        store::SaveStatus::ReportFailure("no store could be opened");
-        store::Preferences::Install(&fallbackPlain, &fallbackProtected);
-    }
+    SavedState saved(dataFolder);
+    Online online(options, dataFolder);
 
     RegisterGameComponents();
-    int status = 0;
-    {
-        // The world goes before the stores: its objects may still save as they are destroyed.
-        engine::World world(content);
-        DrivenBackend backend(sdl ? *sdl : static_cast<engine::Backend&>(nothing));
-        world.SetBackend(&backend);
-
-        const std::string first = options.scene.empty() ? kFirstScene : options.scene;
-        if (!world.LoadSceneNow(first)) {
-            std::fprintf(stderr, "koocheh: cannot start in scene \"%s\"\n", first.c_str());
-            status = 1;
-        } else if (!options.script.empty()) {
-            const ScriptRunner::Outcome outcome = script.Run(world, backend);
-#ifdef __EMSCRIPTEN__
-            // The page reads the outcome; the game then goes on under the player's hands.
-            web::ReportOutcome(outcome.ok, outcome.error);
-            web::RunFrames(world);
-#endif
-            if (!outcome.ok) {
-                std::fprintf(stderr, "koocheh: %s\n", outcome.error.c_str());
-                status = 1;
-            } else if (!outcome.quit && world.QuitRequested()) {
-                std::fprintf(stderr, "koocheh: the game was closed before the script ended\n");
-                status = 1;
-            } else if (!outcome.quit && options.frames) {
-                RunHeadless(world, *options.frames - outcome.frames);
-            }
-        } else if (options.headless) {
-            RunHeadless(world, options.frames.value_or(kHeadlessDefaultFrames));
-        } else {
-#ifdef __EMSCRIPTEN__
-            web::RunFrames(world);
-#else
-            RunWindowed(world, options.frames);
-#endif
-        }
-
-        if (status == 0 && !options.screenshot.empty() &&
-            !backend.Screenshot(world, options.screenshot)) {
-            std::fprintf(stderr, "koocheh: the screenshot %s was not written\n",
-                         options.screenshot.c_str());
-            status = 1;
-        }
-        world.SetBackend(nullptr);
-    }
-    store::Preferences::Install(nullptr, nullptr);
+    const int status = Run(options, content, sdl.get(), script);
     device::SetUrlOpener(nullptr);
     return status;
 }

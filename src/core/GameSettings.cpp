@@ -107,6 +107,9 @@ GameSettings GameSettings::FromJson(const nlohmann::json& j, std::vector<std::st
                 }
             }
             if (!known) r.Problem("/Store", "expected \"CafeBazaar\" or \"Myket\"");
+        } else if (key == "Backend") {
+            // Empty: no backend, the game plays offline.
+            r.Link(value, "/Backend", s.Backend, IsWeb, kWebPage);
         } else if (key != "NecessaryInfo" && key != "MainMusic" && key != "MainManager") {
             r.Problem("/" + key, "unknown field");
         }

@@ -44,7 +44,8 @@ struct NecessaryValues {
 //                      "CafeBazaarRatePageUrl": "bazaar://...", "MyketRatePageUrl": "https://...",
 //                      "FreeCoin_Telegram": 100, "FreeCoin_Instagram": 100, "FreeCoin_Share": 100},
 //    "MainMusic": {"MaxVolume": 0.8, "FadeTime": 1.5},
-//    "MainManager": {"AdReward_Delay": 120, "AdReward_Reward": 100}}
+//    "MainManager": {"AdReward_Delay": 120, "AdReward_Reward": 100},
+//    "Backend": "https://..."}
 struct GameSettings : NecessaryValues {
     Stores Store = Stores::CafeBazaar;
 
@@ -53,6 +54,9 @@ struct GameSettings : NecessaryValues {
 
     float AdReward_Delay = 0;  // seconds between two rewarded adverts
     std::int32_t AdReward_Reward = 100;
+
+    // The game's backend and web host ("http://127.0.0.1:1337"); empty plays offline.
+    std::string Backend;
 
     // The settings of this run; defaults until Load.
     static GameSettings& Current();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "economy/Amounts.h"
 #include "platform/engine/Reflect.h"
 
 // The currency table: the kinds of balance (a kind's name is what the analytics service
@@ -25,7 +26,10 @@ struct CurrencyDB {
             f.Field("Name", &CurrencyBuyPack::Name)
                 .Field("FarsiName", &CurrencyBuyPack::FarsiName)
                 .Field("BuyWithCurrency", &CurrencyBuyPack::BuyWithCurrency)
-                .Field("Price", &CurrencyBuyPack::Price);
+                .Field("Price", &CurrencyBuyPack::Price)
+                .Check([](const CurrencyBuyPack& e) {
+                    return economy::OutOfRange("Price", e.Price, 0, economy::kMaxPrice);
+                });
         }
     };
 

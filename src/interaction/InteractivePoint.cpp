@@ -5,6 +5,7 @@
 #include "core/MainManager.h"
 #include "core/SavedKeys.h"
 #include "core/UserData.h"
+#include "economy/Amounts.h"
 #include "interaction/StreetHost.h"
 #include "interaction/Story_IPManager.h"
 #include "interaction/Story_NPC.h"
@@ -291,7 +292,10 @@ void InteractivePoint::BuyItem::Describe(engine::Fields<BuyItem>& f) {
         .Field("StartConversation", &BuyItem::StartConversation)
         .Field("SuccessConversation", &BuyItem::SuccessConversation)
         .Field("FailConversation", &BuyItem::FailConversation)
-        .Field("Npc", &BuyItem::Npc);
+        .Field("Npc", &BuyItem::Npc)
+        .Check([](const BuyItem& e) {
+            return economy::OutOfRange("CoinPrice", e.CoinPrice, 0, economy::kMaxPrice);
+        });
 }
 
 void InteractivePoint::Job::Describe(engine::Fields<Job>& f) {

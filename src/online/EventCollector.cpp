@@ -81,3 +81,30 @@ void EventCollector::EndLevel(std::string_view exitType, int32_t gameTime, int32
 void EventCollector::TryAgain(std::string_view typeOfTryAgain) {
     services::Analytics::Client().AddDesignEvent({"TryAgain:" + std::string(typeOfTryAgain)});
 }
+
+namespace {
+
+void SendAd(services::AdAction action, std::string_view companyName, std::string_view place,
+            bool withReward) {
+    services::AdEvent e;
+    e.action = action;
+    e.type = withReward ? services::AdType::RewardedVideo : services::AdType::Interstitial;
+    e.network = std::string(companyName);
+    e.placement = std::string(place);
+    services::Analytics::Client().AddAdEvent(e);
+}
+
+}  // namespace
+
+void EventCollector::RequestForWatchAd(std::string_view companyName, std::string_view place,
+                                       bool WithReward) {
+    SendAd(services::AdAction::Request, companyName, place, WithReward);
+}
+
+void EventCollector::WatchedAd(std::string_view companyName, std::string_view place,
+                               bool WithReward, std::int32_t resul) {
+    services::AdAction action = services::AdAction::Undefined;
+    if (resul == 0 || resul == 1) action = services::AdAction::FailedShow;
+    if (resul == 2 || resul == 3) action = services::AdAction::RewardReceived;
+    SendAd(action, companyName, place, WithReward);
+}

@@ -56,6 +56,12 @@ public:
     static void EndLevel(std::string_view exitType, int32_t gameTime, int32_t coin);
     // Design event "TryAgain:" + type.
     static void TryAgain(std::string_view typeOfTryAgain);
+    // Ad events: a request, and the outcome of a show. `resul` is the ad manager's result
+    // (Failed 0, CancelledByUser 1, Showed 2, Installed 3, ReachLimit 4).
+    static void RequestForWatchAd(std::string_view companyName, std::string_view place,
+                                  bool WithReward);
+    static void WatchedAd(std::string_view companyName, std::string_view place, bool WithReward,
+                          std::int32_t resul);
 
     static std::string_view ResourceItemName(ResourceItem item);
 

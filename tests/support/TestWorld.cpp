@@ -18,9 +18,13 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/device/JavaBridge.h"
 #include "platform/device/OpenURL.h"
+#include "platform/device/WallClock.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/services/AnalyticsClient.h"
+#include "platform/services/GameBackend.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/store/Preferences.h"
 #include "platform/store/SaveStatus.h"
 #include "platform/ui/Selectable.h"
@@ -46,7 +50,11 @@ void ResetGlobals() {
     VideoHook::Reset();
     StoryData::Reset();
     GameSettings::Reset();
+    device::DeviceInfo::Reset();
+    services::GameBackend::Install(nullptr);
     device::JavaBridge::Install(nullptr);
+    device::WallClock::Install(nullptr);
+    services::AdNetwork::Install(nullptr);
     device::SetUrlOpener(nullptr);
 }
 

@@ -154,14 +154,38 @@ std::optional<Json> ReadJsonFile(const std::filesystem::path& file, JsonProblem&
     return ParseJson(text, problem);
 }
 
+namespace {
+
+std::filesystem::path& DataFolderSlot() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+}  // namespace
+
+void SetDataFolderForAssets(std::filesystem::path folder) {
+    DataFolderSlot() = std::move(folder);
+}
+
+const std::filesystem::path& DataFolderForAssets() {
+    return DataFolderSlot();
+}
+
 std::filesystem::path ResolveAsset(const std::filesystem::path& contentRoot,
                                    const std::string& assetPath) {
-    const std::filesystem::path relative(assetPath);
-    if (assetPath.empty() || relative.is_absolute() || relative.has_root_name()) return {};
+    std::filesystem::path root = contentRoot;
+    std::string_view rest = assetPath;
+    if (rest.starts_with(kDataAssetPrefix)) {
+        root = DataFolderSlot();
+        rest.remove_prefix(kDataAssetPrefix.size());
+        if (root.empty()) return {};
+    }
+    const std::filesystem::path relative(rest);
+    if (rest.empty() || relative.is_absolute() || relative.has_root_name()) return {};
     for (const auto& part : relative) {
         if (part == "..") return {};
     }
-    return contentRoot / relative;
+    return root / relative;
 }
 
 std::string CanonicalAssetPath(const std::filesystem::path& contentRoot,

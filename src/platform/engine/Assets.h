@@ -31,8 +31,14 @@ bool ReadTextFile(const std::filesystem::path& file, std::string& text, std::str
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file,
                                            JsonProblem& problem);
 
-// The file of an asset path under the content folder, or an empty path when the asset path is
-// absolute or climbs out of the folder ("..").
+// Asset paths that begin with this prefix name files of the game's data folder (pictures the
+// game downloaded and keeps, such as promotion posters) instead of content/.
+inline constexpr std::string_view kDataAssetPrefix = "data-folder/";
+void SetDataFolderForAssets(std::filesystem::path folder);
+const std::filesystem::path& DataFolderForAssets();
+
+// The file of an asset path under the content folder (or, with kDataAssetPrefix, the data
+// folder), or an empty path when the asset path is absolute or climbs out of its folder ("..").
 std::filesystem::path ResolveAsset(const std::filesystem::path& contentRoot,
                                    const std::string& assetPath);
 

@@ -47,6 +47,8 @@ public:
     void Step(float realSeconds);
     // True once the backend has reported that the player asked to quit (closed the window).
     bool QuitRequested() const { return quitRequested_; }
+    // The game asks to close itself (a compulsory update); the frame loop ends after this frame.
+    void RequestQuit() { quitRequested_ = true; }
 
     // Scene loads and unloads asked for during a frame take effect at its end, in order.
     // `onFailed` (may be empty) runs there when the scene cannot be built; the scenes that were

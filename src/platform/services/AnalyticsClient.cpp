@@ -50,6 +50,24 @@ std::string_view ResourceFlowName(ResourceFlow flow) {
     return "Undefined";
 }
 
+std::string_view AdActionName(AdAction action) {
+    switch (action) {
+        case AdAction::Request:
+            return "Request";
+        case AdAction::FailedShow:
+            return "FailedShow";
+        case AdAction::RewardReceived:
+            return "RewardReceived";
+        case AdAction::Undefined:
+            break;
+    }
+    return "Undefined";
+}
+
+std::string_view AdTypeName(AdType type) {
+    return type == AdType::RewardedVideo ? "RewardedVideo" : "Interstitial";
+}
+
 void MemoryAnalytics::Initialize(const AnalyticsKeys& keys) {
     initialized = true;
     // The keys themselves stay out of the log.
@@ -75,6 +93,13 @@ void MemoryAnalytics::AddDesignEvent(const DesignEvent& event) {
     engine::Log::Info("Analytics: design " + event.eventId);
 }
 
+void MemoryAnalytics::AddAdEvent(const AdEvent& event) {
+    ads.push_back(event);
+    engine::Log::Info("Analytics: ad " + std::string(AdActionName(event.action)) + " " +
+                      std::string(AdTypeName(event.type)) + " " + event.network + " " +
+                      event.placement);
+}
+
 std::string MemoryAnalytics::GetRemoteConfigsValueAsString(std::string_view key,
                                                            std::string_view defaultValue) {
     if (!remoteReady) return std::string(defaultValue);
@@ -94,6 +119,7 @@ void MemoryAnalytics::Clear() {
     progressions.clear();
     resources.clear();
     designs.clear();
+    ads.clear();
 }
 
 AnalyticsClient& Analytics::Client() {

@@ -31,6 +31,19 @@ struct DesignEvent {
     std::string eventId;  // parts joined by ':'
 };
 
+enum class AdAction { Request, FailedShow, RewardReceived, Undefined };
+enum class AdType { RewardedVideo, Interstitial };
+
+std::string_view AdActionName(AdAction action);
+std::string_view AdTypeName(AdType type);
+
+struct AdEvent {
+    AdAction action = AdAction::Request;
+    AdType type = AdType::Interstitial;
+    std::string network;
+    std::string placement;
+};
+
 // The keys the analytics service is opened with. They come from settings, never from the code,
 // and are never written to the log.
 struct AnalyticsKeys {
@@ -48,6 +61,9 @@ public:
     virtual void AddProgressionEvent(const ProgressionEvent& event) = 0;
     virtual void AddResourceEvent(const ResourceEvent& event) = 0;
     virtual void AddDesignEvent(const DesignEvent& event) = 0;
+    virtual void AddAdEvent(const AdEvent& event) = 0;
+    // Once a frame: a client that sends later does its sending here, never waiting.
+    virtual void Pump() {}
 
     // True once the service has delivered its remote configuration.
     virtual bool IsRemoteConfigsReady() = 0;
@@ -64,6 +80,7 @@ public:
     void AddProgressionEvent(const ProgressionEvent& event) override;
     void AddResourceEvent(const ResourceEvent& event) override;
     void AddDesignEvent(const DesignEvent& event) override;
+    void AddAdEvent(const AdEvent& event) override;
     bool IsRemoteConfigsReady() override { return remoteReady; }
     std::string GetRemoteConfigsValueAsString(std::string_view key,
                                               std::string_view defaultValue) override;
@@ -78,6 +95,7 @@ public:
     std::vector<ProgressionEvent> progressions;
     std::vector<ResourceEvent> resources;
     std::vector<DesignEvent> designs;
+    std::vector<AdEvent> ads;
 };
 
 // The process-wide analytics client. The app installs the service's client once it exists; until

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the component types of the cross-promotion.
+void RegisterPromotionComponents();
