@@ -199,8 +199,9 @@ private:
         return o;
     }
 
+    // Where the player sees the object, moved by its animation.
     static engine::Vec2 Centre(const engine::GameObject& o) {
-        const engine::Rect r = engine::UiLayout::RectOf(o);
+        const engine::Rect r = engine::UiLayout::DrawnRectOf(o);
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
 

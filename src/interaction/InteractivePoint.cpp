@@ -238,13 +238,18 @@ void InteractivePoint::_doneJobStaff(int index, bool missionComplete) {
     engine::Log::Info(std::string("_doneJobStaff  missionComplete:") + BoolText(missionComplete) +
                       ", Jobs[index].ReachCheckPoint: " + BoolText(job.ReachCheckPoint));
     if (missionComplete && job.ReachCheckPoint) {
-        // Purchases of this position are behind the player now; a replay pays again.
+        // The purchases of this position are behind the player once it is passed, so a replay
+        // of the episode pays again. They are let go after the new position is kept: a crash
+        // in between leaves a purchase that is never asked for again, not one paid twice.
+        std::vector<std::string> records;
         for (std::size_t i = 0; i < Jobs.size(); ++i) {
             if (Jobs[i].Type != JobType::Buy) continue;
-            const std::string record = PurchaseRecord(static_cast<int>(i));
-            if (!record.empty() && UserData::GetBool(record, false)) UserData::SetBool(record, false);
+            std::string record = PurchaseRecord(static_cast<int>(i));
+            if (!record.empty()) records.push_back(std::move(record));
         }
         if (StoryData* story = StoryData::Instance()) story->ReachCheckPoint(false);
+        for (const std::string& record : records)
+            if (UserData::GetBool(record, false)) UserData::SetBool(record, false);
         engine::Log::Info("Reach");
     }
     StreetHost* host = StreetHost::Instance();

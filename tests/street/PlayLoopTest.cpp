@@ -12,9 +12,14 @@
 #include "addons/AdditiveSystem.h"
 #include "core/Scenes.h"
 #include "dialogue/ConversationSystem.h"
+#include "economy/CoinSystem.h"
 #include "interaction/InteractivePoint.h"
+#include "interaction/Story_ShopPage.h"
 #include "interaction/Story_IPVisual.h"
+#include "menus/MessageBox.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiInputSystem.h"
+#include "platform/ui/UiLayout.h"
 #include "story/EventManager.h"
 #include "story/StoryData.h"
 #include "story/StoryScene.h"
@@ -31,6 +36,15 @@ struct CityRig {
         storytest::SavePosition(episode, checkpoint);
         ASSERT_TRUE(w.LoadScene("Core"));
         ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
+        EnterStreet();
+    }
+    // The game closed and started again on the same data: the menu, then the street.
+    void Restart() {
+        Scenes::Load(SceneEnum::Menu, true);
+        ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }, 15));
+        EnterStreet();
+    }
+    void EnterStreet() {
         Scenes::Load(SceneEnum::Story_City, true);
         ASSERT_TRUE(
             w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Story_City; }, 15));
@@ -250,6 +264,90 @@ TEST_F(PlayLoopTest, AVisitThatEndsDuringTheRevealGivesTheStreetBack) {
     EXPECT_TRUE(w.StepUntil([&] { return StreetIsBack(); }, 10));
     EXPECT_EQ(w.Find("VisitEmpty/Room"), nullptr);
     EXPECT_TRUE(GameEvents::EventManager::Instance()->IsExistEvent("Empty_Visit_End"));
+}
+
+// The lock is paid for, and the game closes during Mash Hasan's thank-you: when the player
+// comes back he thanks again and hands it over without asking for the coins a second time.
+TEST_F(PlayLoopTest, APurchaseCutShortByAClosedGameIsNotChargedAgain) {
+    Enter(0, 1);
+    const std::int32_t coins = CoinSystem::Coin();
+    const auto buyAtTheLocksmith = [&](bool pay) {
+        InteractivePoint* locksmith = Point("P_Locksmith");
+        ASSERT_TRUE(locksmith && locksmith->gameObject().activeInHierarchy());
+        WalkTo(*locksmith);
+        ASSERT_TRUE(TapMarkerOf(*locksmith));
+        const engine::GameObject* shop = w.Find("Story_City/StoryInteraction/ShopPage");
+        ASSERT_TRUE(shop);
+        if (pay) {
+            ASSERT_TRUE(TalkUntil([&] { return shop->activeSelf(); }));
+            ASSERT_TRUE(w.Tap("Story_City/StoryInteraction/ShopPage/Panel/Buy"));
+            ASSERT_TRUE(w.StepUntil([&] { return talk->IsPlaying; }, 5));
+            return;
+        }
+        bool asked = false;
+        ASSERT_TRUE(TalkUntil([&] {
+            asked = asked || shop->activeSelf();
+            return Checkpoint() == 2;
+        }));
+        EXPECT_FALSE(asked) << "the shop asked again for a lock paid for";
+    };
+    buyAtTheLocksmith(true);
+    EXPECT_EQ(CoinSystem::Coin(), coins - 150);
+    Restart();
+    EXPECT_EQ(Checkpoint(), 1);
+    buyAtTheLocksmith(false);
+    EXPECT_EQ(CoinSystem::Coin(), coins - 150);
+    ASSERT_TRUE(TalkUntil([&] { return StreetIsBack(); }));
+
+    // Past the checkpoint the purchase is let go: a replay of the episode sells the lock again.
+    StoryData::Instance()->Play(0, 1);
+    Restart();
+    buyAtTheLocksmith(true);
+    EXPECT_EQ(CoinSystem::Coin(), coins - 300);
+}
+
+// Under the sky the street's controls are away: none of them takes a tap where it showed, and
+// the market button does not ask about work.
+TEST_F(PlayLoopTest, StreetControlsTakeNoTapWhileTheyAreAway) {
+    Enter(0, 5);
+    ASSERT_TRUE(w.StepUntil([&] { return !w.Find("Story_City/Intro/Cover")->activeInHierarchy(); }));
+    struct Control {
+        const engine::Selectable* widget;
+        engine::Vec2 at;
+    };
+    std::vector<Control> controls;
+    for (const auto& child : w.Find("Story_City/HUD/Controls")->Children()) {
+        if (!child->activeInHierarchy()) continue;
+        const engine::Rect r = engine::UiLayout::DrawnRectOf(*child);
+        controls.push_back(
+            {child->GetComponent<engine::Selectable>(), {r.x + r.width / 2, r.y + r.height / 2}});
+        EXPECT_EQ(engine::UiInputSystem::WidgetAt(w.world(), controls.back().at),
+                  controls.back().widget)
+            << child->Path();
+    }
+    const engine::GameObject* market = w.Find("Story_City/HUD/Controls/Market");
+    Key("C", true);
+    Key("C", false);
+    ASSERT_TRUE(game->InSkyCycle());
+    ASSERT_TRUE(market && market->activeInHierarchy());
+    for (const float seconds : {0.15f, 1.0f}) {
+        w.Seconds(seconds);
+        for (const Control& c : controls) {
+            EXPECT_EQ(engine::UiInputSystem::WidgetAt(w.world(), c.at), nullptr)
+                << c.widget->gameObject().Path() << " took a tap with the controls away";
+        }
+    }
+    const engine::Rect m = engine::UiLayout::RectOf(*market);
+    engine::Input::SetPointer({m.x + m.width / 2, m.y + m.height / 2});
+    engine::Input::SetPointerHeld(true);
+    w.Frames(1);
+    engine::Input::BeginFrame();
+    engine::Input::SetPointerHeld(false);
+    w.Frames(1);
+    engine::Input::BeginFrame();
+    EXPECT_TRUE(game->InSkyCycle());
+    EXPECT_FALSE(MessageBox::Instance()->IsShowing()) << "the market asked about work";
+    EXPECT_EQ(game->CurrentPoint, nullptr) << "the market sent the player to work";
 }
 
 }  // namespace

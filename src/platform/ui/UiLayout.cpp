@@ -1,7 +1,9 @@
 #include "platform/ui/UiLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/anim/AnimatedMotion.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
@@ -46,6 +48,37 @@ float UiLayout::AlphaOf(const GameObject& object) {
         if (o->GetComponent<Canvas>()) break;
     }
     return alpha;
+}
+
+UiLayout::Motion UiLayout::MotionOf(const GameObject& object, bool includeCanvas) {
+    // Outermost first, so each level's motion applies to everything drawn below it.
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = &object; o; o = o->Parent()) {
+        const bool isCanvas = o->GetComponent<Canvas>() != nullptr;
+        if (!isCanvas || includeCanvas) chain.push_back(o);
+        if (isCanvas) break;
+    }
+    Motion total;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const AnimatedMotion m = engine::MotionOf(**it);
+        if (m.offset == Vec2{} && m.scale == Vec2{1, 1}) continue;
+        const Rect r = RectOf(**it);
+        const RectTransform* rt = (*it)->GetComponent<RectTransform>();
+        const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+        const Vec2 p{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
+        // This level's map p -> (p + offset - pivot * scale) + p * scale, after the outer ones.
+        const Vec2 origin = p + m.offset - p * m.scale;
+        total = {total.origin + origin * total.scale, total.scale * m.scale};
+    }
+    return total;
+}
+
+Rect UiLayout::DrawnRectOf(const GameObject& object) {
+    const Rect r = RectOf(object);
+    const Motion m = MotionOf(object, true);
+    const Vec2 a = m.origin + Vec2{r.x, r.y} * m.scale;
+    const Vec2 b = m.origin + Vec2{r.x + r.width, r.y + r.height} * m.scale;
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
 namespace {
