@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CurrencyType.h"
 #include "economy/Amounts.h"
 #include "platform/engine/Reflect.h"
 
@@ -14,11 +15,11 @@
 // receives) and the chests offered for gems. The table is a data asset, loaded on first use
 // from "DataBases/CurrencyDB" and kept.
 struct CurrencyDB {
-    enum class CurrencyType : std::int32_t { Coin = 0, Gem = 1 };
+    using CurrencyType = ::CurrencyType;
 
     struct CurrencyBuyPack {
         std::string Name;
-        std::string FarsiName;  // shown as it is: stored ready for display
+        std::string FarsiName;  // Persian in reading order, shaped where it is shown
         CurrencyType BuyWithCurrency = CurrencyType::Gem;
         std::int32_t Price = 0;
 
@@ -50,7 +51,3 @@ struct CurrencyDB {
     static void Describe(engine::Fields<CurrencyDB>& f) { f.Field("Chests", &CurrencyDB::Chests); }
 };
 
-template <>
-struct engine::EnumNames<CurrencyDB::CurrencyType> {
-    static constexpr std::array<std::string_view, 2> names{"Coin", "Gem"};
-};

@@ -17,13 +17,13 @@
 class Menu_SelectEpisode_Button : public engine::Component {
 public:
     // "To play this episode" / "you must finish the one before it...": display form.
-    static constexpr std::string_view kLockedLine1 = "ﺖﻤﺴﻗ ﻦﯾﺍ ﻥﺩﺮﻛ ىﺯﺎﺑ ىﺍﺮﺑ";
-    static constexpr std::string_view kLockedLine2 = "...ﯽﻨﻛ ﻡﻮﻤﺗ ﻭﺭ ﺶﻠﺒﻗ ﺖﻤﺴﻗ ﺪﯾﺎﺑ";
+    static constexpr std::string_view kLockedLine1 = "برای بازی کردن این قسمت";
+    static constexpr std::string_view kLockedLine2 = "باید قسمت قبلش رو تموم کنی...";
     // "Shall the story start from the beginning of *?" / "All your progress is then erased.":
     // display form; "*" becomes the episode's name.
     static constexpr std::string_view kRestartLine1 =
-        "؟ﻪﺸﺑ ﻉﻭﺮﺷ * ىﺍﺪﺘﺑﺍ ﺯﺍ ﻥﺎﺘﺳﺍﺩ ﻪﻛ ىﺍﻮﺨﯿﻣ";
-    static constexpr std::string_view kRestartLine2 = ".ﻪﺸﯿﻣ کﺎﭘ ﺖﺘﻓﺮﺸﯿﭘ ﻪﻤﻫ ىﺭﻮﺠﻨﯾﺍ";
+        "میخوای که داستان از ابتدای * شروع بشه؟";
+    static constexpr std::string_view kRestartLine2 = "اینجوری همه پیشرفتت پاک میشه.";
 
     engine::Ref<engine::GameObject> _lockObj;
     engine::Ref<engine::GameObject> _tickObj;

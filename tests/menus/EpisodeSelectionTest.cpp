@@ -60,7 +60,7 @@ TEST_F(EpisodeSelection, AFreshProfileOffersTheFirstEpisodeAndLocksTheOthers) {
     Tap("Menu/Canvas/PlayButton");
     ASSERT_TRUE(Active(kWindow));
     const std::string first = Episodes::Instance()->GameEpisodes[0].FarsiName;
-    EXPECT_EQ(w.Get<engine::Text>(std::string(kPanel) + "/Start/Label")->text, first + " ﻉﻭﺮﺷ");
+    EXPECT_EQ(w.Get<engine::Text>(std::string(kPanel) + "/Start/Label")->text, "شروع " + first);
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(Active(Button(i, "Lock")), i > 1) << i;
         EXPECT_FALSE(Active(Button(i, "Tick"))) << i;
@@ -86,7 +86,7 @@ TEST_F(EpisodeSelection, AfterAnEpisodeItIsTickedTheNextIsOfferedAndARestartAsks
     EXPECT_FALSE(Active(Button(2, "Lock")));
     EXPECT_TRUE(Active(Button(3, "Lock")));
     const std::string second = Episodes::Instance()->GameEpisodes[1].FarsiName;
-    EXPECT_EQ(w.Get<engine::Text>(std::string(kPanel) + "/Start/Label")->text, second + " ٔﻪﻣﺍﺩﺍ");
+    EXPECT_EQ(w.Get<engine::Text>(std::string(kPanel) + "/Start/Label")->text, "ادامهٔ " + second);
 
     // No keeps the position; yes starts the first episode at its first checkpoint and leaves
     // the second unlocked.

@@ -4,6 +4,7 @@
 
 #include "app/GameComponents.h"
 #include "addons/VideoHook.h"
+#include "core/CharacterFreeze.h"
 #include "core/GameSettings.h"
 #include "core/Scenes.h"
 #include "economy/BoosterDB.h"
@@ -47,6 +48,7 @@ void ResetGlobals() {
     DirtProducer::ResetCounters();
     interaction::Conversations::Reset();
     StreetHost::Reset();
+    CharacterFreeze::Reset();
     VideoHook::Reset();
     StoryData::Reset();
     GameSettings::Reset();

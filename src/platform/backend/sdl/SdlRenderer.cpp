@@ -417,7 +417,8 @@ int SdlRenderer::FontFor(const std::vector<FontChoice>& fonts, char32_t c) const
 const SdlRenderer::LaidOutText& SdlRenderer::Layout(const Text& text,
                                                     const std::vector<FontChoice>& fonts,
                                                     float width) {
-    std::string key = text.text;
+    const std::string& shown = text.Shown();
+    std::string key = shown;
     key += '\x1f';
     for (const FontChoice& f : fonts) key += std::to_string(f.id) + ",";
     key += text.wrap ? "w" + std::to_string(std::lround(width)) : "o";
@@ -446,7 +447,7 @@ const SdlRenderer::LaidOutText& SdlRenderer::Layout(const Text& text,
         };
         LaidOutText laid;
         for (const std::string& line :
-             TextLayout::BreakLines(text.text, width, text.wrap, measure)) {
+             TextLayout::BreakLines(shown, width, text.wrap, measure)) {
             TextLine l;
             l.runs = runsOf(line);
             for (const TextRun& r : l.runs) l.width += r.width;
@@ -459,7 +460,7 @@ const SdlRenderer::LaidOutText& SdlRenderer::Layout(const Text& text,
 }
 
 void SdlRenderer::DrawLabel(const Text& text, const Placement& placement, const UiBox& box) {
-    if (text.text.empty()) return;
+    if (text.Shown().empty()) return;
     Color color = text.color;
     color.a *= box.alpha;
     if (color.a <= 0) return;
