@@ -2,8 +2,11 @@
 // character's freeze, the loading cover and the visits over the street, through the real
 // street controller, cover, conversation player, additive system and points.
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -348,6 +351,49 @@ TEST_F(PlayLoopTest, StreetControlsTakeNoTapWhileTheyAreAway) {
     EXPECT_TRUE(game->InSkyCycle());
     EXPECT_FALSE(MessageBox::Instance()->IsShowing()) << "the market asked about work";
     EXPECT_EQ(game->CurrentPoint, nullptr) << "the market sent the player to work";
+}
+
+// A checkpoint whose task is a walk (a trigger point meets the player on the way) brings the
+// player back where walking to the task's place crosses the trigger. The table names the
+// place each such task sends the player to; every checkpoint of every episode is entered.
+TEST(PlayLoopWalks, EveryWalkToTaskMeetsItsTriggerOnTheWayFromTheSpawn) {
+    const std::map<std::string, std::string> placeOfTask{
+        {"E01_Door", "P_Door"},     // open the grandfather's door
+        {"E01_Night", "P_Door"},    // go back home, to the grandfather's house
+    };
+    std::vector<std::pair<std::int32_t, std::int32_t>> positions;
+    {
+        CityRig first;
+        first.Enter(0, 0);
+        const auto& episodes = StoryData::Instance()->Episodes;
+        for (std::size_t e = 0; e < episodes.size(); ++e)
+            for (std::size_t c = 0; c < episodes[e].CheckPoints.size(); ++c)
+                positions.emplace_back(static_cast<std::int32_t>(e), static_cast<std::int32_t>(c));
+    }
+    int walks = 0;
+    for (const auto& [episode, checkpoint] : positions) {
+        CityRig s;
+        s.Enter(episode, checkpoint);
+        const std::string name = StoryData::Instance()->GetCurrentCheckpoint()->Name;
+        SCOPED_TRACE(name);
+        const float spawn = s.character->X();
+        for (InteractivePoint* point : s.w.world().FindObjectsOfType<InteractivePoint>()) {
+            if (!point->IsTrigger || !point->gameObject().activeInHierarchy()) continue;
+            const auto place = placeOfTask.find(name);
+            ASSERT_NE(place, placeOfTask.end())
+                << point->gameObject().Path() << " waits on the way: name the task's place here";
+            const InteractivePoint* target = s.Point(place->second);
+            ASSERT_TRUE(target);
+            const float x = point->GetPos().x;
+            const float to = target->GetPos().x;
+            EXPECT_GE(x, std::min(spawn, to) - 0.5f)
+                << point->gameObject().Path() << " is behind a player coming back at " << spawn;
+            EXPECT_LE(x, std::max(spawn, to) + 0.5f)
+                << point->gameObject().Path() << " is behind a player coming back at " << spawn;
+            ++walks;
+        }
+    }
+    EXPECT_GE(walks, 2);
 }
 
 }  // namespace
