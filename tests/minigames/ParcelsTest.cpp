@@ -264,9 +264,15 @@ TEST_F(ParcelHall, AnOpenedParcelIsAlwaysOneOfTheReadyKindsAndGainsOneDraw) {
         table.playerCurrentItem = &p;
         table.GiveBackPackage();
         revealed.insert(p.Type());
-        const int k = static_cast<int>(p.Type()) == 5 ? 4 : static_cast<int>(p.Type()) + 1;
-        EXPECT_GE(p.CoinAmount(), 100 + 5 * k) << "kind " << k;
-        EXPECT_LT(p.CoinAmount(), 100 + 5 * (k + 1)) << "kind " << k;
+        // What each kind adds to the 100 the parcel was worth: one draw of its own range.
+        const std::map<ItemType, std::pair<int, int>> gains{{ItemType::type1, {5, 10}},
+                                                            {ItemType::type2, {10, 15}},
+                                                            {ItemType::type3, {15, 20}},
+                                                            {ItemType::repair, {20, 25}}};
+        const auto gain = gains.find(p.Type());
+        ASSERT_NE(gain, gains.end()) << "kind " << static_cast<int>(p.Type());
+        EXPECT_GE(p.CoinAmount(), 100 + gain->second.first) << static_cast<int>(p.Type());
+        EXPECT_LT(p.CoinAmount(), 100 + gain->second.second) << static_cast<int>(p.Type());
     }
     EXPECT_EQ(revealed, (std::set<ItemType>{ItemType::type1, ItemType::type2, ItemType::type3, ItemType::repair}));
 }
