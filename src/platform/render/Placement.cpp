@@ -43,7 +43,7 @@ FillPart FillOf(const Rect& r, float amount, Image::FillOrigin origin) {
 
 Placement UiMotion(const GameObject& object, bool includeCanvas) {
     const UiLayout::Motion m = UiLayout::MotionOf(object, includeCanvas);
-    return {m.origin, m.scale, 0};
+    return {m.origin, m.scale, m.angle};
 }
 
 Placement WorldPlacement(const GameObject& object) {

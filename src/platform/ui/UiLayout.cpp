@@ -1,7 +1,6 @@
 #include "platform/ui/UiLayout.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/anim/AnimatedMotion.h"
 #include "platform/anim/Animator.h"
@@ -61,14 +60,19 @@ UiLayout::Motion UiLayout::MotionOf(const GameObject& object, bool includeCanvas
     Motion total;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const AnimatedMotion m = engine::MotionOf(**it);
-        if (m.offset == Vec2{} && m.scale == Vec2{1, 1}) continue;
-        const Rect r = RectOf(**it);
         const RectTransform* rt = (*it)->GetComponent<RectTransform>();
+        // A laid-out object also turns and scales by its transform, about its pivot.
+        const Transform& t = (*it)->transform;
+        const Vec2 scale = rt ? m.scale * t.localScale : m.scale;
+        const float angle = rt ? m.angle + t.localRotation : m.angle;
+        if (m.offset == Vec2{} && scale == Vec2{1, 1} && angle == 0) continue;
+        const Rect r = RectOf(**it);
         const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
         const Vec2 p{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
-        // This level's map p -> (p + offset - pivot * scale) + p * scale, after the outer ones.
-        const Vec2 origin = p + m.offset - p * m.scale;
-        total = {total.origin + origin * total.scale, total.scale * m.scale};
+        // This level, p -> (p + offset - Rotate(pivot * scale)) + Rotate(p * scale), after the
+        // outer ones.
+        const Motion level{p + m.offset - Rotate(p * scale, angle), scale, angle};
+        total = {total.Apply(level.origin), total.scale * level.scale, total.angle + level.angle};
     }
     return total;
 }
@@ -76,9 +80,15 @@ UiLayout::Motion UiLayout::MotionOf(const GameObject& object, bool includeCanvas
 Rect UiLayout::DrawnRectOf(const GameObject& object) {
     const Rect r = RectOf(object);
     const Motion m = MotionOf(object, true);
-    const Vec2 a = m.origin + Vec2{r.x, r.y} * m.scale;
-    const Vec2 b = m.origin + Vec2{r.x + r.width, r.y + r.height} * m.scale;
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    const Vec2 corners[] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}),
+                            m.Apply({r.x, r.y + r.height}),
+                            m.Apply({r.x + r.width, r.y + r.height})};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2 c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 namespace {
