@@ -396,4 +396,51 @@ TEST(PlayLoopWalks, EveryWalkToTaskMeetsItsTriggerOnTheWayFromTheSpawn) {
     EXPECT_GE(walks, 2);
 }
 
+// A tap on a point that wants the player beside it: within 0.2 of the spot the job starts at
+// once; farther, the character walks there first and the job starts on arrival.
+TEST(PlayLoopTaps, ATapWithinAFingerOfThePointsSpotStartsAtOnceAndFartherWalksThereFirst) {
+    for (const float off : {0.15f, 0.6f}) {
+        SCOPED_TRACE(off);
+        CityRig s;
+        s.Enter(0, 0);
+        InteractivePoint* malook = s.Point("P_MalookHello");
+        ASSERT_TRUE(malook && malook->ForceToWalkNear);
+        const float y = s.character->transform().position().y;
+        const engine::Vec2 spot = malook->GetNearPos({malook->GetPos().x + 2, y});
+        s.character->Active({spot.x + off, y});
+        s.w.Seconds(1);
+        ASSERT_TRUE(s.TapMarkerOf(*malook));
+        const bool walks = off > 0.2f;
+        EXPECT_EQ(s.game->PlayerGoingToPos, walks);
+        EXPECT_EQ(s.talk->IsPlaying, !walks);
+        ASSERT_TRUE(s.w.StepUntil([&] { return s.talk->IsPlaying; }, 5));
+        // A walk ends within a step of its target.
+        EXPECT_NEAR(s.character->X(), walks ? spot.x : spot.x + off, walks ? 0.25f : 0.01f);
+    }
+}
+
+// A walk to a position that crosses a trigger point stops at the trigger, unless the point
+// lets the walk go on while its job runs.
+TEST(PlayLoopTriggers, AWalkAcrossATriggerStopsThereUnlessThePointLetsItGoOn) {
+    for (const bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn);
+        CityRig s;
+        s.Enter(0, 2);
+        InteractivePoint* door = s.Point("P_Door");
+        ASSERT_TRUE(door && door->IsTrigger && door->gameObject().activeInHierarchy());
+        door->DontStopWhenEnterTrigger = goOn;
+        const float past = door->GetPos().x - 2;
+        bool arrived = false;
+        s.game->PlayerGoToPos({past, 0}, [&] { arrived = true; });
+        ASSERT_TRUE(s.w.StepUntil([&] { return s.talk->IsPlaying; }, 15));
+        s.w.Seconds(4);
+        EXPECT_EQ(arrived, goOn);
+        if (goOn)
+            EXPECT_NEAR(s.character->X(), past, 0.3f);
+        else
+            EXPECT_GT(s.character->X(), door->GetPos().x - 1) << "stopped at the door";
+        EXPECT_FALSE(s.game->PlayerGoingToPos);
+    }
+}
+
 }  // namespace
