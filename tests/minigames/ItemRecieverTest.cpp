@@ -4,6 +4,7 @@
 #include "TutorialFixture.h"
 #include "addons/TutManager.h"
 #include "economy/CoinSystem.h"
+#include "minigames/common/GameItem.h"
 #include "minigames/common/InteractionManager.h"
 #include "minigames/common/ItemReciever.h"
 #include "minigames/common/Player.h"
