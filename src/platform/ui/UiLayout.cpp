@@ -69,8 +69,8 @@ UiLayout::Motion UiLayout::MotionOf(const GameObject& object, bool includeCanvas
         const Rect r = RectOf(**it);
         const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
         const Vec2 p{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
-        // This level, p -> (p + offset - Rotate(pivot * scale)) + Rotate(p * scale), after the
-        // outer ones.
+        // This level maps q to p + offset + Rotate((q - p) * scale, angle), inside the outer
+        // levels' map.
         const Motion level{p + m.offset - Rotate(p * scale, angle), scale, angle};
         total = {total.Apply(level.origin), total.scale * level.scale, total.angle + level.angle};
     }
