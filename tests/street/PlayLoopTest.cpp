@@ -360,6 +360,7 @@ TEST(PlayLoopWalks, EveryWalkToTaskMeetsItsTriggerOnTheWayFromTheSpawn) {
     const std::map<std::string, std::string> placeOfTask{
         {"E01_Door", "P_Door"},     // open the grandfather's door
         {"E01_Night", "P_Door"},    // go back home, to the grandfather's house
+        {"E03_Letter", "P_Letter3"},  // the third letter, at the grandfather's door
     };
     std::vector<std::pair<std::int32_t, std::int32_t>> positions;
     {
