@@ -39,6 +39,7 @@ constexpr Syntax kSyntax[] = {
     {"wait", 1, false, "wait SECONDS"},
     {"frames", 1, false, "frames N"},
     {"tap", 1, false, "tap PATH"},
+    {"expect-covered", 1, false, "expect-covered PATH"},
     {"press", 1, false, "press PATH"},
     {"release", 1, false, "release PATH"},
     {"key", 2, false, "key NAME down|up"},
@@ -139,6 +140,7 @@ public:
             return Step(frames);
         }
         if (n == "tap") return Pointer(a[0], true) && Step(1) && Release(a[0]) && Step(1);
+        if (n == "expect-covered") return ExpectCovered(a[0]);
         if (n == "press") return Pointer(a[0], true) && Step(1);
         if (n == "release") return Release(a[0]) && Step(1);
         if (n == "key") {
@@ -204,8 +206,9 @@ private:
         return o;
     }
 
+    // Where the player sees the object, moved by its animation.
     static engine::Vec2 Centre(const engine::GameObject& o) {
-        const engine::Rect r = engine::UiLayout::RectOf(o);
+        const engine::Rect r = engine::UiLayout::DrawnRectOf(o);
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
 
@@ -230,6 +233,20 @@ private:
                                  : std::string("nothing that takes input is on top there")));
         }
         backend_.QueuePointer(at, held);
+        return true;
+    }
+
+    // The widget is there and shown, but a tap at its centre would not reach it (a modal box,
+    // an overlay over it).
+    bool ExpectCovered(const std::string& path) {
+        engine::GameObject* o = Object(path);
+        if (!o || !OnScreen(*o)) return false;
+        engine::Selectable* widget = o->GetComponent<engine::Selectable>();
+        if (!widget) return Fail("no button or toggle at " + path);
+        if (!o->activeInHierarchy()) return Fail(path + " is not active");
+        const engine::Vec2 at = Centre(*o);
+        if (engine::UiInputSystem::WidgetAt(world_, at) == widget)
+            return Fail(path + " takes input at " + FormatPoint(at));
         return true;
     }
 

@@ -50,6 +50,13 @@ inline std::string BoosterCountKey(std::string_view boosterName) {
 inline std::string QuestionUsedKey(std::string_view questionId) {
     return std::string(questionId) + "-Used";
 }
+// bool, false: a story purchase paid for at a story position, kept with the spend and
+// cleared when the position is passed (InteractivePoint's Buy job).
+inline std::string StoryPurchaseKey(std::string_view saveName, int32_t episode, int32_t checkpoint,
+                                    std::string_view item) {
+    return std::string(saveName) + "_Story_Purchase-" + std::to_string(episode) + "-" +
+           std::to_string(checkpoint) + "-" + std::string(item);
+}
 // int, 0: StoryData and Episodes.
 inline std::string StoryEpisodeKey(std::string_view saveName) {
     return std::string(saveName) + "_Story_CurrentEpisode";

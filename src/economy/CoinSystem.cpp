@@ -83,6 +83,11 @@ void CoinSystem::UseCoin(int32_t value, bool showStoreNotEnough,
     Spend(CurrencyDB::CurrencyType::Coin, value, showStoreNotEnough, std::move(onResult));
 }
 
+void CoinSystem::UseCoinRecorded(int32_t value, std::string_view record,
+                                 std::function<void(bool)> onResult) {
+    Spend(CurrencyDB::CurrencyType::Coin, value, true, std::move(onResult), record);
+}
+
 void CoinSystem::UseGem(int32_t value, bool showStoreNotEnough,
                         std::function<void(bool)> onResult) {
     Spend(CurrencyDB::CurrencyType::Gem, value, showStoreNotEnough, std::move(onResult));
@@ -113,7 +118,7 @@ bool CoinSystem::Gain(CurrencyDB::CurrencyType type, int32_t value, bool sound,
 }
 
 void CoinSystem::Spend(CurrencyDB::CurrencyType type, int32_t value, bool showStoreNotEnough,
-                       std::function<void(bool)> onResult) {
+                       std::function<void(bool)> onResult, std::string_view record) {
     const bool coin = type == CurrencyDB::CurrencyType::Coin;
     // A negative spending would create money outside every source the game counts.
     if (value < 0) {
@@ -130,7 +135,13 @@ void CoinSystem::Spend(CurrencyDB::CurrencyType type, int32_t value, bool showSt
     }
     const int32_t after = before - value;
     // A spending that was not kept must not hand out the item for free.
-    if (!(coin ? SetCoin(after) : SetGem(after))) {
+    const bool kept =
+        record.empty()
+            ? (coin ? SetCoin(after) : SetGem(after))
+            : UserData::Batch().SetInt(coin ? COIN_PREFS_NAME : GEM_PREFS_NAME, after)
+                  .SetBool(record, true)
+                  .Commit();
+    if (!kept) {
         if (onResult) onResult(false);
         return;
     }

@@ -86,6 +86,9 @@ public:
     void UseCoin(int32_t value, bool showStoreNotEnough,
                  std::function<void(bool)> onResult) override;
     void UseGem(int32_t value, bool showStoreNotEnough, std::function<void(bool)> onResult);
+    // UseCoin that keeps the per-profile flag `record` set to true in the same write as the new
+    // balance: after a crash the store holds both or neither (a purchase that was paid for).
+    void UseCoinRecorded(int32_t value, std::string_view record, std::function<void(bool)> onResult);
 
     VisibilityState CurrentState() const { return _currentState; }
     void SetState(VisibilityState state);
@@ -134,7 +137,7 @@ private:
     bool Gain(CurrencyDB::CurrencyType type, int32_t value, bool sound,
               UserData::Batch* alongside = nullptr);
     void Spend(CurrencyDB::CurrencyType type, int32_t value, bool showStoreNotEnough,
-               std::function<void(bool)> onResult);
+               std::function<void(bool)> onResult, std::string_view record = {});
     void ShowNumber(int index, int32_t number);
     // Shows `number` at once; a count running on that board holds it from now on, so its
     // end cannot put back an older target.

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/MainManager.h"
+#include "core/SavedKeys.h"
+#include "core/UserData.h"
 #include "economy/Amounts.h"
 #include "interaction/StreetHost.h"
 #include "interaction/Story_IPManager.h"
@@ -141,6 +143,14 @@ void InteractivePoint::DoMarketJob(int index) {
     }, this);
 }
 
+std::string InteractivePoint::PurchaseRecord(int index) const {
+    const StoryData* story = StoryData::Instance();
+    if (!story) return {};
+    return SavedKeys::StoryPurchaseKey(story->SaveName, story->CurrentEpisode(),
+                                       story->CurrentCheckPoint(),
+                                       Jobs[static_cast<std::size_t>(index)].Item.Name);
+}
+
 void InteractivePoint::DoBuyJob(int index) {
     StreetHost* host = StreetHost::Instance();
     if (!host) {
@@ -148,7 +158,7 @@ void InteractivePoint::DoBuyJob(int index) {
         return;
     }
     engine::Ref<InteractivePoint> self(this);
-    host->ShowShop(Jobs[static_cast<std::size_t>(index)].Item, [self, index](bool bought) {
+    auto paid = [self, index](bool bought) {
         if (!self) return;
         const BuyItem& item = self->Jobs[static_cast<std::size_t>(index)].Item;
         if (bought) {
@@ -176,7 +186,17 @@ void InteractivePoint::DoBuyJob(int index) {
             if (self) self->DoneJob(index, false);
             if (npc) npc->LookNormal();
         });
-    });
+    };
+    const std::string record = PurchaseRecord(index);
+    // Paid for before the chain was cut short (the game closed during the thank-you): the
+    // chain goes on as bought, without asking for the coins again.
+    if (!record.empty() && UserData::GetBool(record, false)) {
+        engine::Log::Info("InteractivePoint: " + Jobs[static_cast<std::size_t>(index)].Item.Name +
+                          " is paid for already");
+        paid(true);
+        return;
+    }
+    host->ShowShop(Jobs[static_cast<std::size_t>(index)].Item, record, paid);
 }
 
 void InteractivePoint::DoCustomJob(int index) {
@@ -228,7 +248,18 @@ void InteractivePoint::_doneJobStaff(int index, bool missionComplete) {
     engine::Log::Info(std::string("_doneJobStaff  missionComplete:") + BoolText(missionComplete) +
                       ", Jobs[index].ReachCheckPoint: " + BoolText(job.ReachCheckPoint));
     if (missionComplete && job.ReachCheckPoint) {
+        // The purchases of this position are behind the player once it is passed, so a replay
+        // of the episode pays again. They are let go after the new position is kept: a crash
+        // in between leaves a purchase that is never asked for again, not one paid twice.
+        std::vector<std::string> records;
+        for (std::size_t i = 0; i < Jobs.size(); ++i) {
+            if (Jobs[i].Type != JobType::Buy) continue;
+            std::string record = PurchaseRecord(static_cast<int>(i));
+            if (!record.empty()) records.push_back(std::move(record));
+        }
         if (StoryData* story = StoryData::Instance()) story->ReachCheckPoint(false);
+        for (const std::string& record : records)
+            if (UserData::GetBool(record, false)) UserData::SetBool(record, false);
         engine::Log::Info("Reach");
     }
     StreetHost* host = StreetHost::Instance();

@@ -112,6 +112,9 @@ private:
     void DoBuyJob(int index);
     void DoCustomJob(int index);
     void DoAdditiveJob(int index);
+    // The saved flag of job `index`'s purchase at the current story position; empty without a
+    // story.
+    std::string PurchaseRecord(int index) const;
     void Release(int index);
 
     bool waitingForConversation_ = false;

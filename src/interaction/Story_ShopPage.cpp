@@ -25,9 +25,10 @@ std::string Story_ShopPage::PriceLabel(std::int32_t price) {
 }
 
 void Story_ShopPage::Ask(const std::string& s, const std::string& t, std::int32_t price,
-                         std::function<void(bool)> onResult) {
+                         std::function<void(bool)> onResult, std::string purchaseRecord) {
     _end = std::move(onResult);
     _price = price;
+    _purchaseRecord = std::move(purchaseRecord);
     if (_iconImage) _iconImage->sprite = s;
     if (_textTitle) _textTitle->text = Title(t);
     if (_textPrice) _textPrice->text = PriceLabel(price);
@@ -47,7 +48,7 @@ void Story_ShopPage::OnBuyClick() {
     const std::int32_t before = CoinSystem::Coin();
     const bool affordable = before >= _price;
     engine::Ref<Story_ShopPage> self(this);
-    coins->UseCoin(_price, true, [self, affordable, before](bool paid) {
+    auto paidCallback = [self, affordable, before](bool paid) {
         if (!self) return;
         // A spend whose write was lost leaves the stored balance as it was: nothing was paid.
         if (paid && CoinSystem::Coin() != before - self->_price) paid = false;
@@ -65,7 +66,11 @@ void Story_ShopPage::OnBuyClick() {
         self->_end = nullptr;
         self->Deactive();
         if (end) end(true);
-    });
+    };
+    if (_purchaseRecord.empty())
+        coins->UseCoin(_price, true, paidCallback);
+    else
+        coins->UseCoinRecorded(_price, _purchaseRecord, paidCallback);
 }
 
 void Story_ShopPage::OnCancelClick() {

@@ -30,8 +30,10 @@ public:
 
     void Update() override;
 
+    // `purchaseRecord`, when given, is a per-profile flag kept true in the same write as the
+    // spend, so a purchase that was paid for is known after a restart.
     void Ask(const std::string& s, const std::string& t, std::int32_t price,
-             std::function<void(bool)> onResult);
+             std::function<void(bool)> onResult, std::string purchaseRecord = {});
     void OnBuyClick();
     void OnCancelClick();
     void Deactive();
@@ -43,5 +45,6 @@ public:
 private:
     std::function<void(bool)> _end;
     std::int32_t _price = 0;
+    std::string _purchaseRecord;
     bool asking_ = false;
 };

@@ -20,8 +20,10 @@ public:
     virtual void WalkTo(engine::Vec2 worldPosition) = 0;
     // Releases the current point after its last job and gives the character back.
     virtual void ActiveZoneJobIsDone(InteractivePoint& zone, int indexOfJob) = 0;
-    // Opens the shop page; `end` gets true when the coins were taken, false on cancel.
-    virtual void ShowShop(const InteractivePoint::BuyItem& item, std::function<void(bool)> end) = 0;
+    // Opens the shop page; `end` gets true when the coins were taken, false on cancel. The
+    // per-profile flag `purchaseRecord` is set in the same write as the spend.
+    virtual void ShowShop(const InteractivePoint::BuyItem& item, const std::string& purchaseRecord,
+                          std::function<void(bool)> end) = 0;
     // The whole visit of an additive scene; `end` runs when the street is back.
     virtual void PlayAdditive(const std::string& name, const std::string& startText,
                               const std::string& endText, std::function<void()> end) = 0;

@@ -279,14 +279,15 @@ void Story_GamePlay::SetNullCurrentZone(InteractivePoint& zone) {
     CurrentPoint = nullptr;
 }
 
-void Story_GamePlay::ShowShop(const InteractivePoint::BuyItem& item, std::function<void(bool)> end) {
+void Story_GamePlay::ShowShop(const InteractivePoint::BuyItem& item,
+                              const std::string& purchaseRecord, std::function<void(bool)> end) {
     Story_ShopPage* page = ShopPage.Get();
     if (!page) {
         engine::Log::Error("Story_GamePlay: no shop page; the purchase is cancelled");
         if (end) end(false);
         return;
     }
-    page->Ask(item.Icon, item.FarsiName, item.CoinPrice, std::move(end));
+    page->Ask(item.Icon, item.FarsiName, item.CoinPrice, std::move(end), purchaseRecord);
 }
 
 void Story_GamePlay::PlayAdditive(const std::string& name, const std::string& customStartTextLoading,

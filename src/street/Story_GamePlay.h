@@ -74,7 +74,8 @@ public:
     void ActiveZoneJobIsDone(InteractivePoint& zone, int indexOfJob) override;
     void SetNullCurrentZone(InteractivePoint& zone);
     void DoCurrentZoneJob(int index);
-    void ShowShop(const InteractivePoint::BuyItem& item, std::function<void(bool)> end) override;
+    void ShowShop(const InteractivePoint::BuyItem& item, const std::string& purchaseRecord,
+                  std::function<void(bool)> end) override;
     void PlayAdditive(const std::string& name, const std::string& customStartTextLoading,
                       const std::string& customEndTextLoading, std::function<void()> end) override;
     void ShowBlackLoading(const std::string& customText, std::function<void()> end) override;

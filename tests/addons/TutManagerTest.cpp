@@ -90,16 +90,19 @@ TEST(TutorialPace, AThirtyCharacterEntryTypesAtTheConversationsPaceAndThePlayers
         EXPECT_TRUE(world.Get<engine::Button>("Canvas/Pause")->interactable)
             << "the round can be paused while the panel is up";
         EXPECT_TRUE(world.Get<Mover>("Figure")->MoverInTuturial());
-        auto shown = [&] { return world.Get<engine::Text>("Canvas/Panel/Text")->Shown(); };
+        // The label holds the entry in reading order under an empty first line.
+        auto typed = [&] { return world.Get<engine::Text>("Canvas/Panel/Text")->text; };
+        const std::string whole = "\n" + text;
         float waited = 0;
         if (c.speed != ReadingSettings::Speed::Instant) {
             waited = c.fullAfter - 0.2f;
             world.Seconds(waited);
-            EXPECT_LT(shown().size(), PersianLang::GetText(PersianLang::GetLines(text)).size());
+            EXPECT_LT(typed().size(), whole.size());
+            EXPECT_EQ(typed(), whole.substr(0, typed().size())) << "typed from the start";
             EXPECT_FALSE(world.Find("Canvas/Panel/Next")->activeInHierarchy());
         }
         world.Seconds(c.fullAfter + 0.1f - waited);
-        EXPECT_EQ(shown(), PersianLang::GetText(PersianLang::GetLines(text)));
+        EXPECT_EQ(typed(), whole);
         EXPECT_TRUE(world.Find("Canvas/Panel/Next")->activeInHierarchy());
         EXPECT_FALSE(t.IsTyping());
     }
@@ -117,7 +120,8 @@ TEST_F(Tutorials, ATapWhileTypingShowsTheWholeEntryOnLinesAndItsNextButton) {
     w.Frames(1);
     engine::Input::BeginFrame();
     EXPECT_EQ(Shown(), PersianLang::GetText(PersianLang::GetLines("سلام$دوست من")));
-    EXPECT_NE(Shown().find('\n'), std::string::npos) << "two lines";
+    EXPECT_EQ(w.Get<engine::Text>("Canvas/Panel/Text")->text, "\nسلام\nدوست من")
+        << "the whole entry, each part on its own line under an empty first line";
     EXPECT_TRUE(Active("Canvas/Panel/Next"));
     w.Seconds(2);
     EXPECT_EQ(Shown(), PersianLang::GetText(PersianLang::GetLines("سلام$دوست من")))

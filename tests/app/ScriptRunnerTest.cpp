@@ -162,6 +162,13 @@ TEST_F(ScriptRunTest, APointerCommandFailsWhereThePlayerCouldNotReach) {
         Contains(under.error, "(960, 365): the pointer reaches " + std::string(kPanel) + "/Ok"));
     EXPECT_TRUE(w.Find("Core/MessageBox/Window")->activeInHierarchy())
         << "the selection behind the box was not reached";
+
+    // What a script says is out of the player's reach, and fails on what is in reach.
+    EXPECT_TRUE(Run("expect-covered " + episodes + "Episode3\n").ok);
+    const auto reachable = Run("expect-covered " + std::string(kPanel) + "/Ok\n");
+    EXPECT_FALSE(reachable.ok);
+    EXPECT_TRUE(Contains(reachable.error, std::string(kPanel) + "/Ok takes input at"))
+        << reachable.error;
 }
 
 TEST_F(ScriptRunTest, ASceneOutsideTheGamesListOnlyHasToBeActive) {

@@ -141,3 +141,51 @@ TEST(ContentTest, PersianIsStoredInReadingOrder) {
 }
 
 }  // namespace
+
+#include "platform/backend/sdl/SdlAssets.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+
+namespace {
+
+// Every checkpoint's task fits the street's task board, in the fonts the board draws it in
+// and at a size it allows; a task three times as long as the longest does not.
+TEST(ContentTest, EveryCheckpointsTaskFitsTheTaskBoard) {
+    TestWorld w;
+    ASSERT_TRUE(w.LoadScene("Story_City"));
+    auto* label = w.Get<engine::Text>("Story_City/StoryInteraction/TaskBoard/Board/Text");
+    ASSERT_NE(label, nullptr);
+    const engine::Rect rect = engine::UiLayout::RectOf(label->gameObject());
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    {
+        engine::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32,
+                                                                 SDL_PIXELFORMAT_ARGB8888));
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
+        ASSERT_NE(sdl, nullptr) << SDL_GetError();
+        {
+            engine::SdlRenderer renderer(sdl, KOOCHEH_CONTENT_DIR);
+            const auto fit = [&](const std::string& task) {
+                label->SetText(task);
+                return renderer.FitLabel(*label, {rect.width, rect.height});
+            };
+            std::ifstream file(std::filesystem::path(KOOCHEH_CONTENT_DIR) / "data" / "Story" /
+                               "StoryEpisodes.json");
+            const engine::Json episodes = engine::Json::parse(file);
+            std::string longest;
+            for (const engine::Json& episode : episodes) {
+                for (const engine::Json& checkpoint : episode.at("CheckPoints")) {
+                    const std::string task = checkpoint.at("InGameTask").get<std::string>();
+                    EXPECT_TRUE(fit(task).fits) << checkpoint.at("Name").get<std::string>() << ": "
+                                                << task;
+                    if (task.size() > longest.size()) longest = task;
+                }
+            }
+            ASSERT_FALSE(longest.empty());
+            EXPECT_FALSE(fit(longest + " " + longest + " " + longest).fits);
+        }
+        SDL_DestroyRenderer(sdl);
+    }
+    TTF_Quit();
+}
+
+}  // namespace

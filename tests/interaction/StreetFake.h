@@ -48,7 +48,8 @@ public:
         free = true;
         if (zone.Visual) zone.Visual->SetOpen(false);
     }
-    void ShowShop(const InteractivePoint::BuyItem& item, std::function<void(bool)> end) override {
+    void ShowShop(const InteractivePoint::BuyItem& item, const std::string&,
+                  std::function<void(bool)> end) override {
         calls.push_back("shop:" + item.Name);
         shopEnd = std::move(end);
     }

@@ -30,6 +30,7 @@ protected:
         ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
         w.Seconds(1);
         Tap("Menu/Canvas/FirstScreen");
+        w.Seconds(0.5f);  // the buttons fade in, and take taps once they show
     }
     void Tap(const std::string& path) {
         ASSERT_NE(w.Find(path), nullptr) << path;

@@ -35,6 +35,7 @@ protected:
         ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
         w.Seconds(1);
         Tap("Menu/Canvas/FirstScreen");
+        w.Seconds(0.5f);  // the buttons fade in, and take taps once they show
     }
     void Tap(const char* path) {
         const engine::Rect r = engine::UiLayout::RectOf(*w.Find(path));

@@ -52,8 +52,8 @@ TEST_F(Cleaning, TheRightToolFillsTheBarAndPaysThirtyIntoTheWalletAndTheBalance)
     EXPECT_EQ(DirtProducer::totalDirtyPlaces, 0);
 }
 
-// The two ways a hold ends before the place is clean: the player lets go, or time stops under
-// a held button (the pause panel, the round's end), which lets it go as well.
+// A hold that ends before the place is clean: the player lets go, right away or after time
+// stopped under the held button (the pause panel, the round's end) and silenced the work.
 struct LetGoCase {
     const char* name;
     bool stopTime;
@@ -90,6 +90,36 @@ TEST_P(LetGo, EarlyKeepsTheDirtAtFullStrengthSilencesTheWorkAndTheNextPressStart
     w.Seconds(0.5f);
     EXPECT_NEAR(BarFill(), 0.5f, 0.05f);
     EXPECT_TRUE(Place("Floor").IsDirty());
+}
+
+// A pause with the button held keeps the bar and the fading dirt, silences the work, and the
+// work goes on when time runs again under the same hold.
+TEST_F(Cleaning, APauseUnderAHeldButtonKeepsTheWorkAndResumingGoesOn) {
+    Load();
+    Place("Floor").EnableDirt();
+    TakeTool("Mop");
+    MoveTo(5.5f);
+    ASSERT_TRUE(w.Press("Canvas/Clean"));
+    w.Seconds(0.5f);
+    const float fill = BarFill();
+    const float alpha = Place("Floor").dirtAlpha;
+    ASSERT_NEAR(fill, 0.5f, 0.05f);
+    const engine::AudioSource* scrub = Place("Floor").audioSource.Get();
+    ASSERT_TRUE(scrub && scrub->isPlaying());
+    engine::Time::SetTimeScale(0);
+    w.Seconds(1);
+    EXPECT_FALSE(scrub->isPlaying()) << "no work sound under the pause panel";
+    EXPECT_FLOAT_EQ(BarFill(), fill) << "the bar is kept";
+    EXPECT_FLOAT_EQ(Place("Floor").dirtAlpha, alpha) << "the dirt stays as faded as it was";
+    EXPECT_TRUE(Active("Bar"));
+    engine::Time::SetTimeScale(1);
+    w.Frames(1);
+    EXPECT_TRUE(scrub->isPlaying()) << "the work sounds again";
+    w.Seconds(0.3f);
+    EXPECT_NEAR(BarFill(), fill + 0.3f, 0.05f) << "and goes on from where it was";
+    w.Seconds(0.5f);
+    EXPECT_FALSE(Place("Floor").IsDirty());
+    EXPECT_FALSE(scrub->isPlaying());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cleaning, LetGo,

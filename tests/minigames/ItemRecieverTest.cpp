@@ -3,6 +3,7 @@
 #include "TestWorld.h"
 #include "TutorialFixture.h"
 #include "addons/TutManager.h"
+#include "economy/CoinSystem.h"
 #include "minigames/common/GameItem.h"
 #include "minigames/common/InteractionManager.h"
 #include "minigames/common/ItemReciever.h"
@@ -87,10 +88,12 @@ TEST_F(Counters, AWrongItemFlashesTheErrorCountsAsWrongAndStillGetsANewOrder) {
 
 TEST_F(Counters, TheRightItemPaysItsAmountIntoTheWallet) {
     Load(false, ItemType::type2);
+    const std::int32_t saved = CoinSystem::Coin();
     Walk(5);
     EXPECT_EQ(Label(), (engine::Color{0.4f, 1, 0.45f, 1})) << "green";
     w.Get<InteractionManager>("Figure")->Interact();
     EXPECT_EQ(w.Get<PlayerWallet>("Figure")->roundIncome, 40);
+    EXPECT_EQ(CoinSystem::Coin(), saved + 40) << "the saved balance";
     EXPECT_EQ(w.Get<Player>("Figure")->WrongChoices(), 0);
     EXPECT_FALSE(w.Find("Counter/Error")->activeSelf());
 }

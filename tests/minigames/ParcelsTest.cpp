@@ -266,9 +266,15 @@ TEST_F(ParcelHall, AnOpenedParcelIsAlwaysOneOfTheReadyKindsAndGainsOneDraw) {
         table.playerCurrentItem = &p;
         table.GiveBackPackage();
         revealed.insert(p.Type());
-        const int k = static_cast<int>(p.Type()) == 5 ? 4 : static_cast<int>(p.Type()) + 1;
-        EXPECT_GE(p.CoinAmount(), 100 + 5 * k) << "kind " << k;
-        EXPECT_LT(p.CoinAmount(), 100 + 5 * (k + 1)) << "kind " << k;
+        // What each kind adds to the 100 the parcel was worth: one draw of its own range.
+        const std::map<ItemType, std::pair<int, int>> gains{{ItemType::type1, {5, 10}},
+                                                            {ItemType::type2, {10, 15}},
+                                                            {ItemType::type3, {15, 20}},
+                                                            {ItemType::repair, {20, 25}}};
+        const auto gain = gains.find(p.Type());
+        ASSERT_NE(gain, gains.end()) << "kind " << static_cast<int>(p.Type());
+        EXPECT_GE(p.CoinAmount(), 100 + gain->second.first) << static_cast<int>(p.Type());
+        EXPECT_LT(p.CoinAmount(), 100 + gain->second.second) << static_cast<int>(p.Type());
     }
     EXPECT_EQ(revealed, (std::set<ItemType>{ItemType::type1, ItemType::type2, ItemType::type3, ItemType::repair}));
 }
@@ -316,6 +322,7 @@ TEST_F(ParcelHall, ASuspiciousParcelIsClearedWithOneMoreDrawOrRemovedWithItsValu
         }
         ++removed;
         EXPECT_EQ(w.Get<engine::SpriteRenderer>("Figure/Bubble/Icon")->sprite, "art/bomb.svg");
+        EXPECT_EQ(Income(), income + 70) << "paid with the verdict, before it is taken away";
         w.Seconds(1.1f);
         EXPECT_EQ(Income(), income + 70) << "the value it came with, and no more";
         EXPECT_FALSE(player().HasItem());
@@ -336,6 +343,7 @@ TEST_F(ParcelHall, ARemovalStillWaitingWhenTheRoundRunsOutPaysNothingAfterTheGam
         if (!security.LastWasDangerous()) player().CallForNewOrder();
     }
     ASSERT_TRUE(security.LastWasDangerous());
+    EXPECT_EQ(Income(), 70) << "paid with the verdict";
     w.Get<Timer>("Round")->timeRemaining = 0.5f;
     w.Seconds(0.6f);
     ASSERT_TRUE(w.Find("Over")->activeSelf());
@@ -345,8 +353,28 @@ TEST_F(ParcelHall, ARemovalStillWaitingWhenTheRoundRunsOutPaysNothingAfterTheGam
     engine::Time::SetTimeScale(1);
     w.Seconds(1);
     EXPECT_FALSE(player().HasItem()) << "the parcel is taken away";
-    EXPECT_EQ(Income(), 0);
+    EXPECT_EQ(Income(), 70) << "nothing more than the panel told";
     EXPECT_EQ(CoinSystem::Coin(), coins);
+}
+
+// The player is told a parcel is dangerous and leaves the round at once: its value is in the
+// saved balance already.
+TEST_F(ParcelHall, LeavingRightAfterADangerousVerdictKeepsTheParcelsValue) {
+    w.plain.SetInt("GamePlay_3", 1);
+    Load(Table({Entry("type1", 1)}));
+    SuspiciousItemChecker& security = *w.Get<SuspiciousItemChecker>("Security");
+    const int coins = CoinSystem::Coin();
+    int paid = 0;
+    for (int i = 0; i < 30 && !security.LastWasDangerous(); ++i) {
+        security.playerCurrentItem = &Carry(ItemType::suspicious, 70);
+        security.GiveBackOrDestroyPackage();
+        if (!security.LastWasDangerous()) player().CallForNewOrder();
+        paid = security.LastWasDangerous() ? 70 : 0;
+    }
+    ASSERT_TRUE(security.LastWasDangerous());
+    ASSERT_TRUE(w.LoadJson({{"objects", nlohmann::json::array()}}, "Elsewhere"));
+    w.Frames(2);
+    EXPECT_EQ(CoinSystem::Coin(), coins + paid);
 }
 
 TEST_F(ParcelHall, AnOrdinaryParcelOfferedToACheckerFlashesTheErrorAndStaysCarried) {

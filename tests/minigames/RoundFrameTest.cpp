@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
@@ -141,14 +142,36 @@ TEST(Mover, HeldByTheTutorialOrByWorkItDoesNotWalk) {
     TestWorld w;
     ASSERT_TRUE(w.LoadJson(Round(50)));
     auto& mover = *w.Get<Mover>("Figure");
+    const auto x = [&] { return w.Find("Figure")->transform.position().x; };
     for (int hold = 0; hold < 2; ++hold) {
-        if (hold == 0) mover.SetCanMove(false);
-        else mover.SetMoverInTuturial(true);
+        SCOPED_TRACE(hold == 0 ? "held by work" : "held by the tutorial");
+        const auto holdIt = [&] {
+            if (hold == 0) mover.SetCanMove(false);
+            else mover.SetMoverInTuturial(true);
+        };
+        const float start = x();
+        holdIt();
         mover.MoveRight();
         w.Seconds(0.3f);
-        EXPECT_FLOAT_EQ(w.Find("Figure")->transform.position().x, 0) << hold;
+        EXPECT_FLOAT_EQ(x(), start) << "a held figure does not set out";
         mover.SetCanMove(true);
         mover.SetMoverInTuturial(false);
+
+        // A figure walking when the hold comes stops where it is (it walks towards the middle,
+        // away from the ends of its range).
+        const float from = x();
+        if (from > 0) mover.MoveLeft();
+        else mover.MoveRight();
+        w.Seconds(0.3f);
+        ASSERT_GT(std::fabs(x() - from), 0.1f) << "free, it walks";
+        holdIt();
+        w.Frames(1);
+        const float heldAt = x();
+        w.Seconds(0.3f);
+        EXPECT_FLOAT_EQ(x(), heldAt) << "it stopped when held";
+        mover.SetCanMove(true);
+        mover.SetMoverInTuturial(false);
+        mover.StopMoving();
     }
 }
 

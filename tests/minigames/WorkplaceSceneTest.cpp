@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,8 +9,11 @@
 #include "TestWorld.h"
 #include "addons/TutManager.h"
 #include "core/MainManager.h"
+#include "core/ReadingSettings.h"
 #include "core/Scenes.h"
 #include "minigames/common/Mover.h"
+#include "platform/backend/sdl/SdlAssets.h"
+#include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Collider2D.h"
@@ -263,6 +267,36 @@ TEST(WorkplaceScene, EveryTutorialEntryFitsTheLabelItIsTypedInto) {
             EXPECT_LE(static_cast<std::size_t>(std::count(text.begin(), text.end(), '$')) + 1, holds)
                 << "entry " << i << ": " << text;
         }
+        // Each line, measured in the shipped fonts at the normal and the large text size, is
+        // no wider than the label (which does not wrap); the count above holds the height.
+        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+        {
+            engine::SurfacePtr target(
+                SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+            SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
+            ASSERT_NE(sdl, nullptr) << SDL_GetError();
+            {
+                engine::SdlRenderer renderer(sdl, KOOCHEH_CONTENT_DIR);
+                engine::Text& label = *tutorial->tutText;
+                const int normal = label.fontSize;
+                for (const float factor : {1.0f, ReadingSettings::kLargeFactor}) {
+                    label.fontSize = static_cast<int>(std::lround(normal * factor));
+                    for (std::size_t i = 0; i < tutorial->texts.size(); ++i) {
+                        for (std::string text :
+                             {tutorial->texts[i].tutText, tutorial->texts[i].laterVisitText}) {
+                            if (text.empty()) continue;
+                            std::replace(text.begin(), text.end(), '$', '\n');
+                            label.SetText("\n" + text);
+                            EXPECT_TRUE(renderer.FitLabel(label, {rect->sizeDelta.x, 1e6f}).fits)
+                                << "entry " << i << " at " << factor << " times: " << text;
+                        }
+                    }
+                }
+                label.fontSize = normal;
+            }
+            SDL_DestroyRenderer(sdl);
+        }
+        TTF_Quit();
     }
 }
 

@@ -310,14 +310,19 @@ TEST_F(EventTriggerTest, TriggersOfEveryKindAreToldInTheOrderTheyStarted) {
 }
 
 TEST_F(EventTriggerTest, DestroyedTriggerStopsListening) {
-    Load({Object("T", {{{"type", "EventTrigger"},
-                        {"Events",
-                         {{{"Name", "show"}, {"Objects", Group({"Flag"})}, {"GoActive", true}}}}}}),
-          Object("Flag")});
+    const auto showing = [](const std::string& flag) {
+        return json{{"type", "EventTrigger"},
+                    {"Events", {{{"Name", "show"}, {"Objects", Group({flag})}, {"GoActive", true}}}}};
+    };
+    Load({Object("T", {showing("Flag")}), Object("Kept", {showing("Other")}), Object("Flag"),
+          Object("Other")});
+    ASSERT_FALSE(Active("Flag"));
+    ASSERT_FALSE(Active("Other"));
     w.world().Destroy(*w.Find("Street/T"));
     w.Frames(1);
     Add("show");
     EXPECT_FALSE(Active("Flag"));
+    EXPECT_TRUE(Active("Other")) << "the trigger left in place still hears the event";
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // character's freeze, the loading cover and the visits over the street, through the real
 // street controller, cover, conversation player, additive system and points.
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,9 +15,14 @@
 #include "addons/AdditiveSystem.h"
 #include "core/Scenes.h"
 #include "dialogue/ConversationSystem.h"
+#include "economy/CoinSystem.h"
 #include "interaction/InteractivePoint.h"
+#include "interaction/Story_ShopPage.h"
 #include "interaction/Story_IPVisual.h"
+#include "menus/MessageBox.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiInputSystem.h"
+#include "platform/ui/UiLayout.h"
 #include "story/EventManager.h"
 #include "story/StoryData.h"
 #include "story/StoryScene.h"
@@ -31,6 +39,15 @@ struct CityRig {
         storytest::SavePosition(episode, checkpoint);
         ASSERT_TRUE(w.LoadScene("Core"));
         ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
+        EnterStreet();
+    }
+    // The game closed and started again on the same data: the menu, then the street.
+    void Restart() {
+        Scenes::Load(SceneEnum::Menu, true);
+        ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }, 15));
+        EnterStreet();
+    }
+    void EnterStreet() {
         Scenes::Load(SceneEnum::Story_City, true);
         ASSERT_TRUE(
             w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Story_City; }, 15));
@@ -250,6 +267,181 @@ TEST_F(PlayLoopTest, AVisitThatEndsDuringTheRevealGivesTheStreetBack) {
     EXPECT_TRUE(w.StepUntil([&] { return StreetIsBack(); }, 10));
     EXPECT_EQ(w.Find("VisitEmpty/Room"), nullptr);
     EXPECT_TRUE(GameEvents::EventManager::Instance()->IsExistEvent("Empty_Visit_End"));
+}
+
+// The lock is paid for, and the game closes during Mash Hasan's thank-you: when the player
+// comes back he thanks again and hands it over without asking for the coins a second time.
+TEST_F(PlayLoopTest, APurchaseCutShortByAClosedGameIsNotChargedAgain) {
+    Enter(0, 1);
+    const std::int32_t coins = CoinSystem::Coin();
+    const auto buyAtTheLocksmith = [&](bool pay) {
+        InteractivePoint* locksmith = Point("P_Locksmith");
+        ASSERT_TRUE(locksmith && locksmith->gameObject().activeInHierarchy());
+        WalkTo(*locksmith);
+        ASSERT_TRUE(TapMarkerOf(*locksmith));
+        const engine::GameObject* shop = w.Find("Story_City/StoryInteraction/ShopPage");
+        ASSERT_TRUE(shop);
+        if (pay) {
+            ASSERT_TRUE(TalkUntil([&] { return shop->activeSelf(); }));
+            ASSERT_TRUE(w.Tap("Story_City/StoryInteraction/ShopPage/Panel/Buy"));
+            ASSERT_TRUE(w.StepUntil([&] { return talk->IsPlaying; }, 5));
+            return;
+        }
+        bool asked = false;
+        ASSERT_TRUE(TalkUntil([&] {
+            asked = asked || shop->activeSelf();
+            return Checkpoint() == 2;
+        }));
+        EXPECT_FALSE(asked) << "the shop asked again for a lock paid for";
+    };
+    buyAtTheLocksmith(true);
+    EXPECT_EQ(CoinSystem::Coin(), coins - 150);
+    Restart();
+    EXPECT_EQ(Checkpoint(), 1);
+    buyAtTheLocksmith(false);
+    EXPECT_EQ(CoinSystem::Coin(), coins - 150);
+    ASSERT_TRUE(TalkUntil([&] { return StreetIsBack(); }));
+
+    // Past the checkpoint the purchase is let go: a replay of the episode sells the lock again.
+    StoryData::Instance()->Play(0, 1);
+    Restart();
+    buyAtTheLocksmith(true);
+    EXPECT_EQ(CoinSystem::Coin(), coins - 300);
+}
+
+// Under the sky the street's controls are away: none of them takes a tap where it showed, and
+// the market button does not ask about work.
+TEST_F(PlayLoopTest, StreetControlsTakeNoTapWhileTheyAreAway) {
+    Enter(0, 5);
+    ASSERT_TRUE(w.StepUntil([&] { return !w.Find("Story_City/Intro/Cover")->activeInHierarchy(); }));
+    struct Control {
+        const engine::Selectable* widget;
+        engine::Vec2 at;
+    };
+    std::vector<Control> controls;
+    for (const auto& child : w.Find("Story_City/HUD/Controls")->Children()) {
+        if (!child->activeInHierarchy()) continue;
+        const engine::Rect r = engine::UiLayout::DrawnRectOf(*child);
+        controls.push_back(
+            {child->GetComponent<engine::Selectable>(), {r.x + r.width / 2, r.y + r.height / 2}});
+        EXPECT_EQ(engine::UiInputSystem::WidgetAt(w.world(), controls.back().at),
+                  controls.back().widget)
+            << child->Path();
+    }
+    const engine::GameObject* market = w.Find("Story_City/HUD/Controls/Market");
+    Key("C", true);
+    Key("C", false);
+    ASSERT_TRUE(game->InSkyCycle());
+    ASSERT_TRUE(market && market->activeInHierarchy());
+    for (const float seconds : {0.15f, 1.0f}) {
+        w.Seconds(seconds);
+        for (const Control& c : controls) {
+            EXPECT_EQ(engine::UiInputSystem::WidgetAt(w.world(), c.at), nullptr)
+                << c.widget->gameObject().Path() << " took a tap with the controls away";
+        }
+    }
+    const engine::Rect m = engine::UiLayout::RectOf(*market);
+    engine::Input::SetPointer({m.x + m.width / 2, m.y + m.height / 2});
+    engine::Input::SetPointerHeld(true);
+    w.Frames(1);
+    engine::Input::BeginFrame();
+    engine::Input::SetPointerHeld(false);
+    w.Frames(1);
+    engine::Input::BeginFrame();
+    EXPECT_TRUE(game->InSkyCycle());
+    EXPECT_FALSE(MessageBox::Instance()->IsShowing()) << "the market asked about work";
+    EXPECT_EQ(game->CurrentPoint, nullptr) << "the market sent the player to work";
+}
+
+// A checkpoint whose task is a walk (a trigger point meets the player on the way) brings the
+// player back where walking to the task's place crosses the trigger. The table names the
+// place each such task sends the player to; every checkpoint of every episode is entered.
+TEST(PlayLoopWalks, EveryWalkToTaskMeetsItsTriggerOnTheWayFromTheSpawn) {
+    const std::map<std::string, std::string> placeOfTask{
+        {"E01_Door", "P_Door"},     // open the grandfather's door
+        {"E01_Night", "P_Door"},    // go back home, to the grandfather's house
+        {"E03_Letter", "P_Letter3"},  // the third letter, at the grandfather's door
+    };
+    std::vector<std::pair<std::int32_t, std::int32_t>> positions;
+    {
+        CityRig first;
+        first.Enter(0, 0);
+        const auto& episodes = StoryData::Instance()->Episodes;
+        for (std::size_t e = 0; e < episodes.size(); ++e)
+            for (std::size_t c = 0; c < episodes[e].CheckPoints.size(); ++c)
+                positions.emplace_back(static_cast<std::int32_t>(e), static_cast<std::int32_t>(c));
+    }
+    int walks = 0;
+    for (const auto& [episode, checkpoint] : positions) {
+        CityRig s;
+        s.Enter(episode, checkpoint);
+        const std::string name = StoryData::Instance()->GetCurrentCheckpoint()->Name;
+        SCOPED_TRACE(name);
+        const float spawn = s.character->X();
+        for (InteractivePoint* point : s.w.world().FindObjectsOfType<InteractivePoint>()) {
+            if (!point->IsTrigger || !point->gameObject().activeInHierarchy()) continue;
+            const auto place = placeOfTask.find(name);
+            ASSERT_NE(place, placeOfTask.end())
+                << point->gameObject().Path() << " waits on the way: name the task's place here";
+            const InteractivePoint* target = s.Point(place->second);
+            ASSERT_TRUE(target);
+            const float x = point->GetPos().x;
+            const float to = target->GetPos().x;
+            EXPECT_GE(x, std::min(spawn, to) - 0.5f)
+                << point->gameObject().Path() << " is behind a player coming back at " << spawn;
+            EXPECT_LE(x, std::max(spawn, to) + 0.5f)
+                << point->gameObject().Path() << " is behind a player coming back at " << spawn;
+            ++walks;
+        }
+    }
+    EXPECT_GE(walks, 2);
+}
+
+// A tap on a point that wants the player beside it: within 0.2 of the spot the job starts at
+// once; farther, the character walks there first and the job starts on arrival.
+TEST(PlayLoopTaps, ATapWithinAFingerOfThePointsSpotStartsAtOnceAndFartherWalksThereFirst) {
+    for (const float off : {0.15f, 0.6f}) {
+        SCOPED_TRACE(off);
+        CityRig s;
+        s.Enter(0, 0);
+        InteractivePoint* malook = s.Point("P_MalookHello");
+        ASSERT_TRUE(malook && malook->ForceToWalkNear);
+        const float y = s.character->transform().position().y;
+        const engine::Vec2 spot = malook->GetNearPos({malook->GetPos().x + 2, y});
+        s.character->Active({spot.x + off, y});
+        s.w.Seconds(1);
+        ASSERT_TRUE(s.TapMarkerOf(*malook));
+        const bool walks = off > 0.2f;
+        EXPECT_EQ(s.game->PlayerGoingToPos, walks);
+        EXPECT_EQ(s.talk->IsPlaying, !walks);
+        ASSERT_TRUE(s.w.StepUntil([&] { return s.talk->IsPlaying; }, 5));
+        // A walk ends within a step of its target.
+        EXPECT_NEAR(s.character->X(), walks ? spot.x : spot.x + off, walks ? 0.25f : 0.01f);
+    }
+}
+
+// A walk to a position that crosses a trigger point stops at the trigger, unless the point
+// lets the walk go on while its job runs.
+TEST(PlayLoopTriggers, AWalkAcrossATriggerStopsThereUnlessThePointLetsItGoOn) {
+    for (const bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn);
+        CityRig s;
+        s.Enter(0, 2);
+        InteractivePoint* door = s.Point("P_Door");
+        ASSERT_TRUE(door && door->IsTrigger && door->gameObject().activeInHierarchy());
+        door->DontStopWhenEnterTrigger = goOn;
+        const float past = door->GetPos().x - 2;
+        bool arrived = false;
+        s.game->PlayerGoToPos({past, 0}, [&] { arrived = true; });
+        ASSERT_TRUE(s.w.StepUntil([&] { return s.talk->IsPlaying; }, 15));
+        s.w.Seconds(4);
+        EXPECT_EQ(arrived, goOn);
+        if (goOn)
+            EXPECT_NEAR(s.character->X(), past, 0.3f);
+        else
+            EXPECT_GT(s.character->X(), door->GetPos().x - 1) << "stopped at the door";
+        EXPECT_FALSE(s.game->PlayerGoingToPos);
+    }
 }
 
 }  // namespace

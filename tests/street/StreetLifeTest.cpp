@@ -112,11 +112,16 @@ TEST_F(Sky, ACycleDriftsTheCloudsInsideTheirBoundsAndEndsOnceAfterItsTime) {
     int ended = 0;
     sky->StartCycle([&] { ++ended; });
     sky->StartCycle([&] { ended += 10; });  // refused while the first runs
-    const float x0 = At("A").x;
-    w.Seconds(1);
-    const float drifted = At("A").x - x0;
-    EXPECT_TRUE((drifted >= 0.9f && drifted <= 2.1f) || At("A").x < x0)
-        << "drifts right, or came back at the left";
+    // Each frame a cloud drifts right at its speed (1 to 2 a second), or it is back at the
+    // left bound after leaving at the right.
+    for (float t = 0; t < 1; t += TestWorld::kFrame) {
+        const float before = At("A").x;
+        w.Frames(1);
+        const float step = At("A").x - before;
+        if (At("A").x == -6) continue;
+        EXPECT_GE(step, 1 * TestWorld::kFrame - 1e-4f) << "at " << t << " s";
+        EXPECT_LE(step, 2 * TestWorld::kFrame + 1e-4f) << "at " << t << " s";
+    }
     for (const char* c : {"A", "B", "C"}) {
         EXPECT_GE(At(c).x, -6);
         EXPECT_LE(At(c).x, 6);
@@ -204,13 +209,19 @@ struct Traffic : ::testing::Test {
         ASSERT_TRUE(w.LoadJson(scene));
         traffic = w.Get<Story_MovingCars>("Road");
     }
-    // The cars that drove, in order, over `seconds`.
-    std::vector<int> Drives(float seconds) {
+    // The cars that drove, in order, over `seconds`; `pauses` gets the time between the end of
+    // each drive and the start of the next.
+    std::vector<int> Drives(float seconds, std::vector<float>* pauses = nullptr) {
         std::vector<int> order;
         bool was = false;
+        float endedAt = -1;
         for (float t = 0; t < seconds; t += TestWorld::kFrame) {
             w.Frames(1);
-            if (traffic->Driving() && !was) order.push_back(traffic->CurrentIndex());
+            if (traffic->Driving() && !was) {
+                order.push_back(traffic->CurrentIndex());
+                if (pauses && endedAt >= 0) pauses->push_back(t - endedAt);
+            }
+            if (!traffic->Driving() && was) endedAt = t;
             was = traffic->Driving();
         }
         return order;
@@ -242,12 +253,26 @@ TEST_F(Traffic, TwoCarsAlternateAndALoneCarComesBackAfterItsPause) {
     ASSERT_GE(order.size(), 6u);
     for (std::size_t i = 1; i < order.size(); ++i) EXPECT_NE(order[i], order[i - 1]) << i;
     EXPECT_EQ(std::set<int>(order.begin(), order.end()).size(), 2u);
+
+    // Alone on the road, the car drives again each time after a pause within the bounds.
+    Load(1, 0.2f, 0.4f);
+    std::vector<float> pauses;
+    const std::vector<int> alone = Drives(20, &pauses);
+    ASSERT_GE(alone.size(), 6u);
+    EXPECT_EQ(std::set<int>(alone.begin(), alone.end()), std::set<int>{0});
+    for (const float pause : pauses) {
+        EXPECT_GE(pause, 0.2f - 2 * TestWorld::kFrame);
+        EXPECT_LE(pause, 0.4f + 2 * TestWorld::kFrame);
+    }
 }
 
 TEST_F(Traffic, ALoneCarDrivesAgainAfterEachPause) {
     Load(1, 1, 1);
-    const std::vector<int> order = Drives(10);  // 2 s a drive and 1 s between
+    std::vector<float> pauses;
+    const std::vector<int> order = Drives(10, &pauses);  // 2 s a drive and 1 s between
     EXPECT_EQ(order.size(), 4u);
+    ASSERT_EQ(pauses.size(), 3u);
+    for (const float pause : pauses) EXPECT_NEAR(pause, 1, 2 * TestWorld::kFrame);
 }
 
 // Walkers of 20 units at 10 a second, each with a swinging leg, on a street that may carry

@@ -285,6 +285,15 @@ TEST_F(StreetTest, ProfilesWrapAndZoomEasesToTheProfile) {
     camera->ChangePorfile();
     EXPECT_EQ(camera->CurrentProfile, 0);
     camera->ChangePorfile();
+    // The zoom eases: part of the way after a moment, closer later, there in the end.
+    const float from = camera->MyCamera->orthographicSize;
+    ASSERT_GT(std::fabs(from - 4), 0.5f);
+    w.Seconds(0.1f);
+    const float early = camera->MyCamera->orthographicSize;
+    EXPECT_GT(std::fabs(early - from), 0.01f) << "it sets out at once";
+    EXPECT_GT(std::fabs(early - 4), 0.1f) << "no snap to the profile";
+    w.Seconds(0.4f);
+    EXPECT_LT(std::fabs(camera->MyCamera->orthographicSize - 4), std::fabs(early - 4));
     w.Seconds(5);
     EXPECT_NEAR(camera->MyCamera->orthographicSize, 4, 0.01f);
     camera->FixPos();

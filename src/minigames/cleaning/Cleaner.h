@@ -80,4 +80,7 @@ protected:
     void Work(float seconds) override { cleaner->currentDirt->ReduceDirtAlpha(seconds); }
     void FinishWork() override { cleaner->Clean(); }
     void StopWork() override { cleaner->StopCleaning(); }
+    engine::AudioSource* WorkSound() const override {
+        return cleaner->currentDirt ? cleaner->currentDirt->audioSource.Get() : nullptr;
+    }
 };

@@ -25,7 +25,15 @@ void HoldWorkButton::OnPointerDown() {
 }
 
 void HoldWorkButton::Update() {
-    if (isPressed && engine::Time::timeScale() == 0) OnPointerUp();
+    const bool stopped = engine::Time::timeScale() == 0;
+    if (isPressed && stopped && !silenced_) {
+        silenced_ = true;
+        if (engine::AudioSource* sound = HasWorker() ? WorkSound() : nullptr) sound->Stop();
+    } else if (silenced_ && !stopped) {
+        silenced_ = false;
+        if (engine::AudioSource* sound = isPressed && HasWorker() ? WorkSound() : nullptr)
+            sound->Play();
+    }
 }
 
 void HoldWorkButton::FixedUpdate() {
@@ -50,6 +58,7 @@ void HoldWorkButton::FixedUpdate() {
 
 void HoldWorkButton::OnPointerUp() {
     isPressed = false;
+    silenced_ = false;
     EmptyBar();
     if (HasWorker()) StopWork();
 }

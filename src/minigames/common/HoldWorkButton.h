@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
@@ -9,9 +10,9 @@
 // The hold button of the workplaces where the figure works on a place with a tool (cleaning,
 // repairs): with the right tool the bar at the place fills each physics step until the work is
 // done; with the wrong tool the place's error mark flashes and the press is let go. Letting go
-// early leaves the work undone, and so does time stopping under a held button (the pause panel,
-// the round's end): the work waits on game time, but its looping sound plays in real time and
-// would go on under the panel.
+// early leaves the work undone. Time stopping under a held button (the pause panel, the round's
+// end) keeps the work where it is and silences its looping sound, which plays in real time and
+// would go on under the panel; time running again with the button still held goes on with both.
 class HoldWorkButton : public engine::Selectable {
 public:
     float fillSpeed = 1;  // fills per second
@@ -51,7 +52,10 @@ protected:
     virtual void Work(float seconds) = 0;  // one physics step of work on the place
     virtual void FinishWork() = 0;         // the bar is full: the place is done and paid
     virtual void StopWork() = 0;           // the hold ends, done or not
+    // The work's looping sound at the place, if any.
+    virtual engine::AudioSource* WorkSound() const = 0;
 
 private:
     void EmptyBar();
+    bool silenced_ = false;  // time stopped under the held button
 };

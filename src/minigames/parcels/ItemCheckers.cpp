@@ -218,6 +218,9 @@ void SuspiciousItemChecker::GiveBackOrDestroyPackage() {
         orderItemSprite->sprite =
             dangerIcons[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(dangerIcons.size())))];
     PlayDialogueClip(myDialoguesDanger);
+    // The verdict is told now, and the parcel goes with the value it came with: paid now, so
+    // a round left while the parcel is being taken away keeps it.
+    if (player) player->IncreaseCoins();
     StartCoroutine(CallForNewOrder());
 }
 
@@ -233,9 +236,5 @@ engine::Routine SuspiciousItemChecker::CallForNewOrder() {
     co_await engine::WaitForSeconds{kRemoveSeconds};
     if (mover) mover->SetCanMove(true);
     checking_ = false;
-    if (player) {
-        // The parcel goes with the value it came with.
-        player->IncreaseCoins();
-        player->CallForNewOrder();
-    }
+    if (player) player->CallForNewOrder();
 }

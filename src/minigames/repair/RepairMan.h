@@ -84,4 +84,7 @@ protected:
     void Work(float seconds) override { repairMan->ProcessRepairAction(seconds); }
     void FinishWork() override { repairMan->Repair(); }
     void StopWork() override { repairMan->StopRepairing(); }
+    engine::AudioSource* WorkSound() const override {
+        return repairMan->currentEngine ? repairMan->currentEngine->GetEngineAudioSource() : nullptr;
+    }
 };

@@ -1,12 +1,8 @@
 #include "platform/render/Placement.h"
 
 #include <cmath>
-#include <vector>
 
-#include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayout.h"
 
 namespace engine {
@@ -45,41 +41,9 @@ FillPart FillOf(const Rect& r, float amount, Image::FillOrigin origin) {
     return {r, {0, 0, 1, 1}};
 }
 
-AnimatedMotion MotionOf(const GameObject& object) {
-    AnimatedMotion m;
-    const Animator* a = object.GetComponent<Animator>();
-    if (!a || !a->isActiveAndEnabled()) return m;
-    if (auto v = a->Property("offsetX")) m.offset.x = *v;
-    if (auto v = a->Property("offsetY")) m.offset.y = *v;
-    if (auto v = a->Property("scaleX")) m.scale.x = *v;
-    if (auto v = a->Property("scaleY")) m.scale.y = *v;
-    if (auto v = a->Property("rotation")) m.angle = *v;
-    return m;
-}
-
 Placement UiMotion(const GameObject& object, bool includeCanvas) {
-    // Outermost first, so each level's motion applies to everything drawn below it.
-    std::vector<const GameObject*> chain;
-    for (const GameObject* o = &object; o; o = o->Parent()) {
-        const bool isCanvas = o->GetComponent<Canvas>() != nullptr;
-        if (!isCanvas || includeCanvas) chain.push_back(o);
-        if (isCanvas) break;
-    }
-    Placement total;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const AnimatedMotion m = MotionOf(**it);
-        const RectTransform* rt = (*it)->GetComponent<RectTransform>();
-        // A laid-out object also turns and scales by its transform, about its pivot.
-        const Transform& t = (*it)->transform;
-        const Vec2 scale = rt ? m.scale * t.localScale : m.scale;
-        const float angle = rt ? m.angle + t.localRotation : m.angle;
-        if (m.offset == Vec2{} && scale == Vec2{1, 1} && angle == 0) continue;
-        const Rect r = UiLayout::RectOf(**it);
-        const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
-        const Vec2 p{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
-        total = total.Then({p + m.offset - Rotate(p * scale, angle), scale, angle});
-    }
-    return total;
+    const UiLayout::Motion m = UiLayout::MotionOf(object, includeCanvas);
+    return {m.origin, m.scale, m.angle};
 }
 
 Placement WorldPlacement(const GameObject& object) {

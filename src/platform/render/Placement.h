@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/anim/AnimatedMotion.h"
 #include "platform/engine/Math.h"
 #include "platform/ui/Image.h"
 
@@ -38,15 +39,6 @@ struct FillPart {
     Rect source{0, 0, 1, 1};
 };
 FillPart FillOf(const Rect& rect, float amount, Image::FillOrigin origin);
-
-// What the animator of one object adds to its drawing (the offsetX/offsetY/scaleX/scaleY
-// tracks of its current state); none when it has no active animator or no such tracks.
-struct AnimatedMotion {
-    Vec2 offset{};
-    Vec2 scale{1, 1};
-    float angle = 0;  // degrees, counter-clockwise; world objects only
-};
-AnimatedMotion MotionOf(const GameObject& object);
 
 // UI objects: the animated motion of the object and its ancestors up to its canvas, as a map
 // from layout rectangles (canvas units) to drawn ones; each object scales about its pivot.

@@ -30,6 +30,9 @@ public:
     float lineSpacing = 1;
     Alignment alignment = Alignment::MiddleCenter;
     bool wrap = true;  // false: lines overflow the rectangle
+    // Above 0 and below fontSize: a text too long for its rectangle at fontSize is drawn at
+    // the largest size down to this one at which its lines fit.
+    int minFontSize = 0;
     Color color{0, 0, 0, 1};
     bool persian = false;
 
@@ -52,6 +55,7 @@ public:
             .Field("lineSpacing", &Text::lineSpacing)
             .Field("alignment", &Text::alignment)
             .Field("wrap", &Text::wrap)
+            .Field("minFontSize", &Text::minFontSize)
             .Field("color", &Text::color)
             .Check([](const Text& t) -> FieldProblem {
                 if (t.fontSize > 0) return {};

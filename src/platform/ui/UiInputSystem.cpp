@@ -44,7 +44,10 @@ Selectable* UiInputSystem::WidgetAt(World& world, Vec2 point) {
     const std::vector<GameObject*> objects = UiLayout::ScreenObjectsInDrawOrder(world);
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         const GameObject& o = **it;
-        if (!BlocksRaycasts(o) || !UiLayout::RectOf(o).Contains(point)) continue;
+        // Only what the player sees takes a tap: where it is drawn, and not faded out.
+        if (!BlocksRaycasts(o) || !UiLayout::DrawnRectOf(o).Contains(point) ||
+            UiLayout::AlphaOf(o) <= 0)
+            continue;
         const bool image = IsRaycastImage(o);
         Selectable* widget = WidgetOn(o);
         if (!widget && image) {

@@ -16,7 +16,8 @@ namespace engine {
 // releases that widget, which clicks only when the pointer is still over it.
 //
 // What is "under the pointer" is decided top to bottom in drawing order: an object counts when
-// its rectangle holds the point and no enabled canvas group above it has blocksRaycasts off.
+// its rectangle as drawn (moved by its animated offset and scale) holds the point, it is not
+// faded out to nothing, and no enabled canvas group above it has blocksRaycasts off.
 // A widget that takes input there wins; a raycast-target Image stops the search (it hands the
 // press to the nearest widget among its ancestors if that one takes input), so a full-screen
 // backdrop of a modal box shields whatever is drawn behind it.

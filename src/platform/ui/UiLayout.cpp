@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/anim/AnimatedMotion.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
@@ -46,6 +47,48 @@ float UiLayout::AlphaOf(const GameObject& object) {
         if (o->GetComponent<Canvas>()) break;
     }
     return alpha;
+}
+
+UiLayout::Motion UiLayout::MotionOf(const GameObject& object, bool includeCanvas) {
+    // Outermost first, so each level's motion applies to everything drawn below it.
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = &object; o; o = o->Parent()) {
+        const bool isCanvas = o->GetComponent<Canvas>() != nullptr;
+        if (!isCanvas || includeCanvas) chain.push_back(o);
+        if (isCanvas) break;
+    }
+    Motion total;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const AnimatedMotion m = engine::MotionOf(**it);
+        const RectTransform* rt = (*it)->GetComponent<RectTransform>();
+        // A laid-out object also turns and scales by its transform, about its pivot.
+        const Transform& t = (*it)->transform;
+        const Vec2 scale = rt ? m.scale * t.localScale : m.scale;
+        const float angle = rt ? m.angle + t.localRotation : m.angle;
+        if (m.offset == Vec2{} && scale == Vec2{1, 1} && angle == 0) continue;
+        const Rect r = RectOf(**it);
+        const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+        const Vec2 p{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
+        // This level maps q to p + offset + Rotate((q - p) * scale, angle), inside the outer
+        // levels' map.
+        const Motion level{p + m.offset - Rotate(p * scale, angle), scale, angle};
+        total = {total.Apply(level.origin), total.scale * level.scale, total.angle + level.angle};
+    }
+    return total;
+}
+
+Rect UiLayout::DrawnRectOf(const GameObject& object) {
+    const Rect r = RectOf(object);
+    const Motion m = MotionOf(object, true);
+    const Vec2 corners[] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}),
+                            m.Apply({r.x, r.y + r.height}),
+                            m.Apply({r.x + r.width, r.y + r.height})};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2 c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TestWorld.h"
+#include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -16,7 +17,8 @@ using nlohmann::json;
 
 // Two canvases: a menu with buttons and switches, and an overlay sorted above it (though listed
 // first) that holds a modal backdrop, off until a test turns it on. Points are on the
-// 1920x1080 canvas, centre (960, 540); Front is drawn after Back and covers its right half.
+// 1920x1080 canvas, centre (960, 540); Front is drawn after Back and covers its right half,
+// and its animator, off until a test turns it on, draws it 400 lower.
 json Scene() {
     return json::parse(R"({"objects": [
   {"name": "Overlay", "components": [{"type": "Canvas", "sortingOrder": 5}], "children": [
@@ -33,7 +35,9 @@ json Scene() {
       {"type": "Image"}, {"type": "Button"}]},
     {"name": "Front", "components": [
       {"type": "RectTransform", "anchoredPosition": [200, 0], "sizeDelta": [400, 200]},
-      {"type": "Image"}, {"type": "Button"}]},
+      {"type": "Image"}, {"type": "Button"},
+      {"type": "Animator", "enabled": false, "controller": {"states": [{"name": "Away",
+       "length": 1, "tracks": [{"property": "offsetY", "keys": [[0, -400]]}]}]}}]},
     {"name": "WithIcon", "components": [
       {"type": "RectTransform", "anchoredPosition": [-600, -300], "sizeDelta": [300, 200]},
       {"type": "Button"}],
@@ -164,6 +168,29 @@ TEST_F(UiInputTest, AReleaseAwayFromThePressedWidgetIsNoClick) {
     w.Find("Menu/Front")->SetActive(false);
     Pointer(kFrontOnly, false);
     EXPECT_EQ(Clicks("Menu/Front"), 0) << "a widget gone away meanwhile is not clicked";
+}
+
+// A control takes taps where the player sees it: moved by its animation, and not once it
+// has faded out to nothing.
+TEST_F(UiInputTest, AWidgetTakesTapsWhereItIsDrawnAndNotOnceFadedOut) {
+    w.Get<engine::Animator>("Menu/Front")->SetEnabled(true);
+    w.Frames(1);
+    constexpr engine::Vec2 kFrontMoved{kFrontOnly.x, kFrontOnly.y - 400};
+    Tap(kFrontOnly);
+    EXPECT_EQ(TotalClicks(), 0) << "where Front was laid out, nothing is drawn now";
+    Tap(kOverlap);
+    EXPECT_EQ(Clicks("Menu/Back"), 1) << "Front no longer covers Back";
+    Tap(kFrontMoved);
+    EXPECT_EQ(Clicks("Menu/Front"), 1);
+
+    clicks.clear();
+    w.Find("Menu/Front")->AddComponent<engine::CanvasGroup>().alpha = 0;
+    Tap(kFrontMoved);
+    EXPECT_EQ(TotalClicks(), 0) << "a control faded out takes no tap";
+    w.Get<engine::Animator>("Menu/Front")->SetEnabled(false);
+    w.Frames(1);
+    Tap(kOverlap);
+    EXPECT_EQ(Clicks("Menu/Back"), 1) << "nor does it shield what is drawn behind it";
 }
 
 TEST_F(UiInputTest, AWidgetThatTakesNoInputIsNotClickedAndItsImageStillShields) {

@@ -418,8 +418,8 @@ std::filesystem::path SdlRenderer::FindFont(const std::string& name) {
     return found;
 }
 
-std::vector<SdlRenderer::FontChoice> SdlRenderer::FontsFor(const Text& text) {
-    const int size = std::clamp(text.fontSize, 1, 1000);
+std::vector<SdlRenderer::FontChoice> SdlRenderer::FontsFor(const Text& text, int fontSize) {
+    const int size = std::clamp(fontSize, 1, 1000);
     std::vector<FontChoice> fonts(3);
     auto open = [&](std::size_t slot, const std::filesystem::path& file) {
         if (file.empty()) return;
@@ -498,33 +498,67 @@ const SdlRenderer::LaidOutText& SdlRenderer::Layout(const Text& text,
     return it->second;
 }
 
+SdlRenderer::LabelBlock SdlRenderer::BlockAt(const Text& text, int fontSize, Vec2 size) {
+    LabelBlock b;
+    b.fontSize = std::clamp(fontSize, 1, 1000);
+    b.fonts = FontsFor(text, b.fontSize);
+    if (!b.fonts[kLabelFont].font && !b.fonts[kPersianFont].font && !b.fonts[kLatinFont].font)
+        return b;
+    b.laid = &Layout(text, b.fonts, size.x);
+
+    // Lines share one baseline grid that the fonts the label uses set. The Persian font keeps
+    // room for stacked marks far above and below its letters; capped near the letters' own
+    // reach, lines sit as close as they are read.
+    const float em = static_cast<float>(b.fontSize);
+    float descent = 0;
+    float widest = 0;
+    for (const TextLine& line : b.laid->lines) {
+        widest = std::max(widest, line.width);
+        for (const TextRun& r : line.runs) {
+            TTF_Font* f = b.fonts[static_cast<std::size_t>(r.font)].font;
+            b.ascent = std::max(b.ascent, std::min(static_cast<float>(TTF_FontAscent(f)), 1.1f * em));
+            descent =
+                std::min(descent, std::max(static_cast<float>(TTF_FontDescent(f)), -0.5f * em));
+        }
+    }
+    b.fontHeight = b.ascent - descent;
+    b.lineHeight = b.fontHeight * text.lineSpacing;
+    const auto count = static_cast<float>(b.laid->lines.size());
+    const float height = count > 0 ? (count - 1) * b.lineHeight + b.fontHeight : 0;
+    // Half a unit of slack for rounding: a text laid out to the rectangle fits it.
+    b.fits = widest <= size.x + 0.5f && height <= size.y + 0.5f;
+    return b;
+}
+
+SdlRenderer::LabelBlock SdlRenderer::FittedBlock(const Text& text, Vec2 size) {
+    LabelBlock b = BlockAt(text, text.fontSize, size);
+    const int smallest = std::clamp(text.minFontSize, 1, 1000);
+    // A size at a time: a label that must shrink is a short one (a title, a task).
+    for (int s = b.fontSize - 1; b.laid && !b.fits && text.minFontSize > 0 && s >= smallest; --s)
+        b = BlockAt(text, s, size);
+    return b;
+}
+
+SdlRenderer::LabelFit SdlRenderer::FitLabel(const Text& text, Vec2 size) {
+    const LabelBlock b = FittedBlock(text, size);
+    return {b.fontSize, b.fits};
+}
+
 void SdlRenderer::DrawLabel(const Text& text, const Placement& placement, const UiBox& box) {
     if (text.Shown().empty()) return;
     Color color = text.color;
     color.a *= box.alpha;
     if (color.a <= 0) return;
-    const std::vector<FontChoice> fonts = FontsFor(text);
-    if (!fonts[kLabelFont].font && !fonts[kPersianFont].font && !fonts[kLatinFont].font) return;
     const Rect& rect = box.rect;
-    const LaidOutText& laid = Layout(text, fonts, rect.width);
-
-    // Lines share one baseline grid that the fonts the label uses set. The Persian font keeps
-    // room for stacked marks far above and below its letters; capped near the letters' own
-    // reach, lines sit as close as they are read.
-    const float em = static_cast<float>(std::clamp(text.fontSize, 1, 1000));
-    float ascent = 0, descent = 0;
-    for (const TextLine& line : laid.lines) {
-        for (const TextRun& r : line.runs) {
-            TTF_Font* f = fonts[static_cast<std::size_t>(r.font)].font;
-            ascent = std::max(ascent, std::min(static_cast<float>(TTF_FontAscent(f)), 1.1f * em));
-            descent =
-                std::min(descent, std::max(static_cast<float>(TTF_FontDescent(f)), -0.5f * em));
-        }
-    }
-    const float fontHeight = ascent - descent;
-    const float lineHeight = fontHeight * text.lineSpacing;
+    const LabelBlock block = FittedBlock(text, {rect.width, rect.height});
+    if (!block.laid) return;
+    const std::vector<FontChoice>& fonts = block.fonts;
+    const LaidOutText& laid = *block.laid;
+    const float ascent = block.ascent;
+    const float lineHeight = block.lineHeight;
     const int count = static_cast<int>(laid.lines.size());
-    const float top = TextLayout::BlockTop(text.alignment, rect, count, lineHeight, fontHeight);
+    const float top =
+        TextLayout::BlockTop(text.alignment, rect, count, lineHeight, block.fontHeight);
     for (int i = 0; i < count; ++i) {
         const TextLine& line = laid.lines[static_cast<std::size_t>(i)];
         const float baseline = top - static_cast<float>(i) * lineHeight - ascent;

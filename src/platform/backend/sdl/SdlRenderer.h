@@ -35,6 +35,14 @@ public:
     static const char* DefaultFontFile();
     static const char* FallbackFontFile();
 
+    // The size a label is drawn at in a rectangle of `size` (canvas units), and whether its
+    // lines fit there at that size.
+    struct LabelFit {
+        int fontSize = 0;
+        bool fits = false;
+    };
+    LabelFit FitLabel(const Text& text, Vec2 size);
+
 private:
     struct FontChoice {
         TTF_Font* font = nullptr;
@@ -75,8 +83,24 @@ private:
     void DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const Quad& quad, Color color,
                   bool flipX = false, bool flipY = false, bool opaque = false);
 
-    // Up to three fonts for a label: its own, the Persian one, the Latin one (missing: null).
-    std::vector<FontChoice> FontsFor(const Text& text);
+    // A label's lines at one font size, with the grid they sit on.
+    struct LabelBlock {
+        std::vector<FontChoice> fonts;
+        const LaidOutText* laid = nullptr;
+        float ascent = 0;
+        float fontHeight = 0;
+        float lineHeight = 0;
+        int fontSize = 0;
+        bool fits = false;  // in the rectangle it was laid out for
+    };
+    LabelBlock BlockAt(const Text& text, int fontSize, Vec2 size);
+    // The block of the largest size the label allows at which it fits (the smallest when none
+    // does). No fonts at all: a block without lines.
+    LabelBlock FittedBlock(const Text& text, Vec2 size);
+
+    // Up to three fonts for a label at `size`: its own, the Persian one, the Latin one
+    // (missing: null).
+    std::vector<FontChoice> FontsFor(const Text& text, int size);
     int FontFor(const std::vector<FontChoice>& fonts, char32_t c) const;
     const LaidOutText& Layout(const Text& text, const std::vector<FontChoice>& fonts, float width);
     std::filesystem::path FindFont(const std::string& name);
