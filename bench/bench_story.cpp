@@ -1,16 +1,20 @@
-// Entering the story street at a late checkpoint: the replay of the recorded history into the
-// event manager and the start of 1,000 triggers of the three kinds, with 500 and with 5,000
-// recorded events; and adding an event during play, with the same 1,000 triggers and 500 and
-// 5,000 events already listed. Each notification reaches only the triggers that name its event
-// (and the multi-triggers, told of every event), so adding one that no trigger names costs a few
-// microseconds. The growth from 500 to 5,000 events is printed at the end: about 10x at most when
-// the entry is linear in the history, and none for adding an event.
+// Entering the story street at a late checkpoint: the build of the scene, the replay of the
+// recorded history into the event manager and the start of 1,000 triggers of the three kinds,
+// with 500 and with 5,000 recorded events; and adding an event during play, with the same 1,000
+// triggers and 500 and 5,000 events already listed, once more on the game's SQLite store, and
+// with 250 and 8,000 further multi-triggers. Each notification reaches only the triggers that
+// name its event, so adding one that no trigger names costs a few microseconds whatever the
+// number of triggers. The growth from 500 to 5,000 events is printed at the end: about 10x at
+// most when the entry is linear in the history, and none for adding an event.
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <map>
 #include <set>
 #include <string>
@@ -21,6 +25,8 @@
 #include "TestWorld.h"
 #include "core/SavedKeys.h"
 #include "core/UserData.h"
+#include "platform/store/Preferences.h"
+#include "platform/store/SqliteStore.h"
 #include "platform/engine/SceneLoader.h"
 #include "story/EventManager.h"
 #include "story/StoryData.h"
@@ -77,20 +83,21 @@ json Episodes(int events) {
 }
 
 // The story objects and 1,000 triggers, a third of each kind, each over a group of two
-// objects; their names refer to recorded events and to some that never happen.
-json Street(int events) {
+// objects; their names refer to recorded events and to some that never happen. `multis` more
+// multi-triggers wait for other events.
+json Street(int events, int multis = 0) {
     json objects = json::array();
-    for (int t = 0; t < kTriggers; ++t) {
+    for (int t = 0; t < kTriggers + multis; ++t) {
         const std::string name = "T" + std::to_string(t);
         const json group = {name + "/A", name + "/B"};
         const auto ev = [&](int k) { return EventName((t * 7 + k) % (events + events / 4)); };
         json component;
-        if (t % 3 == 0) {
+        if (t < kTriggers && t % 3 == 0) {
             component = {{"type", "EventTrigger"},
                          {"Events",
                           {{{"Name", ev(0)}, {"Objects", group}, {"GoActive", true}},
                            {{"Name", ev(1)}, {"Objects", group}, {"GoActive", false}}}}};
-        } else if (t % 3 == 1) {
+        } else if (t < kTriggers && t % 3 == 1) {
             component = {{"type", "EventTriggerBetween"},
                          {"Event",
                           {{"StartName", ev(0)},
@@ -130,9 +137,7 @@ void BM_EnterStory(benchmark::State& state) {
     const json street = Street(events);
     std::size_t replayed = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         auto scene = w.world().loader().Build(street, "Street.json", "Street");
-        state.ResumeTiming();
         // Awake and enabling (between-triggers evaluate), then the start: replay, other triggers.
         w.world().AdoptScene(std::move(scene), engine::LoadSceneMode::Single);
         w.Frames(1);
@@ -144,17 +149,60 @@ void BM_EnterStory(benchmark::State& state) {
     state.counters["replayed"] = static_cast<double>(replayed);
 }
 
-void BM_AddEventDuringPlay(benchmark::State& state) {
+// The game's own saved preferences in a fresh folder, in place of the test's memory stores.
+class SqliteStores {
+public:
+    SqliteStores() {
+        char folder[] = "/tmp/koocheh-bench-XXXXXX";
+        if (!mkdtemp(folder)) return;
+        dir_ = folder;
+        prefs_ = store::SqlitePreferences::Open(dir_);
+        if (prefs_) store::Preferences::Install(&prefs_->Plain(), &prefs_->Protected());
+    }
+    ~SqliteStores() {
+        prefs_.reset();
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+    bool ok() const { return prefs_ != nullptr; }
+
+private:
+    std::filesystem::path dir_;
+    std::unique_ptr<store::SqlitePreferences> prefs_;
+};
+
+// Events no trigger names, with `events` already listed and `multis` multi-triggers beyond the
+// 1,000 triggers, on the memory stores or on the SQLite file the game plays on.
+void AddEvents(benchmark::State& state, int events, int multis, bool sqlite) {
     TestWorld w;
     engine::Log::SetCapture(false);
+    std::unique_ptr<SqliteStores> stores;
+    if (sqlite) {
+        stores = std::make_unique<SqliteStores>();
+        if (!stores->ok()) {
+            state.SkipWithError("cannot open the SQLite store");
+            return;
+        }
+    }
     SaveLatePosition();
-    w.LoadJson(Street(static_cast<int>(state.range(0))), "Street");
+    w.LoadJson(Street(events, multis), "Street");
     w.Frames(1);
     GameEvents::EventManager& manager = *GameEvents::EventManager::Instance();
     const std::size_t listed = manager.Events().size();
     int k = 0;
     for (auto _ : state) manager.AddEvent("Played Event " + std::to_string(k++), false);
     state.counters["listed_before"] = static_cast<double>(listed);
+    w.LoadJson({{"objects", json::array()}}, "Empty");
+}
+
+void BM_AddEventDuringPlay(benchmark::State& state) {
+    AddEvents(state, static_cast<int>(state.range(0)), 0, false);
+}
+
+void BM_AddEventSqliteStore(benchmark::State& state) { AddEvents(state, 500, 0, true); }
+
+void BM_AddEventMultiTriggers(benchmark::State& state) {
+    AddEvents(state, 500, static_cast<int>(state.range(0)), false);
 }
 
 void BM_IsExistEvent(benchmark::State& state) {
@@ -195,6 +243,8 @@ public:
 
 BENCHMARK(BM_EnterStory)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddEventDuringPlay)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddEventSqliteStore)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddEventMultiTriggers)->Arg(250)->Arg(8000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IsExistEvent)->Unit(benchmark::kNanosecond);
 
 int main(int argc, char** argv) {

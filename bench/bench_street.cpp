@@ -2,6 +2,9 @@
 // animators, visibility, and the build of the draw lists; no drawing): the Story_City scene
 // with its content and the character walking, against the same with 200 more sprites and 50
 // more triggers along the alley. The figure to watch is the frame time with the extra load.
+// BM_StreetFrameWithOverlappingTriggers/N: N still triggers crowded into the alley, every one
+// overlapping many others; only the moving side (the character) is looked up, so the frame
+// grows with N at most linearly.
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +38,20 @@ void AddLoad(engine::World& world) {
     }
 }
 
-void StreetFrames(benchmark::State& state, bool extraLoad) {
+// `count` still triggers over the alley's middle, each 2 units wide, 0.01 units apart.
+void AddTriggers(engine::World& world, int count) {
+    engine::GameObject* env = world.Find("Story_City/Environments/Koocheh");
+    engine::GameObject& extra = world.CreateObject("BenchTriggers", env);
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject& o = world.CreateObject("Trigger" + std::to_string(i), &extra);
+        o.transform.localPosition = {-8.0f + 0.01f * static_cast<float>(i), -2.0f};
+        auto& c = o.AddComponent<engine::BoxCollider2D>();
+        c.isTrigger = true;
+        c.size = {2, 2};
+    }
+}
+
+void StreetFrames(benchmark::State& state, bool extraLoad, int triggers = 0) {
     TestWorld w;
     w.LoadScene("Core");
     w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; });
@@ -47,6 +63,7 @@ void StreetFrames(benchmark::State& state, bool extraLoad) {
         return;
     }
     if (extraLoad) AddLoad(w.world());
+    if (triggers > 0) AddTriggers(w.world(), triggers);
     w.Frames(2);
     Story_CharacterMove& character = *game->MyCharacter;
     bool right = true;
@@ -73,9 +90,17 @@ void StreetFrames(benchmark::State& state, bool extraLoad) {
 
 void BM_StreetFrame(benchmark::State& s) { StreetFrames(s, false); }
 void BM_StreetFrameWith200SpritesAnd50Triggers(benchmark::State& s) { StreetFrames(s, true); }
+void BM_StreetFrameWithOverlappingTriggers(benchmark::State& s) {
+    StreetFrames(s, false, static_cast<int>(s.range(0)));
+}
 
 }  // namespace
 
 BENCHMARK(BM_StreetFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StreetFrameWith200SpritesAnd50Triggers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StreetFrameWithOverlappingTriggers)
+    ->Arg(400)
+    ->Arg(800)
+    ->Arg(1600)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

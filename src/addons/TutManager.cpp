@@ -12,19 +12,21 @@
 #include "platform/input/Input.h"
 #include "platform/store/Preferences.h"
 #include "story/EventManager.h"
-#include "text/PersianLang.h"
 #include "text/Utf8.h"
 
 namespace {
 
-// The text shown for the first `count` characters of an entry (all of them for npos).
+// The text shown for the first `count` characters of an entry (all of them for npos), for a
+// label marked Persian: each "$" a line break, under an empty first line.
 std::string Shown(const std::string& text, std::size_t count) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     const auto* at = p;
     for (std::size_t i = 0; i < count && at < end; ++i) at = text::DecodeCodePoint(at, end).next;
-    const std::string part(text.data(), static_cast<std::size_t>(at - p));
-    return PersianLang::GetText(PersianLang::GetLines(part));
+    if (at == p) return {};
+    std::string shown = "\n" + std::string(text.data(), static_cast<std::size_t>(at - p));
+    std::replace(shown.begin(), shown.end(), '$', '\n');
+    return shown;
 }
 
 std::size_t CharacterCount(const std::string& text) {

@@ -109,6 +109,19 @@ bool CheckPaths(const Options& options, std::string& error) {
         error = "--data-dir " + options.dataDir + " is not a folder";
         return false;
     }
+    if (!options.contentDir.empty()) {
+        // Without it nothing can start; said plainly rather than as a scene not found.
+        const fs::path content(options.contentDir);
+        if (!fs::is_directory(content, ec)) {
+            error = "--content " + options.contentDir + ": there is no such folder";
+            return false;
+        }
+        if (!fs::is_directory(content / "scenes", ec) || fs::is_empty(content / "scenes", ec)) {
+            error = "--content " + options.contentDir +
+                    " holds no game content (its scenes/ folder is missing or empty)";
+            return false;
+        }
+    }
     if (!options.screenshot.empty()) {
         const fs::path parent = fs::path(options.screenshot).parent_path();
         if (!parent.empty() && !fs::is_directory(parent, ec)) {

@@ -1,6 +1,7 @@
 #include "app/GameComponents.h"
 
 #include "addons/AddonsComponents.h"
+#include "ads/AdsComponents.h"
 #include "core/CoreComponents.h"
 #include "device/DeviceComponents.h"
 #include "dialogue/DialogueComponents.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
     RegisterEconomyComponents();
     RegisterInteractionComponents();
     RegisterAddonsComponents();
+    RegisterAdsComponents();
     RegisterMenusComponents();
     RegisterMinigamesComponents();
     RegisterOnlineComponents();

@@ -48,6 +48,7 @@ constexpr Syntax kSyntax[] = {
     {"expect-camera", 3, false, "expect-camera X Y TOLERANCE"},
     {"expect-scene", 1, false, "expect-scene NAME"},
     {"expect-text", 1, true, "expect-text PATH TEXT"},
+    {"expect-shaped", 1, true, "expect-shaped PATH TEXT"},
     {"expect-active", 2, false, "expect-active PATH true|false"},
     {"expect-log", 0, true, "expect-log TEXT"},
     {"expect-pref", 2, true, "expect-pref plain|protected KEY VALUE"},
@@ -153,7 +154,8 @@ public:
         if (n == "expect-position") return ExpectPosition(a[0], a[1], a[2], a[3]);
         if (n == "expect-camera") return ExpectCamera(a[0], a[1], a[2]);
         if (n == "expect-scene") return ExpectScene(a[0]);
-        if (n == "expect-text") return ExpectText(a[0], a[1]);
+        if (n == "expect-text") return ExpectText(a[0], a[1], false);
+        if (n == "expect-shaped") return ExpectText(a[0], a[1], true);
         if (n == "expect-active") return ExpectActive(a[0], a[1] == "true");
         if (n == "expect-log") {
             if (engine::Log::Contains(a[0])) return true;
@@ -246,7 +248,8 @@ private:
         return Fail("active scene is " + Quote(activeName) + ", current scene " + Quote(current));
     }
 
-    bool ExpectText(const std::string& path, const std::string& text) {
+    // The text a label was given (reading order), or with `shaped` the form it draws.
+    bool ExpectText(const std::string& path, const std::string& text, bool shaped) {
         engine::GameObject* o = Object(path);
         if (!o) return false;
         const engine::Text* label = o->GetComponent<engine::Text>();
@@ -256,8 +259,9 @@ private:
         for (std::size_t at = expected.find("\\n"); at != std::string::npos;
              at = expected.find("\\n", at + 1))
             expected.replace(at, 2, "\n");
-        if (label->text == expected) return true;
-        return Fail("the text reads " + Quote(label->text));
+        const std::string& has = shaped ? label->Shown() : label->text;
+        if (has == expected) return true;
+        return Fail(std::string(shaped ? "the label draws " : "the text reads ") + Quote(has));
     }
 
     bool ExpectActive(const std::string& path, bool active) {
@@ -391,9 +395,16 @@ bool ScriptRunner::Load(const std::filesystem::path& file, std::string& error) {
         error = file.string() + ": cannot read the script";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), error);
+    // Read up to one byte past the limit, so that an endless file (a device) ends the read.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        error = file.string() + ": the script is larger than " +
+                std::to_string(kMaxScriptBytes / (1024 * 1024)) + " MiB";
+        return false;
+    }
+    return Parse(text, file.string(), error);
 }
 
 bool ScriptRunner::Parse(std::string_view text, std::string scriptName, std::string& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -26,8 +27,9 @@ class DrivenBackend;
 //   expect-camera X Y TOL   the main camera's position
 //   expect-scene NAME       NAME is the active scene and, for a scene of the game's scene list,
 //                           its controller has reported it loaded (Scenes::CurrentScene)
-//   expect-text PATH TEXT   the Text at PATH reads TEXT (the rest of the line, UTF-8); "\n" in
-//                           TEXT is a line break
+//   expect-text PATH TEXT   the Text at PATH was given TEXT (the rest of the line, UTF-8;
+//                           Persian in reading order); "\n" in TEXT is a line break
+//   expect-shaped PATH TEXT the Text at PATH draws TEXT (its shaped form, for a test of shaping)
 //   expect-active PATH true|false   the object at PATH is active in the hierarchy, or not
 //   expect-log TEXT         a log line of this run contains TEXT
 //   expect-pref plain|protected KEY VALUE   stored integer or string equals VALUE
@@ -61,8 +63,10 @@ public:
         std::string error;  // "FILE:LINE: command: what was seen"
     };
 
-    // False, with `error` naming the file and line of the first bad command.
+    // False, with `error` naming the file and line of the first bad command, or saying that the
+    // file is larger than kMaxScriptBytes (it is not read further).
     bool Load(const std::filesystem::path& file, std::string& error);
+    static constexpr std::size_t kMaxScriptBytes = 4 * 1024 * 1024;
     bool Parse(std::string_view text, std::string scriptName, std::string& error);
 
     // Runs the commands in order, stepping `world` through `backend` (which must be the

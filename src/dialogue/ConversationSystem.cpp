@@ -1,5 +1,6 @@
 #include "dialogue/ConversationSystem.h"
 
+#include "core/CharacterFreeze.h"
 #include "core/MainManager.h"
 #include "dialogue/ConversationAvatar.h"
 #include "dialogue/ConversationVision.h"
@@ -8,7 +9,6 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
-#include "street/Story_GamePlay.h"
 #include "text/LanguageHandler.h"
 
 namespace Conversation {
@@ -16,11 +16,11 @@ namespace {
 
 // The street's character, when the street is loaded: one freeze per conversation.
 void FreezeStreet() {
-    if (Story_GamePlay* street = Story_GamePlay::Instance()) street->FreezeCharacter();
+    if (CharacterFreeze* street = CharacterFreeze::Instance()) street->FreezeCharacter();
 }
 
 void UnfreezeStreet() {
-    if (Story_GamePlay* street = Story_GamePlay::Instance()) street->UnFreeze();
+    if (CharacterFreeze* street = CharacterFreeze::Instance()) street->UnFreeze();
 }
 
 LanguageHandler::TranslatedText Translate(const std::string& id) {

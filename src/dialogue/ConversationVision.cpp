@@ -249,12 +249,9 @@ void ConversationVision::ShowPrefix(std::size_t characters) {
     if (!label) return;
     const std::size_t bytes = characters == 0 ? 0 : charEnds_[characters - 1];
     const std::string_view shown = std::string_view(currentSplitedText).substr(0, bytes);
-    if (_currentTT.RTLRequired) {
-        ShapeRows(shown, rowsBuffer_, scratch_);
-        label->text = rowsBuffer_;
-    } else {
-        label->text.assign(shown);
-    }
+    // The label keeps the typed rows in reading order and shapes each row when it changes.
+    label->persian = _currentTT.RTLRequired;
+    label->text.assign(shown);
 }
 
 void ConversationVision::GoEndTyping() {

@@ -120,8 +120,6 @@ private:
     long shownFrame_ = -1;  // the frame the whole line came on show
     bool showing_ = false;  // the show animation runs
     bool hiding_ = false;
-    std::string rowsBuffer_;
-    std::string scratch_;
 };
 
 }  // namespace Conversation

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "economy/Amounts.h"
 #include "platform/engine/Reflect.h"
 
 // The boosters the player can own, a data asset loaded on first use from
@@ -32,7 +33,10 @@ struct BoosterDB {
                 .Field("ShowValue", &Booster::ShowValue)
                 .Field("Icon", &Booster::Icon)
                 .Field("InfoLine1", &Booster::InfoLine1)
-                .Field("InfoLine2", &Booster::InfoLine2);
+                .Field("InfoLine2", &Booster::InfoLine2)
+                .Check([](const Booster& e) {
+                    return economy::OutOfRange("Value", e.Value, 0, economy::kMaxBoosterValue);
+                });
         }
     };
 

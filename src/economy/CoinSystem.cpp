@@ -86,6 +86,12 @@ void CoinSystem::UseGem(int32_t value, bool showStoreNotEnough,
 
 void CoinSystem::Gain(CurrencyDB::CurrencyType type, int32_t value, bool sound) {
     const bool coin = type == CurrencyDB::CurrencyType::Coin;
+    // A negative gain would take money outside every sink the game counts.
+    if (value < 0) {
+        engine::Log::Error("CoinSystem: refused to add " + std::to_string(value) +
+                           (coin ? " coins" : " gems"));
+        return;
+    }
     const int32_t before = coin ? Coin() : Gem();
     const int32_t after = Saturate(static_cast<int64_t>(before) + value);
     // Not kept, not gained: the store has logged why, and the board stays on the balance.

@@ -7,17 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CurrencyType.h"
+#include "economy/Amounts.h"
 #include "platform/engine/Reflect.h"
 
 // The currency table: the kinds of balance (a kind's name is what the analytics service
 // receives) and the chests offered for gems. The table is a data asset, loaded on first use
 // from "DataBases/CurrencyDB" and kept.
 struct CurrencyDB {
-    enum class CurrencyType : std::int32_t { Coin = 0, Gem = 1 };
+    using CurrencyType = ::CurrencyType;
 
     struct CurrencyBuyPack {
         std::string Name;
-        std::string FarsiName;  // shown as it is: stored ready for display
+        std::string FarsiName;  // Persian in reading order, shaped where it is shown
         CurrencyType BuyWithCurrency = CurrencyType::Gem;
         std::int32_t Price = 0;
 
@@ -25,7 +27,10 @@ struct CurrencyDB {
             f.Field("Name", &CurrencyBuyPack::Name)
                 .Field("FarsiName", &CurrencyBuyPack::FarsiName)
                 .Field("BuyWithCurrency", &CurrencyBuyPack::BuyWithCurrency)
-                .Field("Price", &CurrencyBuyPack::Price);
+                .Field("Price", &CurrencyBuyPack::Price)
+                .Check([](const CurrencyBuyPack& e) {
+                    return economy::OutOfRange("Price", e.Price, 0, economy::kMaxPrice);
+                });
         }
     };
 
@@ -46,7 +51,3 @@ struct CurrencyDB {
     static void Describe(engine::Fields<CurrencyDB>& f) { f.Field("Chests", &CurrencyDB::Chests); }
 };
 
-template <>
-struct engine::EnumNames<CurrencyDB::CurrencyType> {
-    static constexpr std::array<std::string_view, 2> names{"Coin", "Gem"};
-};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/MainManager.h"
+#include "economy/Amounts.h"
 #include "interaction/StreetHost.h"
 #include "interaction/Story_IPManager.h"
 #include "interaction/Story_NPC.h"
@@ -265,7 +266,10 @@ void InteractivePoint::BuyItem::Describe(engine::Fields<BuyItem>& f) {
         .Field("StartConversation", &BuyItem::StartConversation)
         .Field("SuccessConversation", &BuyItem::SuccessConversation)
         .Field("FailConversation", &BuyItem::FailConversation)
-        .Field("Npc", &BuyItem::Npc);
+        .Field("Npc", &BuyItem::Npc)
+        .Check([](const BuyItem& e) {
+            return economy::OutOfRange("CoinPrice", e.CoinPrice, 0, economy::kMaxPrice);
+        });
 }
 
 void InteractivePoint::Job::Describe(engine::Fields<Job>& f) {

@@ -1,25 +1,18 @@
 #include "interaction/Story_ShopPage.h"
 
+#include <algorithm>
+
 #include "core/MathHelper.h"
 #include "economy/CoinSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "text/PersianLang.h"
 
 namespace {
 
-// The item's title, "$" a line break; each line shaped on its own.
-std::string Title(const std::string& t) {
-    std::string out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = t.find('$', start);
-        out += PersianLang::GetText(t.substr(start, end - start));
-        if (end == std::string::npos) break;
-        out += '\n';
-        start = end + 1;
-    }
-    return out;
+// The item's title, "$" a line break.
+std::string Title(std::string t) {
+    std::replace(t.begin(), t.end(), '$', '\n');
+    return t;
 }
 
 }  // namespace
@@ -62,8 +55,7 @@ void Story_ShopPage::OnBuyClick() {
             if (affordable) {
                 engine::Log::Error("Story_ShopPage: the coins could not be taken; nothing bought");
                 if (self->_textError) {
-                    self->_textError->text =
-                        PersianLang::GetText("خرید انجام نشد. دوباره امتحان کن.");
+                    self->_textError->text = "خرید انجام نشد. دوباره امتحان کن.";
                     self->_textError->gameObject().SetActive(true);
                 }
             }

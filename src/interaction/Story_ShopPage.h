@@ -17,8 +17,8 @@
 // page asking.
 class Story_ShopPage : public engine::Component {
 public:
-    // "buy with * coins", stored shaped in visual order; "*" becomes the price.
-    static constexpr std::string_view kPriceText = "ﻪﻜﺳ * ﺎﺑ ﺪﯾﺮﺧ";
+    // "buy with * coins" for a label marked Persian; "*" becomes the price.
+    static constexpr std::string_view kPriceText = "خرید با * سکه";
 
     engine::Ref<engine::Image> _iconImage;
     engine::Ref<engine::Text> _textTitle;

@@ -1,7 +1,6 @@
 #include "interaction/Story_TaskBoard.h"
 
 #include "story/StoryData.h"
-#include "text/PersianLang.h"
 
 void Story_TaskBoard::Start() {
     if (StoryData* story = StoryData::Instance()) {
@@ -35,7 +34,7 @@ void Story_TaskBoard::Refresh() {
 
 void Story_TaskBoard::ChangeText() {
     if (_gradiantObj) _gradiantObj->SetActive(!nextText.empty());
-    if (_taskText) _taskText->text = PersianLang::GetText(nextText);
+    if (_taskText) _taskText->text = nextText;
 }
 
 void Story_TaskBoard::Describe(engine::Fields<Story_TaskBoard>& f) {

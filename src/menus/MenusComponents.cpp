@@ -1,6 +1,8 @@
 #include "menus/MenusComponents.h"
 
 #include "menus/MarketButton.h"
+#include "menus/Menu.h"
+#include "menus/Menu_SelectEpisode.h"
 #include "menus/Menu_Options.h"
 #include "menus/MessageBox.h"
 #include "menus/MessageBoxTrigger.h"
@@ -13,6 +15,9 @@ void RegisterMenusComponents() {
     r.Register<MessageBox>("MessageBox");
     r.Register<MessageBoxTrigger>("MessageBoxTrigger");
     r.Register<Menu_Options>("Menu_Options");
+    r.Register<Menu>("Menu");
+    r.Register<Menu_SelectEpisode>("Menu_SelectEpisode");
+    r.Register<Menu_SelectEpisode_Button>("Menu_SelectEpisode_Button");
     r.Register<MarketButton>("MarketButton");
     r.Register<ReadingOptions>("ReadingOptions");
     r.Register<SaveFailureNotice>("SaveFailureNotice");

@@ -7,17 +7,17 @@
 namespace {
 
 // The currency's name, or empty for a value outside the enumeration (a cast from a bad int).
-std::string_view CurrencyName(CurrencyDB::CurrencyType type) {
+std::string_view CurrencyName(CurrencyType type) {
     switch (type) {
-        case CurrencyDB::CurrencyType::Coin:
+        case CurrencyType::Coin:
             return "Coin";
-        case CurrencyDB::CurrencyType::Gem:
+        case CurrencyType::Gem:
             return "Gem";
     }
     return {};
 }
 
-void SendResource(services::ResourceFlow flow, CurrencyDB::CurrencyType type,
+void SendResource(services::ResourceFlow flow, CurrencyType type,
                   EventCollector::ResourceItem cuz, int32_t value, std::string_view cuzItemID) {
     const std::string_view currency = CurrencyName(type);
     if (currency.empty()) return;
@@ -53,12 +53,12 @@ void EventCollector::ReachCheckPoint(int32_t episode, int32_t checkpoint) {
     services::Analytics::Client().AddProgressionEvent(e);
 }
 
-void EventCollector::AddCurrency(CurrencyDB::CurrencyType type, ResourceItem cuz, int32_t value,
+void EventCollector::AddCurrency(CurrencyType type, ResourceItem cuz, int32_t value,
                                  std::string_view cuzItemID) {
     SendResource(services::ResourceFlow::Source, type, cuz, value, cuzItemID);
 }
 
-void EventCollector::UseCurrency(CurrencyDB::CurrencyType type, ResourceItem cuz, int32_t value,
+void EventCollector::UseCurrency(CurrencyType type, ResourceItem cuz, int32_t value,
                                  std::string_view cuzItemID) {
     SendResource(services::ResourceFlow::Sink, type, cuz, value, cuzItemID);
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "economy/CurrencyDB.h"
+#include "core/CurrencyType.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflect.h"
 
@@ -45,9 +45,9 @@ public:
     static void ReachCheckPoint(int32_t episode, int32_t checkpoint);
     // Resource event, flow source (a gain) or sink (a spending). Nothing is sent for a currency
     // other than Coin and Gem.
-    static void AddCurrency(CurrencyDB::CurrencyType type, ResourceItem cuz, int32_t value,
+    static void AddCurrency(CurrencyType type, ResourceItem cuz, int32_t value,
                             std::string_view cuzItemID);
-    static void UseCurrency(CurrencyDB::CurrencyType type, ResourceItem cuz, int32_t value,
+    static void UseCurrency(CurrencyType type, ResourceItem cuz, int32_t value,
                             std::string_view cuzItemID);
     // Progression start with three levels.
     static void StartLevel(std::string_view levelName, std::string_view weather,

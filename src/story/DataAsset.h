@@ -36,6 +36,7 @@ struct RequiredRecordCodec {
             if (!j.contains(f.name)) return c.Fail(p, "missing field \"" + f.name + "\"");
         }
         engine::ReadFields(engine::DescriptionOf<S>().fields, &v, j, c, p);
+        engine::CheckFields(engine::DescriptionOf<S>(), &v, c, p);
         if constexpr (requires { S::CheckRecord(v, c, p); }) {
             if (c.ok()) S::CheckRecord(v, c, p);
         }

@@ -16,7 +16,7 @@ public:
     struct Episode {
         // Key part of the done flag.
         std::string Name;
-        // Display name, Persian stored in display order.
+        // Display name, Persian in reading order (shaped where it is shown).
         std::string FarsiName;
         // The story position at which this episode counts as newly reached.
         std::int32_t UnlockEpisodeIndex = 0;

@@ -25,10 +25,14 @@ void EventTrigger_Multi::Start() {
     Evaluate();
     EventManager* manager = EventManager::Instance();
     if (!manager) return;
-    // Told of every event, whatever its name: it applies its state again each time.
+    // Its state changes only when one of its own names joins the list, so it is told of those
+    // alone: an event no trigger waits for costs nothing however many multi-triggers the street
+    // holds. Each time it is told, it applies its state again.
+    std::vector<std::string> names = start_;
+    names.insert(names.end(), end_.begin(), end_.end());
     const auto handler = [this](const std::string&, bool) { Evaluate(); };
-    subscriptions_.Add(*manager, manager->OnAddNewTriggerEvent, *this, handler);
-    subscriptions_.Add(*manager, manager->OnUpdateTriggerEvent, *this, handler);
+    subscriptions_.Add(*manager, manager->OnAddNewTriggerEvent, *this, names, handler);
+    subscriptions_.Add(*manager, manager->OnUpdateTriggerEvent, *this, std::move(names), handler);
 }
 
 void EventTrigger_Multi::OnDestroy() {

@@ -13,7 +13,7 @@ namespace GameEvents {
 
 // Shows its group once all of several start events exist, until all of several end events
 // exist. Evaluated when it starts (after the replay of the recorded history), then again on
-// every event added during play.
+// every event of one of its names added during play.
 class EventTrigger_Multi : public engine::Component {
 public:
     struct EventClassMulti {

@@ -24,7 +24,7 @@ public:
     engine::Ref<engine::GameObject> Root;
     engine::Ref<engine::Animator> MyAnimator;
     engine::Ref<engine::Text> LoadingText;
-    std::string DefaultTextLoading;  // shaped Persian, as shown
+    std::string DefaultTextLoading;  // Persian in reading order, for a label marked Persian
 
     void Show(const std::string& customText, std::function<void()> end, float delayToAction);
     void Hide(std::function<void()> end);

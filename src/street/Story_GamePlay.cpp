@@ -32,11 +32,13 @@ namespace {
 void Story_GamePlay::Awake() {
     _instance = this;
     StreetHost::Register(this);
+    CharacterFreeze::Register(this);
 }
 
 void Story_GamePlay::OnDestroy() {
     if (_instance == this) _instance = nullptr;
     StreetHost::Unregister(this);
+    CharacterFreeze::Unregister(this);
 }
 
 void Story_GamePlay::Start() {

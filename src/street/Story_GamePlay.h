@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CharacterFreeze.h"
 #include "core/SceneController.h"
 #include "interaction/StreetHost.h"
 #include "interaction/Story_ShopPage.h"
@@ -25,7 +26,7 @@
 
 // The controller of the story street: starts the scene at the saved checkpoint, owns the
 // character's freeze stack, and is the way the rest of the game acts on the street.
-class Story_GamePlay : public SceneController, public StreetHost {
+class Story_GamePlay : public SceneController, public StreetHost, public CharacterFreeze {
 public:
     enum class CharacterState { Freeze = 0, Free = 1 };
 
@@ -53,8 +54,8 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    void FreezeCharacter();
-    void UnFreeze();
+    void FreezeCharacter() override;
+    void UnFreeze() override;
     bool CanMove() const { return CurrentChracterState == CharacterState::Free; }
     void CharacterLookAtPoint(engine::Vec2 pos);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/Utf8.h"
+
 const PersianChar PersianLang::convertor{};
 PersianLang* PersianLang::instance_ = nullptr;
 
@@ -35,6 +37,17 @@ std::u16string PersianLang::GetText(std::u16string_view text) {
 
 void PersianLang::GetText(std::string_view text, std::string& out) {
     convertor.ShapePersianText(text, out);
+}
+
+bool PersianLang::IsShaped(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        const text::Decoded d = text::DecodeCodePoint(p, end);
+        if ((d.cp >= 0xFB50 && d.cp <= 0xFDFF) || (d.cp >= 0xFE70 && d.cp <= 0xFEFF)) return true;
+        p = d.next;
+    }
+    return false;
 }
 
 std::string PersianLang::GetLines(std::string_view text) {

@@ -27,6 +27,10 @@ public:
     // Reuses `out`'s storage: the dialogue converts its visible line on every frame.
     static void GetText(std::string_view text, std::string& out);
 
+    // Whether `text` holds Arabic presentation forms (U+FB50-U+FDFF, U+FE70-U+FEFF), that is,
+    // has been shaped already: shaping it again would only reverse it.
+    static bool IsShaped(std::string_view text);
+
     // Pieces separated by "$", last piece first, each followed by a line break, so that GetText
     // of the result shows them top to bottom in text order. Null or "" give "".
     static std::string GetLines(std::string_view text);

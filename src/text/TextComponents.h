@@ -2,5 +2,6 @@
 
 #include "platform/engine/ComponentRegistry.h"
 
-// Registers the text and language component types for scene files.
+// Registers the text and language component types for scene files, and installs the shaping
+// that labels marked Persian draw with.
 void RegisterTextComponents(engine::ComponentRegistry& registry);

@@ -36,7 +36,7 @@ json Tutorial(json texts) {
                   {"active", false},
                   {"components", {rect}},
                   {"children",
-                   {{{"name", "Text"}, {"components", {rect, {{"type", "Text"}}}}},
+                   {{{"name", "Text"}, {"components", {rect, {{"type", "Text"}, {"persian", true}}}}},
                     {{"name", "Next"},
                      {"active", false},
                      {"components",
@@ -62,7 +62,7 @@ protected:
         w.Frames(1);
         return *TutManager::instance();
     }
-    std::string Shown() { return w.Get<engine::Text>("Canvas/Panel/Text")->text; }
+    std::string Shown() { return w.Get<engine::Text>("Canvas/Panel/Text")->Shown(); }
     bool Active(const char* p) { return w.Find(p)->activeInHierarchy(); }
     TestWorld w;
 };
@@ -90,7 +90,7 @@ TEST(TutorialPace, AThirtyCharacterEntryTypesAtTheConversationsPaceAndThePlayers
         EXPECT_TRUE(world.Get<engine::Button>("Canvas/Pause")->interactable)
             << "the round can be paused while the panel is up";
         EXPECT_TRUE(world.Get<Mover>("Figure")->MoverInTuturial());
-        auto shown = [&] { return world.Get<engine::Text>("Canvas/Panel/Text")->text; };
+        auto shown = [&] { return world.Get<engine::Text>("Canvas/Panel/Text")->Shown(); };
         float waited = 0;
         if (c.speed != ReadingSettings::Speed::Instant) {
             waited = c.fullAfter - 0.2f;

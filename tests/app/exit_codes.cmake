@@ -44,6 +44,15 @@ expect(2 "there is no folder .*no-such-folder to write it into"
 if(EXISTS ${WORK}/no-such-folder)
     message(FATAL_ERROR "--screenshot made the folder it was given")
 endif()
+# An endless script is not read to its end.
+expect(1 "zero: the script is larger than 4 MiB"
+       ${GAME} --headless --data-dir ${WORK}/data --script /dev/zero)
+# A content folder that is not there, or holds nothing, is named as such.
+expect(2 "--content .*no-content: there is no such folder"
+       ${GAME} --headless --frames 1 --data-dir ${WORK}/data --content ${WORK}/no-content)
+file(MAKE_DIRECTORY ${WORK}/empty-content)
+expect(2 "--content .*empty-content holds no game content"
+       ${GAME} --headless --frames 1 --data-dir ${WORK}/data --content ${WORK}/empty-content)
 file(MAKE_DIRECTORY ${WORK}/scripts)
 expect(1 "scripts: is a folder, not a script"
        ${GAME} --headless --data-dir ${WORK}/data --script ${WORK}/scripts)

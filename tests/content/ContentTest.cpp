@@ -99,3 +99,45 @@ TEST(ContentTest, ConversationCheckNamesEachFault) {
 }
 
 }  // namespace
+
+#include <fstream>
+
+#include "text/PersianLang.h"
+
+namespace {
+
+// Every string of `json` that is stored shaped, as "pointer: text".
+void CollectShaped(const engine::Json& json, const std::string& pointer,
+                   std::vector<std::string>& found) {
+    if (json.is_string()) {
+        if (PersianLang::IsShaped(json.get_ref<const std::string&>()))
+            found.push_back(pointer + ": " + json.get<std::string>());
+    } else if (json.is_object()) {
+        for (const auto& [key, value] : json.items()) CollectShaped(value, pointer + "/" + key, found);
+    } else if (json.is_array()) {
+        for (std::size_t i = 0; i < json.size(); ++i)
+            CollectShaped(json[i], pointer + "/" + std::to_string(i), found);
+    }
+}
+
+// Persian in content is stored in reading order, as a person types it; the game shapes it.
+// A string in presentation forms was pasted from a shaped display and no author can edit it.
+TEST(ContentTest, PersianIsStoredInReadingOrder) {
+    const std::filesystem::path content(KOOCHEH_CONTENT_DIR);
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content)) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string file = std::filesystem::relative(entry.path(), content).generic_string();
+        std::ifstream in(entry.path());
+        const engine::Json json = engine::Json::parse(in, nullptr, false);
+        ASSERT_FALSE(json.is_discarded()) << file << " is not JSON";
+        std::vector<std::string> shaped;
+        CollectShaped(json, "", shaped);
+        for (const std::string& s : shaped)
+            ADD_FAILURE() << file << " " << s << " is stored shaped (run tools/reading-order)";
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+}  // namespace

@@ -1,13 +1,16 @@
-// The folders that the rest of the game builds on include nothing above them: platform/ only
-// itself, core/ only itself and platform/. A header of a game folder included there would run
-// an arrow back up (and drag that folder into everything that uses the core).
+// The include graph between the folders of src/ holds to one table: each folder names the
+// folders it may include from. An include along any other edge fails here with a line naming
+// the edge, so an arrow that runs back up (and drags one subsystem into everything that uses
+// another) is caught the moment it is written. A folder of src/ missing from the table fails
+// too: a new folder takes its place in the table when it is made.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,30 +18,86 @@ namespace {
 
 const std::filesystem::path kSource = std::filesystem::path(KOOCHEH_CONTENT_DIR).parent_path() / "src";
 
-// "file: included" for every quoted include under `folder` whose first path part is not allowed.
-std::vector<std::string> UpwardIncludes(const std::string& folder,
-                                        const std::vector<std::string>& allowed) {
-    static const std::regex include(R"(^\s*#\s*include\s*"([^/"]+)/[^"]*")");
+// The folders the minigames are split into count as folders of their own; platform/ is one.
+std::string FolderOf(const std::string& path) {
+    const std::size_t first = path.find('/');
+    if (first == std::string::npos) return "";
+    const std::string top = path.substr(0, first);
+    const std::size_t second = path.find('/', first + 1);
+    if (top == "minigames" && second != std::string::npos) return path.substr(0, second);
+    return top;
+}
+
+// Who may include whom. Every folder may include itself; app/ wires the program and may
+// include everything.
+const std::map<std::string, std::set<std::string>>& Allowed() {
+    static const std::map<std::string, std::set<std::string>> table{
+        {"platform", {}},
+        {"core", {"platform"}},
+        {"text", {"platform", "core"}},
+        {"device", {"platform"}},
+        {"menus", {"platform", "core", "economy", "story"}},
+        // online and economy still lean on each other: a gift pays its coins through the coin
+        // system, and the coin system reports spending to the analytics queue.
+        {"online", {"platform", "core", "economy", "menus", "text"}},
+        {"ads", {"platform", "core", "text"}},
+        {"promotion", {"platform", "core", "economy"}},
+        {"economy", {"platform", "core", "online"}},
+        {"story", {"platform", "core", "online"}},
+        {"dialogue", {"platform", "core", "text"}},
+        {"interaction", {"platform", "core", "dialogue", "economy", "menus", "story"}},
+        // addons and minigames/common still lean on each other (the tutorial and the figure's
+        // mover), as do minigames/common and the cleaning and repair items (PickManager).
+        {"addons", {"platform", "core", "interaction", "minigames/common", "story", "text"}},
+        {"street",
+         {"platform", "core", "addons", "dialogue", "economy", "interaction", "menus", "story",
+          "text"}},
+        {"minigames",
+         {"platform", "core", "addons", "minigames/cleaning", "minigames/common",
+          "minigames/laundry", "minigames/parcels", "minigames/repair"}},
+        {"minigames/common",
+         {"platform", "core", "addons", "economy", "minigames/cleaning", "minigames/repair"}},
+        {"minigames/cleaning", {"platform", "core", "addons", "economy", "minigames/common"}},
+        {"minigames/laundry", {"platform", "core", "addons", "economy", "minigames/common"}},
+        {"minigames/parcels", {"platform", "core", "addons", "economy", "minigames/common"}},
+        {"minigames/repair", {"platform", "core", "addons", "economy", "minigames/common"}},
+        {"app", {"*"}},
+    };
+    return table;
+}
+
+// "file includes header: the edge a -> b is not in the table" for every include off the table.
+std::vector<std::string> EdgesOffTheTable() {
+    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(kSource / folder)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kSource)) {
         if (!entry.is_regular_file()) continue;
+        const std::string file = std::filesystem::relative(entry.path(), kSource).generic_string();
+        const std::string from = FolderOf(file);
+        if (from.empty()) continue;  // src/CMakeLists.txt
+        const auto row = Allowed().find(from);
+        if (row == Allowed().end()) {
+            found.push_back(file + ": the folder " + from + " is not in the table");
+            continue;
+        }
         std::ifstream in(entry.path());
         std::string line;
         std::smatch m;
         while (std::getline(in, line)) {
             if (!std::regex_search(line, m, include)) continue;
-            if (std::find(allowed.begin(), allowed.end(), m[1].str()) != allowed.end()) continue;
-            found.push_back(std::filesystem::relative(entry.path(), kSource).string() + ": " +
-                            line);
+            const std::string to = FolderOf(m[1].str());
+            if (to.empty() || to == from || row->second.count(to) || row->second.count("*"))
+                continue;
+            found.push_back(file + " includes " + m[1].str() + ": the edge " + from + " -> " + to +
+                            " is not in the table");
         }
     }
     return found;
 }
 
-TEST(LayeringTest, PlatformAndCoreIncludeNothingAboveThem) {
+TEST(LayeringTest, EveryIncludeFollowsTheTableOfFolders) {
     ASSERT_TRUE(std::filesystem::is_directory(kSource / "core"));
-    EXPECT_EQ(UpwardIncludes("platform", {"platform"}), std::vector<std::string>{});
-    EXPECT_EQ(UpwardIncludes("core", {"core", "platform"}), std::vector<std::string>{});
+    for (const std::string& problem : EdgesOffTheTable()) ADD_FAILURE() << problem;
 }
 
 }  // namespace

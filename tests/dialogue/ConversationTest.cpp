@@ -157,7 +157,8 @@ TEST_F(ConversationTest, FirstTapCompletesSecondDismissesThirdDoesNothing) {
     TapScreen();
     EXPECT_FALSE(right->isTyping);
     EXPECT_TRUE(right->messageShowEnd);
-    EXPECT_EQ(right->MyText->text,
+    EXPECT_EQ(right->MyText->text, "سلام خاله ملوک، نون تازه دارین؟");
+    EXPECT_EQ(right->MyText->Shown(),
               PersianLang::GetText(std::string_view("سلام خاله ملوک، نون تازه دارین؟")));
     TapScreen();
     EXPECT_FALSE(right->messageShowEnd);
@@ -244,7 +245,8 @@ TEST_F(ConversationTest, PartialPersianRowsAreShapedOnTheirOwn) {
     std::vector<std::string> seen;
     while (right->isTyping) {
         w.Frames(1);
-        if (seen.empty() || seen.back() != right->MyText->text) seen.push_back(right->MyText->text);
+        if (seen.empty() || seen.back() != right->MyText->Shown())
+            seen.push_back(right->MyText->Shown());
     }
     // Every prefix that showed was shaped row by row.
     std::string rows, scratch;

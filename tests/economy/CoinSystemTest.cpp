@@ -367,7 +367,6 @@ TEST_F(CoinSystemTest, SumsSaturateAtTheLimits) {
     const Case cases[] = {
         {INT_MAX - 5, 100, INT_MAX, 5},
         {INT_MAX, INT_MAX, INT_MAX, 0},
-        {-10, INT_MIN, INT_MIN, INT_MIN + 10},
         {100, 23, 123, 23},
     };
     Show();
@@ -384,6 +383,15 @@ TEST_F(CoinSystemTest, SumsSaturateAtTheLimits) {
         EXPECT_EQ(analytics.resources[0].amount, c.reported);
         EXPECT_EQ(analytics.resources[1].amount, c.reported);
     }
+    // A negative gain is no gain: refused, with nothing kept or reported.
+    analytics.Clear();
+    CoinSystem::SetCoin(-10);
+    CoinSystem::SetGem(-10);
+    cs->AddCoin(INT_MIN, false);
+    cs->AddGem(INT_MIN);
+    EXPECT_EQ(CoinSystem::Coin(), -10);
+    EXPECT_EQ(CoinSystem::Gem(), -10);
+    EXPECT_TRUE(analytics.resources.empty());
     // Merged labels saturate too.
     w.Seconds(2);
     CoinSystem::SetCoin(0);

@@ -20,7 +20,8 @@ namespace {
 using nlohmann::json;
 
 json Label(const std::string& name) {
-    return {{"name", name}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}};
+    return {{"name", name},
+            {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}, {"persian", true}}}}};
 }
 
 json ShopPage() {
@@ -69,10 +70,13 @@ TEST_F(ShopPageTest, ShowsTheItemWithItsPriceGrouped) {
     Ask(1500);
     EXPECT_TRUE(Showing());
     EXPECT_EQ(w.Get<engine::Image>("Shop/Icon")->sprite, "art/lock.svg");
-    EXPECT_EQ(w.Get<engine::Text>("Shop/Title")->text,
+    const engine::Text* title = w.Get<engine::Text>("Shop/Title");
+    EXPECT_EQ(title->text, "قفل نو\nبا دو کلید");
+    EXPECT_EQ(title->Shown(),
               PersianLang::GetText("قفل نو") + "\n" + PersianLang::GetText("با دو کلید"));
-    EXPECT_EQ(w.Get<engine::Text>("Shop/Price")->text, "ﻪﻜﺳ 1,500 ﺎﺑ ﺪﯾﺮﺧ");
-    EXPECT_EQ(Story_ShopPage::PriceLabel(150), "ﻪﻜﺳ 150 ﺎﺑ ﺪﯾﺮﺧ");
+    // The grouped amount reads left to right inside the shaped line.
+    EXPECT_EQ(w.Get<engine::Text>("Shop/Price")->text, "خرید با 1,500 سکه");
+    EXPECT_EQ(w.Get<engine::Text>("Shop/Price")->Shown(), "ﻪﮑﺳ 1,500 ﺎﺑ ﺪﯾﺮﺧ");
     w.Seconds(1);
     EXPECT_NEAR(w.Find("Shop/Sparkle")->transform.localRotation, 90, 4);
 }
@@ -138,7 +142,7 @@ protected:
         w.Frames(1);
         b = w.Get<Story_TaskBoard>("Board");
     }
-    std::string Shown() const { return w.Get<engine::Text>("Board/Text")->text; }
+    std::string Shown() const { return w.Get<engine::Text>("Board/Text")->Shown(); }
     bool Back() const { return w.Find("Board/Back")->activeSelf(); }
 
     TestWorld w;

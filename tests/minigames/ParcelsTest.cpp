@@ -201,6 +201,17 @@ TEST(ParcelTable, WithoutPositiveWeightsItIsToldOnceAndStillHandsOutParcels) {
     }
 }
 
+TEST_F(ParcelHall, AnEntryOfNegativeWeightBesidePositiveOnesIsNeverDrawnAndToldOnce) {
+    Load(Table({Entry("type1", 1), Entry("type2", -4)}));
+    EXPECT_EQ(w.ErrorLines(), 1);
+    EXPECT_TRUE(w.Logged("entries 1 of the parcel table have a negative weight; they are never drawn"));
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(parcel().Type(), ItemType::type1);
+        player().SetupItem(&parcel());
+        player().CallForNewOrder();
+    }
+}
+
 TEST_F(ParcelHall, AKindWithoutItsStationIsSkippedWithOneLine) {
     Load(Table({Entry("type1", 1), Entry("none", 5)}));
     EXPECT_EQ(w.ErrorLines(), 1);

@@ -7,7 +7,7 @@
 
 namespace {
 
-using Currency = CurrencyDB::CurrencyType;
+using Currency = CurrencyType;
 using Item = EventCollector::ResourceItem;
 
 class EventCollectorTest : public ::testing::Test {

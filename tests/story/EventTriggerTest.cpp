@@ -237,10 +237,10 @@ TEST_F(EventTriggerTest, MultiTriggerNeedsAllStartsAndNotAllEnds) {
     }
 }
 
-TEST_F(EventTriggerTest, MultiTriggerAppliesItsStateOnEveryEventAndSeesEventsNotToldToIt) {
+TEST_F(EventTriggerTest, MultiTriggerIsToldOnlyOfItsNamesAndSeesEventsNotToldToIt) {
     Load({Object("Car", {{{"type", "EventTrigger_Multi"},
                           {"Event",
-                           {{"StartName", {"a"}},
+                           {{"StartName", {"a", "b"}},
                             {"EndName", {"z"}},
                             {"Objects", Group({"Car/Body"})},
                             {"GoActive", true}}}}},
@@ -248,16 +248,18 @@ TEST_F(EventTriggerTest, MultiTriggerAppliesItsStateOnEveryEventAndSeesEventsNot
     ASSERT_FALSE(Active("Car/Body"));
     w.Find("Street/Car/Body")->SetActive(true);
     Add("unrelated");
-    EXPECT_FALSE(Active("Car/Body")) << "its state is applied again on any event";
+    EXPECT_TRUE(Active("Car/Body")) << "an event it does not wait for leaves its group alone";
+    Add("b");
+    EXPECT_FALSE(Active("Car/Body")) << "one of its names applies its state again";
 
     Events().AddEvent("A", true);  // replayed: the multi-trigger is not told
     EXPECT_FALSE(Active("Car/Body"));
-    Add("unrelated too");
-    EXPECT_TRUE(Active("Car/Body")) << "the next event finds the replayed start";
+    Add("b");
+    EXPECT_TRUE(Active("Car/Body")) << "the next of its events finds the replayed start";
 
     Events().ResetEvents();
-    Add("after the reset");
-    EXPECT_FALSE(Active("Car/Body")) << "the new list has no start";
+    Add("a");
+    EXPECT_FALSE(Active("Car/Body")) << "the new list has only one of the starts";
 }
 
 TEST_F(EventTriggerTest, EventAddedInsideANotificationIsAnnouncedBeforeTheOuterOneGoesOn) {
@@ -286,14 +288,14 @@ TEST_F(EventTriggerTest, EventAddedInsideANotificationIsAnnouncedBeforeTheOuterO
 }
 
 TEST_F(EventTriggerTest, TriggersOfEveryKindAreToldInTheOrderTheyStarted) {
-    // Two triggers over one flag: one that waits for "raise", and a multi-trigger that is told
-    // of every event and always hides the flag (its end list is empty). The later one wins.
+    // Two triggers over one flag, both waiting for "raise": one that shows the flag, and a
+    // multi-trigger that hides it (its end is its start). The later one wins.
     const json byName = {{"type", "EventTrigger"},
                          {"Events", {{{"Name", "Raise"}, {"Objects", Group({"Flag"})}, {"GoActive", true}}}}};
     const json everyEvent = {{"type", "EventTrigger_Multi"},
                              {"Event",
-                              {{"StartName", json::array()},
-                               {"EndName", json::array()},
+                              {{"StartName", {"raise"}},
+                               {"EndName", {"raise"}},
                                {"Objects", Group({"Flag"})},
                                {"GoActive", true}}}};
     const struct {

@@ -4,6 +4,7 @@
 
 #include "app/GameComponents.h"
 #include "addons/VideoHook.h"
+#include "core/CharacterFreeze.h"
 #include "core/GameSettings.h"
 #include "core/Scenes.h"
 #include "economy/BoosterDB.h"
@@ -18,8 +19,10 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/device/JavaBridge.h"
 #include "platform/device/OpenURL.h"
+#include "platform/device/WallClock.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/GameBackend.h"
 #include "platform/device/DeviceInfo.h"
@@ -45,12 +48,15 @@ void ResetGlobals() {
     DirtProducer::ResetCounters();
     interaction::Conversations::Reset();
     StreetHost::Reset();
+    CharacterFreeze::Reset();
     VideoHook::Reset();
     StoryData::Reset();
     GameSettings::Reset();
     device::DeviceInfo::Reset();
     services::GameBackend::Install(nullptr);
     device::JavaBridge::Install(nullptr);
+    device::WallClock::Install(nullptr);
+    services::AdNetwork::Install(nullptr);
     device::SetUrlOpener(nullptr);
 }
 

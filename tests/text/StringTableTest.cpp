@@ -70,9 +70,9 @@ TEST_F(StringTableTest, LoadsTheGamesTableOnFirstUseAndKeepsIt) {
     EXPECT_TRUE(w.Logged("In languege not find word - Nope"));
 }
 
-// Labels show UI words and names as they are, so those are stored shaped; dialogue words are
-// shaped when shown, so they are stored in reading order.
-TEST_F(StringTableTest, PersianIsStoredAsEachCategoryIsShown) {
+// Every Persian word, of every category, is stored in reading order: labels marked Persian
+// and the dialogue shape it when it is shown.
+TEST_F(StringTableTest, PersianIsStoredInReadingOrder) {
     const auto* persian = Find(*StringTable::Instance(), LanguageType::Persian);
     ASSERT_NE(persian, nullptr);
     ASSERT_FALSE(persian->Database.Words.empty());
@@ -80,11 +80,7 @@ TEST_F(StringTableTest, PersianIsStoredAsEachCategoryIsShown) {
         const std::u32string text = Decode(word.Translation);
         const bool shaped = std::any_of(text.begin(), text.end(), IsPresentationForm);
         const bool logical = std::any_of(text.begin(), text.end(), IsArabicLetter);
-        if (word.Category == CategoryType::Dialogues) {
-            EXPECT_TRUE(logical && !shaped) << word.WordTag;
-        } else {
-            EXPECT_TRUE(shaped && !logical) << word.WordTag;
-        }
+        EXPECT_TRUE(logical && !shaped) << word.WordTag;
     }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "economy/Amounts.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Reflect.h"
 
@@ -40,16 +43,23 @@ struct Items {
                 .Field("type", &ItemProperties::type)
                 .Field("spawnRate", &ItemProperties::spawnRate)
                 .Field("minCoinAmount", &ItemProperties::minCoinAmount)
-                .Field("maxCoinAmount", &ItemProperties::maxCoinAmount);
+                .Field("maxCoinAmount", &ItemProperties::maxCoinAmount)
+                .Check([](const ItemProperties& e) { return economy::CoinEntryProblem(e); });
         }
     };
 
     std::vector<ItemProperties> itemProperties;
 
     // One value draw of a table entry (an item kind, a treatment): coins uniform in
-    // [5 × minCoinAmount, 5 × maxCoinAmount).
+    // [5 × minCoinAmount, 5 × maxCoinAmount). Loaded tables keep to economy::CoinEntryProblem;
+    // whatever it is given, the draw lies in [0, the int32 limit].
     static std::int32_t DrawCoins(std::int32_t minCoinAmount, std::int32_t maxCoinAmount) {
-        return engine::Random::Range(kCoinFactor * minCoinAmount, kCoinFactor * maxCoinAmount);
+        auto scaled = [](std::int32_t amount) {
+            return static_cast<int>(std::clamp<std::int64_t>(
+                std::int64_t{kCoinFactor} * amount, 0, std::numeric_limits<std::int32_t>::max()));
+        };
+        const int low = scaled(minCoinAmount);
+        return engine::Random::Range(low, std::max(low, scaled(maxCoinAmount)));
     }
     static constexpr std::int32_t kCoinFactor = 5;
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "economy/Amounts.h"
 #include "platform/engine/Reflect.h"
 
 // The treatments a garment may need in the laundry.
@@ -31,7 +32,8 @@ struct LaundryActions {
                 .Field("actionType", &ActionProperties::actionType)
                 .Field("spawnRate", &ActionProperties::spawnRate)
                 .Field("minCoinAmount", &ActionProperties::minCoinAmount)
-                .Field("maxCoinAmount", &ActionProperties::maxCoinAmount);
+                .Field("maxCoinAmount", &ActionProperties::maxCoinAmount)
+                .Check([](const ActionProperties& e) { return economy::CoinEntryProblem(e); });
         }
     };
 

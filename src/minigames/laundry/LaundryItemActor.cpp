@@ -139,7 +139,8 @@ void LaundryItemActor::SetupNewItem() {
     garment->type = kind.type;
     if (itemDialogueBubble) itemDialogueBubble->SetActive(true);
     if (itemBubbleSprite) itemBubbleSprite->sprite = kind.itemIcon;
-    garment->coinAmount += Items::DrawCoins(kind.minCoinAmount, kind.maxCoinAmount);
+    garment->coinAmount = economy::SaturatingAdd(
+        garment->coinAmount, Items::DrawCoins(kind.minCoinAmount, kind.maxCoinAmount));
 }
 
 void LaundryItemActor::SetLook(const std::string& sprite) {

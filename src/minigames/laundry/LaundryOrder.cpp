@@ -136,7 +136,8 @@ void LaundryOrder::SelectDialogueBox(int actionsAmount) {
 void LaundryOrder::AddToOrder(std::size_t slot, const LaundryActions::ActionProperties& action) {
     if (item) {
         item->laundryActionsTypes.push_back(action.actionType);
-        item->coinAmount += Items::DrawCoins(action.minCoinAmount, action.maxCoinAmount);
+        item->coinAmount = economy::SaturatingAdd(
+            item->coinAmount, Items::DrawCoins(action.minCoinAmount, action.maxCoinAmount));
     }
     engine::SpriteRenderer* icon = slot < orderItemSprites.size() ? orderItemSprites[slot].Get() : nullptr;
     if (!icon) return;

@@ -132,7 +132,8 @@ bool ItemChecker::RevealKind(int fixed) {
     parcel.SetType(entry.type);
     if (auto* picture = parcel.GetComponent<engine::SpriteRenderer>()) picture->sprite = entry.itemIcon;
     if (orderItemSprite) orderItemSprite->sprite = entry.itemIcon;
-    parcel.SetCoinAmount(parcel.CoinAmount() + Items::DrawCoins(entry.minCoinAmount, entry.maxCoinAmount));
+    parcel.SetCoinAmount(economy::SaturatingAdd(
+        parcel.CoinAmount(), Items::DrawCoins(entry.minCoinAmount, entry.maxCoinAmount)));
     engine::Log::Info("Revealed: " + std::string(KindName(entry.type)));
     return true;
 }

@@ -76,6 +76,7 @@ void Order::CheckTable() {
     weights_.clear();
     const std::string name = "Order " + gameObject().Path();
     std::string skipped;
+    std::string negative;
     bool anyPositive = false;
     for (std::size_t i = 0; i < items.itemProperties.size(); ++i) {
         const Items::ItemProperties& entry = items.itemProperties[i];
@@ -83,13 +84,18 @@ void Order::CheckTable() {
         if (!served) {
             skipped += (skipped.empty() ? "" : ", ") + std::to_string(i) + " (" + std::string(KindName(entry.type)) + ")";
         }
+        if (entry.spawnRate < 0) negative += (negative.empty() ? "" : ", ") + std::to_string(i);
         const int weight = served ? std::max(entry.spawnRate, 0) : 0;
         anyPositive = anyPositive || weight > 0;
         weights_.push_back(weight);
     }
     if (!skipped.empty())
         engine::Log::Error(name + ": no station in this scene takes the parcels of entries " + skipped + "; they are skipped");
-    if (anyPositive) return;
+    if (anyPositive) {
+        if (!negative.empty())
+            engine::Log::Error(name + ": entries " + negative + " of the parcel table have a negative weight; they are never drawn");
+        return;
+    }
     if (items.itemProperties.empty()) {
         engine::Log::Error(name + ": the parcel table is empty; the desk hands out nothing");
         return;
@@ -133,7 +139,8 @@ void Order::SetupFrom(const Items::ItemProperties& entry) {
         if (!entry.itemIcon.empty()) picture->sprite = entry.itemIcon;
     }
     parcel.SetType(entry.type);
-    parcel.SetCoinAmount(parcel.CoinAmount() + Items::DrawCoins(entry.minCoinAmount, entry.maxCoinAmount));
+    parcel.SetCoinAmount(economy::SaturatingAdd(
+        parcel.CoinAmount(), Items::DrawCoins(entry.minCoinAmount, entry.maxCoinAmount)));
     if (orderItemSprite) orderItemSprite->sprite = entry.itemIcon;
     engine::Log::Info("Parcel: " + std::string(KindName(entry.type)));
 }

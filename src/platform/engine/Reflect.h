@@ -341,6 +341,16 @@ void ReadFields(const std::vector<FieldInfo>& fields, void* object, const Json& 
                 LoadContext& c, const std::string& p,
                 std::initializer_list<std::string_view> skip = {});
 
+// Applies the rule of a description (its Check) to a record read without errors; a broken
+// rule is an error at the field it names.
+template <class S>
+void CheckFields(const Fields<S>& description, const S* record, LoadContext& c,
+                 const std::string& p) {
+    if (!c.ok() || !description.check) return;
+    const FieldProblem problem = description.check(record);
+    if (!problem.message.empty()) c.Fail(p + "/" + problem.field, problem.message);
+}
+
 // A value written as a string naming a JSON asset under content/: reads that asset with
 // `readInline(asset)`, its errors naming the asset's file, and returns true. False when `j`
 // is not such a name, for the caller to read `j` itself.
@@ -363,6 +373,7 @@ struct FieldCodec<S> {
         if (ReadNamedAsset(j, c, p, [&](const Json& asset) { Read(asset, v, c, ""); })) return;
         if (!j.is_object()) return c.Fail(p, "expected an object");
         ReadFields(DescriptionOf<S>().fields, &v, j, c, p);
+        CheckFields(DescriptionOf<S>(), &v, c, p);
     }
     static void Visit(S& v, RefVisitor& r) {
         for (const FieldInfo& f : DescriptionOf<S>().fields) f.visit(&v, r);

@@ -126,12 +126,22 @@ void PhysicsSystem::BuildFixture(Collider2D& c) {
 }
 
 void PhysicsSystem::Sync(Collider2D& c) {
-    Rigidbody2D* own = c.GetComponent<Rigidbody2D>();
+    // The bodies by object, found once a step: looking a collider's body up by its components
+    // and its parents' would cost more than the rest of the step for a street of still boxes.
+    const auto bodyOf = [&](const GameObject* o) -> Rigidbody2D* {
+        const auto it = bodyByObject_.find(o);
+        return it == bodyByObject_.end() ? nullptr : it->second;
+    };
+    Rigidbody2D* own = bodyOf(&c.gameObject());
     b2Body* wanted = own && own->body_ ? own->body_ : c.ownBody_;
     const bool rebuild = !c.fixture_ || c.fixture_->GetBody() != wanted || !wanted ||
                          !(c.transform().lossyScale() == c.builtScale_);
     if (rebuild) BuildFixture(c);
-    c.moving_ = c.attachedRigidbody() != nullptr;
+    c.moving_ = false;
+    if (!bodyByObject_.empty()) {
+        for (const GameObject* o = &c.gameObject(); o && !c.moving_; o = o->Parent())
+            c.moving_ = bodyOf(o) != nullptr;
+    }
     if (c.ownBody_) {
         const Vec2 at = c.transform().position();
         if (!(FromB2(c.ownBody_->GetPosition()) == at)) c.ownBody_->SetTransform(ToB2(at), 0);
@@ -147,6 +157,8 @@ void PhysicsSystem::Step(float seconds) {
         rb->body_->SetGravityScale(rb->gravityScale);
         rb->body_->SetAwake(true);
     }
+    bodyByObject_.clear();
+    for (Rigidbody2D* rb : bodies_) bodyByObject_.emplace(&rb->gameObject(), rb);
     for (Collider2D* c : colliders_) Sync(*c);
     world_->Step(seconds, kVelocityIterations, kPositionIterations);
     for (Rigidbody2D* rb : bodies_) {
@@ -160,28 +172,34 @@ void PhysicsSystem::Step(float seconds) {
 }
 
 void PhysicsSystem::FindPairs() {
+    // A pair needs a trigger on one side and a moving collider on one side, so it is found
+    // from the moving side: a still trigger is never looked up, and a crowd of still triggers
+    // over each other costs nothing until something moves into it.
     std::map<PairKey, std::pair<Collider2D*, Collider2D*>> touching;
     struct Query : b2QueryCallback {
         const b2Fixture* self;
-        std::vector<b2Fixture*> found;
+        std::vector<b2Fixture*>* found;
         bool ReportFixture(b2Fixture* f) override {
-            if (f != self) found.push_back(f);
+            if (f != self) found->push_back(f);
             return true;
         }
     };
-    for (Collider2D* t : colliders_) {
-        if (!t->isTrigger || !t->fixture_) continue;
+    std::vector<b2Fixture*> found;
+    for (Collider2D* m : colliders_) {
+        if (!m->moving_ || !m->fixture_) continue;
+        found.clear();
         Query q;
-        q.self = t->fixture_;
-        world_->QueryAABB(&q, t->fixture_->GetAABB(0));
-        for (b2Fixture* f : q.found) {
+        q.self = m->fixture_;
+        q.found = &found;
+        world_->QueryAABB(&q, m->fixture_->GetAABB(0));
+        for (b2Fixture* f : found) {
             Collider2D* o = ColliderOf(f);
-            if (!t->moving_ && !o->moving_) continue;
-            if (!b2TestOverlap(t->fixture_->GetShape(), 0, f->GetShape(), 0,
-                               t->fixture_->GetBody()->GetTransform(), f->GetBody()->GetTransform()))
+            if (!m->isTrigger && !o->isTrigger) continue;
+            if (!b2TestOverlap(m->fixture_->GetShape(), 0, f->GetShape(), 0,
+                               m->fixture_->GetBody()->GetTransform(), f->GetBody()->GetTransform()))
                 continue;
-            Collider2D* a = t->id_ < o->id_ ? t : o;
-            Collider2D* b = a == t ? o : t;
+            Collider2D* a = m->id_ < o->id_ ? m : o;
+            Collider2D* b = a == m ? o : m;
             touching.emplace(PairKey{a->id_, b->id_}, std::pair{a, b});
         }
     }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@ class b2World;
 namespace engine {
 
 class Collider2D;
+class GameObject;
 class Rigidbody2D;
 
 // The world's 2D physics on Box2D, run in the frame's fixed step. Each step it brings bodies
@@ -70,7 +72,8 @@ private:
 
     std::unique_ptr<b2World> world_;
     std::vector<Collider2D*> colliders_;  // registration order
-    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Rigidbody2D*> bodies_;  // the enabled ones
+    std::unordered_map<const GameObject*, Rigidbody2D*> bodyByObject_;  // rebuilt every step
     std::map<PairKey, Pair> pairs_;
     std::deque<Report> reports_;
     std::uint64_t nextId_ = 1;

@@ -1,6 +1,8 @@
 #include "platform/render/PictureSize.h"
 
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +20,52 @@ std::uint32_t Big32(std::string_view b, std::size_t at) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i]));
     };
     return u(0) << 24 | u(1) << 16 | u(2) << 8 | u(3);
+}
+
+std::uint32_t Big16(std::string_view b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1]));
+}
+
+std::uint32_t Little16(std::string_view b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8;
+}
+
+std::uint32_t Little24(std::string_view b, std::size_t at) {
+    return Little16(b, at) | static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16;
+}
+
+std::uint32_t Little32(std::string_view b, std::size_t at) {
+    return Little16(b, at) | Little16(b, at + 2) << 16;
+}
+
+std::optional<Vec2> Size(std::uint32_t w, std::uint32_t h) {
+    if (w == 0 || h == 0) return std::nullopt;
+    return Vec2{static_cast<float>(w), static_cast<float>(h)};
+}
+
+// A JPEG's size sits in its start-of-frame segment, after any number of others.
+std::optional<Vec2> JpegSize(std::string_view b) {
+    std::size_t at = 2;
+    while (at + 4 <= b.size()) {
+        if (static_cast<unsigned char>(b[at]) != 0xFF) return std::nullopt;
+        const unsigned marker = static_cast<unsigned char>(b[at + 1]);
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        const std::size_t length = Big16(b, at + 2);
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
+                           marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > b.size()) return std::nullopt;
+            return Size(Big16(b, at + 7), Big16(b, at + 5));
+        }
+        if (length < 2) return std::nullopt;
+        at += 2 + length;
+    }
+    return std::nullopt;
 }
 
 // The number an attribute of the tag starts with ("64", "64px", "12.5"); nullopt for other
@@ -65,6 +113,62 @@ std::optional<Vec2> PictureSize::FromPng(std::string_view b) {
     return Vec2{static_cast<float>(w), static_cast<float>(h)};
 }
 
+const char* PictureSize::DecoderName(Format format) {
+    switch (format) {
+        case Format::Png:
+            return "PNG";
+        case Format::Jpeg:
+            return "JPG";
+        case Format::Gif:
+            return "GIF";
+        case Format::Bmp:
+            return "BMP";
+        case Format::Qoi:
+            return "QOI";
+        case Format::Webp:
+            return "WEBP";
+        case Format::Unknown:
+            break;
+    }
+    return "";
+}
+
+PictureSize::Header PictureSize::FromHeader(std::string_view b) {
+    const auto starts = [&](std::string_view magic) { return b.substr(0, magic.size()) == magic; };
+    if (starts(std::string_view("\x89PNG\r\n\x1a\n", 8))) return {Format::Png, FromPng(b)};
+    if (starts("\xFF\xD8\xFF")) return {Format::Jpeg, JpegSize(b)};
+    if (starts("GIF87a") || starts("GIF89a")) {
+        if (b.size() < 10) return {Format::Gif, std::nullopt};
+        return {Format::Gif, Size(Little16(b, 6), Little16(b, 8))};
+    }
+    if (starts("BM")) {
+        if (b.size() < 26) return {Format::Bmp, std::nullopt};
+        // Rows stored top-down give a negative height.
+        const auto w = static_cast<std::int32_t>(Little32(b, 18));
+        const auto h = static_cast<std::int32_t>(Little32(b, 22));
+        if (w <= 0 || h == 0 || h == INT32_MIN) return {Format::Bmp, std::nullopt};
+        return {Format::Bmp, Size(static_cast<std::uint32_t>(w),
+                                  static_cast<std::uint32_t>(h < 0 ? -h : h))};
+    }
+    if (starts("qoif")) {
+        if (b.size() < 12) return {Format::Qoi, std::nullopt};
+        return {Format::Qoi, Size(Big32(b, 4), Big32(b, 8))};
+    }
+    if (starts("RIFF") && b.size() >= 16 && b.substr(8, 4) == "WEBP") {
+        const std::string_view chunk = b.substr(12, 4);
+        if (chunk == "VP8 " && b.size() >= 30)
+            return {Format::Webp, Size(Little16(b, 26) & 0x3FFF, Little16(b, 28) & 0x3FFF)};
+        if (chunk == "VP8L" && b.size() >= 25) {
+            const std::uint32_t bits = Little32(b, 21);
+            return {Format::Webp, Size((bits & 0x3FFF) + 1, (bits >> 14 & 0x3FFF) + 1)};
+        }
+        if (chunk == "VP8X" && b.size() >= 30)
+            return {Format::Webp, Size(Little24(b, 24) + 1, Little24(b, 27) + 1)};
+        return {Format::Webp, std::nullopt};
+    }
+    return {};
+}
+
 std::optional<Vec2> PictureSize::FromSvg(std::string_view text) {
     const std::size_t open = text.find("<svg");
     if (open == std::string_view::npos) return std::nullopt;
@@ -83,7 +187,8 @@ std::optional<Vec2> PictureSize::Read(const std::filesystem::path& file) {
     std::string head(4096, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));
-    if (auto png = FromPng(head)) return png;
+    if (const Header header = FromHeader(head); header.format != Format::Unknown)
+        return header.size;
     return FromSvg(head);
 }
 

@@ -1,18 +1,12 @@
 #include "platform/store/SqliteStore.h"
 
-#include <fcntl.h>
 #include <sodium.h>
 #include <sqlite3.h>
-#include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
-#include <chrono>
+#include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <set>
@@ -21,29 +15,23 @@
 #include <variant>
 #include <vector>
 
-#include "platform/engine/Log.h"
+#include "platform/store/KeyFile.h"
+#include "platform/store/Salvage.h"
 #include "platform/store/SaveStatus.h"
+#include "platform/store/SqliteHandles.h"
+#include "platform/store/StoreFiles.h"
 
 namespace store {
 namespace fs = std::filesystem;
+using namespace detail;
 
 namespace {
-
-using SecretKey = std::array<unsigned char, crypto_aead_xchacha20poly1305_ietf_KEYBYTES>;
 
 constexpr unsigned char kSealFormat = 1;
 constexpr unsigned char kTypeInt = 1;
 constexpr unsigned char kTypeString = 2;
 constexpr size_t kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr size_t kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
-
-void LogError(const std::string& text) {
-    engine::Log::Error("Preferences: " + text);
-}
-
-std::string Quoted(std::string_view key) {
-    return "\"" + std::string(key) + "\"";
-}
 
 // string_view::data() of an empty view may be null, which SQLite would bind as NULL.
 const char* TextOf(std::string_view s) {
@@ -67,219 +55,6 @@ bool IsTransient(int rc) {
             return false;
     }
 }
-
-std::string Timestamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-    return text;
-}
-
-// Renames `file` to "<file>.<tag>-<timestamp>[-n]" and, if present, its "-wal" and "-shm"
-// companions with the same new name, never replacing anything that exists.
-std::optional<fs::path> MoveAside(const fs::path& file, const std::string& tag,
-                                  bool withCompanions) {
-    const std::string base = file.string() + "." + tag + "-" + Timestamp();
-    std::error_code ec;
-    for (int n = 0; n < 1000; ++n) {
-        const std::string name = n == 0 ? base : base + "-" + std::to_string(n);
-        if (fs::exists(name, ec) || fs::exists(name + "-wal", ec) || fs::exists(name + "-shm", ec))
-            continue;
-        fs::rename(file, name, ec);
-        if (ec) {
-            LogError("could not move " + file.string() + " aside: " + ec.message());
-            return std::nullopt;
-        }
-        if (withCompanions) {
-            for (const char* suffix : {"-wal", "-shm"}) {
-                const fs::path companion = file.string() + suffix;
-                if (!fs::exists(companion, ec)) continue;
-                // A stale log beside a fresh file would be replayed into it.
-                fs::rename(companion, name + suffix, ec);
-                if (ec)
-                    LogError("could not move " + companion.string() + " aside: " + ec.message());
-            }
-        }
-        return fs::path(name);
-    }
-    LogError("could not find a free name to move " + file.string() + " aside");
-    return std::nullopt;
-}
-
-void SyncDirectory(const fs::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-bool ReadAll(int fd, unsigned char* out, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::read(fd, out + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const unsigned char* data, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-enum class KeyRead { Ok, Missing, Bad, Failed };
-
-// On Bad, `why` says what is wrong; the caller logs it once it knows what became of the file.
-KeyRead ReadKeyFile(const fs::path& path, SecretKey& key, std::string& why) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return KeyRead::Missing;
-        if (errno == ELOOP) {
-            why = "is a link, not a key file";
-            return KeyRead::Bad;
-        }
-        LogError("could not read " + path.filename().string() + ": " + std::strerror(errno));
-        return KeyRead::Failed;
-    }
-    struct stat st {};
-    KeyRead result = KeyRead::Ok;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<size_t>(st.st_size) != key.size()) {
-        why = "has the wrong size (" + std::to_string(static_cast<long long>(st.st_size)) +
-              " bytes, expected " + std::to_string(key.size()) + ")";
-        result = KeyRead::Bad;
-    } else if (!ReadAll(fd, key.data(), key.size())) {
-        LogError("could not read " + path.filename().string());
-        result = KeyRead::Failed;
-    } else if ((st.st_mode & 077) != 0) {
-        // Whoever widened it, the secret is for this user only.
-        ::fchmod(fd, S_IRUSR | S_IWUSR);
-    }
-    ::close(fd);
-    return result;
-}
-
-enum class KeyWrite { Ok, Exists, Failed };
-
-// Gives the finished file `temp` the name `path` unless that name exists (EEXIST then): 0 or
-// -1 with `err` set, like link(). On a file system without hard links (the browser's) it
-// checks for the name and renames; only this program uses the folder there.
-int LinkIntoPlace(const fs::path& temp, const fs::path& path, int& err) {
-    if (::link(temp.c_str(), path.c_str()) == 0) return 0;
-    err = errno;
-    if (err != EMLINK && err != EPERM && err != ENOSYS && err != EOPNOTSUPP) return -1;
-    struct stat existing {};
-    if (::lstat(path.c_str(), &existing) == 0) {
-        err = EEXIST;
-        return -1;
-    }
-    if (::rename(temp.c_str(), path.c_str()) == 0) return 0;
-    err = errno;
-    return -1;
-}
-
-// Writes a fresh key to a private temporary file and links it into place, so prefs.key is
-// either absent or whole, and an existing one is never replaced.
-KeyWrite CreateKeyFile(const fs::path& path, SecretKey& key) {
-    randombytes_buf(key.data(), key.size());
-    const fs::path temp = path.string() + ".new-" + std::to_string(::getpid());
-    ::unlink(temp.c_str());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    S_IRUSR | S_IWUSR);
-    if (fd < 0) {
-        LogError("could not create " + path.filename().string() + ": " + std::strerror(errno));
-        return KeyWrite::Failed;
-    }
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAll(fd, key.data(), key.size()) &&
-              ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        LogError("could not write " + path.filename().string() + ": " + std::strerror(errno));
-        ::unlink(temp.c_str());
-        return KeyWrite::Failed;
-    }
-    int linkErrno = 0;
-    const int rc = LinkIntoPlace(temp, path, linkErrno);
-    ::unlink(temp.c_str());
-    if (rc != 0) {
-        if (linkErrno == EEXIST) return KeyWrite::Exists;
-        LogError("could not create " + path.filename().string() + ": " + std::strerror(linkErrno));
-        return KeyWrite::Failed;
-    }
-    SyncDirectory(path.parent_path());
-    return KeyWrite::Ok;
-}
-
-std::optional<SecretKey> LoadOrCreateKey(const fs::path& path) {
-    SecretKey key{};
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        std::string why;
-        switch (ReadKeyFile(path, key, why)) {
-            case KeyRead::Ok:
-                return key;
-            case KeyRead::Failed:
-                sodium_memzero(key.data(), key.size());
-                return std::nullopt;
-            case KeyRead::Bad: {
-                // Kept, not overwritten: values sealed under it stay recoverable by hand.
-                auto aside = MoveAside(path, "bad", false);
-                if (!aside) return std::nullopt;
-                LogError(path.filename().string() + " " + why + "; moved aside to " +
-                         aside->filename().string() + ", protected values start empty");
-                break;
-            }
-            case KeyRead::Missing:
-                break;
-        }
-        switch (CreateKeyFile(path, key)) {
-            case KeyWrite::Ok:
-                return key;
-            case KeyWrite::Exists:
-                continue;  // created meanwhile by another process: use that one
-            case KeyWrite::Failed:
-                sodium_memzero(key.data(), key.size());
-                return std::nullopt;
-        }
-    }
-    LogError("could not settle on a key file");
-    return std::nullopt;
-}
-
-struct DbCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
-
-struct StmtFinalizer {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using StmtHandle = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
-
-// Puts a statement back for its next use however the current use ends.
-class StmtUse {
-public:
-    explicit StmtUse(sqlite3_stmt* s) : s_(s) {}
-    ~StmtUse() {
-        sqlite3_reset(s_);
-        sqlite3_clear_bindings(s_);
-    }
-    StmtUse(const StmtUse&) = delete;
-    StmtUse& operator=(const StmtUse&) = delete;
-    sqlite3_stmt* get() const { return s_; }
-
-private:
-    sqlite3_stmt* s_;
-};
 
 // The three statements of one table. Keys and values only ever travel as bound parameters.
 class Table {
@@ -633,12 +408,6 @@ struct Opened {
     std::string why;
 };
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS plain (key TEXT PRIMARY KEY NOT NULL, value);"
-    "CREATE TABLE IF NOT EXISTS protected (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS unreadable (id INTEGER PRIMARY KEY, key TEXT NOT NULL, value BLOB, "
-    "kept_at TEXT NOT NULL);";
-
 bool HasTable(sqlite3* db, const char* table, int& rc) {
     sqlite3_stmt* s = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1",
@@ -651,11 +420,33 @@ bool HasTable(sqlite3* db, const char* table, int& rc) {
     return step == SQLITE_ROW;
 }
 
-Opened OpenDatabase(const fs::path& file, int busyTimeoutMs) {
+// Read-only, the file is only read: no log is made (a folder that cannot be written has none)
+// and no table is added, so a file of another shape fails to prepare instead.
+Opened OpenDatabase(const fs::path& file, int busyTimeoutMs, bool readOnly) {
     Opened out;
     sqlite3* raw = nullptr;
-    out.rc =
-        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (readOnly) {
+        // A log file beside it holds committed values that only a normal open replays; without
+        // one the file may be read as it stands, with no shared-memory file to make.
+        std::error_code ec;
+        const bool hasLog = fs::file_size(file.string() + "-wal", ec) > 0 && !ec;
+        std::string uri = "file:";
+        for (const char c : file.string()) {
+            if (c == '%' || c == '?' || c == '#') {
+                char escaped[4];
+                std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+                uri += escaped;
+            } else {
+                uri += c;
+            }
+        }
+        uri += hasLog ? "?mode=ro" : "?immutable=1";
+        out.rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                 nullptr);
+    } else {
+        out.rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 nullptr);
+    }
     out.db.reset(raw);
     auto fail = [&](int rc) {
         out.rc = rc;
@@ -698,233 +489,12 @@ Opened OpenDatabase(const fs::path& file, int busyTimeoutMs) {
         if (rc != SQLITE_OK) return fail(rc);
     }
 
+    if (readOnly) return out;
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
         rc = sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
     }
     return out;
-}
-
-// How the file looked before SQLite opened it, when that explains a loss: empty, or shorter
-// than its own header says. Empty when the file is absent or looks whole.
-std::string DescribeShape(const fs::path& db) {
-    std::error_code ec;
-    if (!fs::is_regular_file(db, ec)) return {};
-    const auto size = fs::file_size(db, ec);
-    if (ec) return {};
-    if (size == 0) {
-        // A fresh file stays empty until its first write reaches it through the log.
-        const auto wal = fs::file_size(db.string() + "-wal", ec);
-        return !ec && wal > 0 ? std::string() : "it is empty (0 bytes)";
-    }
-    unsigned char header[100] = {};
-    int fd = ::open(db.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    const bool read = ReadAll(fd, header, sizeof header);
-    ::close(fd);
-    if (!read || std::memcmp(header, "SQLite format 3", 16) != 0) return {};
-    std::uintmax_t pageSize = (static_cast<std::uintmax_t>(header[16]) << 8) | header[17];
-    if (pageSize == 1) pageSize = 65536;
-    const std::uintmax_t pages = (static_cast<std::uintmax_t>(header[28]) << 24) |
-                                 (static_cast<std::uintmax_t>(header[29]) << 16) |
-                                 (static_cast<std::uintmax_t>(header[30]) << 8) | header[31];
-    if (pageSize < 512 || pages == 0 || size >= pages * pageSize) return {};
-    return "it is truncated (" + std::to_string(size) + " of " + std::to_string(pages * pageSize) +
-           " bytes)";
-}
-
-struct Salvaged {
-    long kept = 0;
-    long lost = 0;
-    // Damaged pages whose rows could not even be counted.
-    bool uncounted = false;
-};
-
-// One table's rows, read through whatever still works: first in rowid order (stepping over
-// damaged pages), then by the keys of the key index for rows the first pass could not reach.
-struct SalvageTable {
-    const char* name;
-    const char* columns;  // read and written in this order
-    int columnCount;
-    bool keyed;  // the first column is a unique key with an index
-};
-
-constexpr SalvageTable kSalvageTables[] = {
-    {"plain", "key, value", 2, true},
-    {"protected", "key, value", 2, true},
-    {"unreadable", "key, value, kept_at", 3, false},
-};
-
-int ExecAll(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
-
-void SalvageRows(sqlite3* from, sqlite3* to, const SalvageTable& t, Salvaged& count) {
-    const std::string select = std::string("SELECT rowid, ") + t.columns + " FROM " + t.name +
-                               " WHERE rowid > ?1 ORDER BY rowid";
-    std::string marks = "?1";
-    for (int i = 2; i <= t.columnCount; ++i) marks += ", ?" + std::to_string(i);
-    const std::string insert = std::string("INSERT OR IGNORE INTO ") + t.name + " (" + t.columns +
-                               ") VALUES (" + marks + ")";
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(to, insert.c_str(), -1, &raw, nullptr) != SQLITE_OK) return;
-    StmtHandle put(raw);
-    std::set<std::string> copied;
-    auto copy = [&](sqlite3_stmt* row, int first) {
-        StmtUse use(put.get());
-        for (int i = 0; i < t.columnCount; ++i)
-            sqlite3_bind_value(use.get(), i + 1, sqlite3_column_value(row, first + i));
-        if (sqlite3_step(use.get()) != SQLITE_DONE) {
-            ++count.lost;
-            return;
-        }
-        ++count.kept;
-        if (t.keyed) {
-            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(row, first));
-            if (key) copied.emplace(key, static_cast<size_t>(sqlite3_column_bytes(row, first)));
-        }
-    };
-
-    raw = nullptr;
-    if (sqlite3_prepare_v2(from, select.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
-        count.uncounted = true;  // the table itself cannot be found
-        return;
-    }
-    StmtHandle scan(raw);
-    sqlite3_int64 last = std::numeric_limits<sqlite3_int64>::min();
-    bool damaged = false;
-    for (int skip = 0; skip < 64;) {
-        StmtUse use(scan.get());
-        sqlite3_bind_int64(use.get(), 1, last);
-        int rc;
-        while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
-            last = sqlite3_column_int64(use.get(), 0);
-            copy(use.get(), 1);
-            skip = 0;
-        }
-        if (rc == SQLITE_DONE) break;
-        // Past a damaged page: try ever further rowids until the scan can go on.
-        damaged = true;
-        const sqlite3_int64 step = sqlite3_int64{1} << std::min(skip, 62);
-        last = last > std::numeric_limits<sqlite3_int64>::max() - step
-                   ? std::numeric_limits<sqlite3_int64>::max()
-                   : last + step;
-        ++skip;
-    }
-    if (!damaged) return;
-    if (!t.keyed) {
-        count.uncounted = true;
-        return;
-    }
-    const std::string keys = std::string("SELECT key FROM ") + t.name + " ORDER BY key";
-    const std::string byKey =
-        std::string("SELECT ") + t.columns + " FROM " + t.name + " WHERE key = ?1";
-    raw = nullptr;
-    sqlite3_prepare_v2(from, keys.c_str(), -1, &raw, nullptr);
-    StmtHandle keyScan(raw);
-    raw = nullptr;
-    sqlite3_prepare_v2(from, byKey.c_str(), -1, &raw, nullptr);
-    StmtHandle lookup(raw);
-    if (!keyScan || !lookup) {
-        count.uncounted = true;
-        return;
-    }
-    int rc;
-    while ((rc = sqlite3_step(keyScan.get())) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(keyScan.get(), 0));
-        if (!text) continue;
-        const std::string key(text, static_cast<size_t>(sqlite3_column_bytes(keyScan.get(), 0)));
-        if (copied.count(key)) continue;
-        StmtUse use(lookup.get());
-        sqlite3_bind_text(use.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (sqlite3_step(use.get()) == SQLITE_ROW)
-            copy(use.get(), 0);
-        else
-            ++count.lost;
-    }
-    if (rc != SQLITE_DONE) count.uncounted = true;
-}
-
-// Copies every row of the damaged `source` (and its log) that can still be read into a fresh
-// database at `fresh`, after letting SQLite rebuild the indexes of a copy. The damaged file
-// itself is never written. False when no fresh file could be made.
-bool Salvage(const fs::path& source, const fs::path& fresh, Salvaged& count) {
-    const fs::path work = fresh.string() + "-work";
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-journal"}) {
-        fs::remove(work.string() + suffix, ec);
-        fs::remove(fresh.string() + suffix, ec);
-    }
-    auto cleanup = [&] {
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            fs::remove(work.string() + suffix, ec);
-    };
-    bool haveCopy = fs::copy_file(source, work, ec) && !ec;
-    if (haveCopy && fs::exists(source.string() + "-wal", ec))
-        fs::copy_file(source.string() + "-wal", work.string() + "-wal", ec);
-
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(fresh.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(raw);
-        cleanup();
-        return false;
-    }
-    DbHandle to(raw);
-    if (ExecAll(to.get(), "PRAGMA synchronous=FULL") != SQLITE_OK ||
-        ExecAll(to.get(), kSchema) != SQLITE_OK || ExecAll(to.get(), "BEGIN") != SQLITE_OK) {
-        to.reset();
-        cleanup();
-        return false;
-    }
-    raw = nullptr;
-    if (haveCopy &&
-        sqlite3_open_v2(work.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        DbHandle from(raw);
-        // Lets SQLite read a file shorter than its header says, as far as it goes.
-        ExecAll(from.get(), "PRAGMA writable_schema=ON");
-        ExecAll(from.get(), "REINDEX");  // an index rebuilt from its table gives the rows back
-        for (const SalvageTable& t : kSalvageTables) SalvageRows(from.get(), to.get(), t, count);
-    } else {
-        sqlite3_close_v2(raw);
-        count.uncounted = true;
-    }
-    cleanup();
-    const bool ok = ExecAll(to.get(), "COMMIT") == SQLITE_OK;
-    to.reset();
-    if (!ok) fs::remove(fresh, ec);
-    return ok;
-}
-
-// Removes what killed runs left behind: "prefs.key.new-<pid>", "prefs.db.new-<pid>" and the
-// salvage files "prefs.db.salvage-<pid>..." of processes that no longer run (a running one may
-// be linking its file in right now).
-void RemoveStaleTemps(const fs::path& dir) {
-    const std::string key = SqlitePreferences::kKeyFile;
-    const std::string db = SqlitePreferences::kDatabaseFile;
-    const std::string prefixes[] = {key + ".new-", db + ".new-", db + ".salvage-"};
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        for (const std::string& prefix : prefixes) {
-            if (name.rfind(prefix, 0) != 0) continue;
-            const std::string rest = name.substr(prefix.size());
-            const size_t digits = rest.find_first_not_of("0123456789");
-            const std::string pidText = rest.substr(0, digits);
-            if (pidText.empty() || pidText.size() > 9) break;
-            // Only what this store writes: the name itself, or SQLite's companions of it.
-            const std::string suffix = digits == std::string::npos ? "" : rest.substr(digits);
-            if (!suffix.empty() && suffix != "-work" && suffix.rfind("-work-", 0) != 0 &&
-                suffix != "-wal" && suffix != "-shm" && suffix != "-journal")
-                break;
-            const auto pid = static_cast<pid_t>(std::stol(pidText));
-            if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH)) break;
-            std::error_code removed;
-            if (fs::remove(it->path(), removed))
-                engine::Log::Info("Preferences: removed " + name + ", left by a stopped run");
-            break;
-        }
-    }
 }
 
 // Makes a missing prefs.db whole before it appears under its name (schema written, in a file
@@ -935,6 +505,7 @@ bool CreateDatabase(const fs::path& db) {
     std::error_code ec;
     fs::remove(temp, ec);
     fs::remove(temp.string() + "-journal", ec);
+    CreatePrivateFile(temp);
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(temp.c_str(), &raw,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -1001,24 +572,38 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const fs::path& dataD
         LogError("no data folder");
         return nullptr;
     }
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    if (ec) {
-        LogError("could not create the data folder " + dataDir.string() + ": " + ec.message());
+    std::string why;
+    if (!MakeDataFolder(dataDir, why)) {
+        LogError("could not create the data folder " + dataDir.string() + ": " + why);
         return nullptr;
     }
+    const fs::path dbFile = dataDir / kDatabaseFile;
+    std::error_code ec;
+    // A folder or file that cannot be written is no damage: it is read as it is, and the
+    // player is told that nothing is kept.
+    const bool readOnly = !CanWrite(dataDir) || (fs::exists(dbFile, ec) && !CanWrite(dbFile));
+    if (readOnly) {
+        const char* which = CanWrite(dataDir) ? "file" : "folder";
+        LogError(std::string(kDatabaseFile) + " cannot be written (readonly " + which +
+                 "): the saved state is read as it is and nothing is kept this run");
+        SaveStatus::ReportFailure(std::string("the saved state is in a readonly ") + which);
+    } else {
+        RemoveStaleTemps(dataDir);
+    }
 
-    RemoveStaleTemps(dataDir);
     auto impl = std::make_unique<Impl>();
     auto key = LoadOrCreateKey(dataDir / kKeyFile);
     if (!key) return nullptr;
     impl->key = *key;
     sodium_memzero(key->data(), key->size());
 
-    const fs::path dbFile = dataDir / kDatabaseFile;
-    if (!fs::exists(dbFile, ec) && !CreateDatabase(dbFile)) {
+    if (!readOnly && !fs::exists(dbFile, ec) && !UseFinishedSalvage(dbFile) &&
+        !CreateDatabase(dbFile)) {
         LogError("could not create " + dbFile.string());
         return nullptr;
+    }
+    if (!readOnly) {
+        for (const char* suffix : {"", "-wal", "-shm"}) MakePrivate(dbFile.string() + suffix);
     }
     const std::string shape = DescribeShape(dbFile);
     if (shape.rfind("it is empty", 0) == 0) {
@@ -1027,7 +612,7 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const fs::path& dataD
                  "; starting a fresh one");
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
-        Opened opened = OpenDatabase(dbFile, options.busyTimeoutMs);
+        Opened opened = OpenDatabase(dbFile, options.busyTimeoutMs, readOnly);
         int rc = opened.rc;
         if (rc == SQLITE_OK) {
             impl->db = std::move(opened.db);
@@ -1044,34 +629,48 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const fs::path& dataD
         } else {
             opened.db.reset();
         }
-        if (attempt > 0 || IsTransient(rc)) {
+        if (attempt > 0 || readOnly || IsTransient(rc)) {
             LogError("could not open " + dbFile.string() + ": " + opened.why);
             return nullptr;
         }
-        // Salvage before reset: only what cannot be read is lost.
+        // Salvage before reset: only what cannot be read is lost. The salvage is made under a
+        // temporary name and renamed to its finished name once whole, so that a run stopped
+        // anywhere from here on leaves either the damaged file, to salvage again, or a finished
+        // salvage that the next start puts in its place.
         const fs::path fresh = dbFile.string() + ".salvage-" + std::to_string(::getpid());
+        const fs::path finished = FinishedSalvage(dbFile);
+        // A salvage that cannot be made or named (a full disk, a failing one) leaves the
+        // damaged file where it is, for the next start to salvage again.
         Salvaged count;
-        const bool salvaged = Salvage(dbFile, fresh, count);
-        auto aside = MoveAside(dbFile, "corrupt", true);
-        if (!aside) {
+        bool salvaged = Salvage(dbFile, fresh, count);
+        if (salvaged) {
+            fs::rename(fresh, finished, ec);
+            salvaged = !ec;
+        }
+        if (!salvaged) {
             fs::remove(fresh, ec);
+            LogError(std::string(kDatabaseFile) + " is damaged (" + opened.why +
+                     ") and could not be salvaged now (" +
+                     (ec ? ec.message() : std::string("no fresh file could be written")) +
+                     "): it is left as it is for the next start");
             return nullptr;
         }
-        std::string outcome = "starting a fresh one";
-        if (salvaged) {
-            fs::rename(fresh, dbFile, ec);
-            if (ec) {
-                fs::remove(fresh, ec);
-            } else {
-                SyncDirectory(dataDir);
-                outcome = "kept " + std::to_string(count.kept) + " rows, lost " +
-                          std::to_string(count.lost) +
-                          (count.uncounted ? " and rows that could not be counted" : "");
-            }
+        SyncDirectory(dataDir);
+        auto aside = MoveAside(dbFile, "corrupt", true);
+        if (!aside) return nullptr;  // the finished salvage waits beside it for the next start
+        fs::rename(finished, dbFile, ec);
+        if (ec) {
+            // The next start puts it in place: prefs.db is missing now.
+            LogError("could not put the salvaged " + finished.filename().string() +
+                     " in place: " + ec.message());
+            return nullptr;
         }
+        SyncDirectory(dataDir);
         LogError(std::string(kDatabaseFile) + " is damaged (" + opened.why +
-                 (shape.empty() ? "" : "; " + shape) + "): " + outcome + "; the damaged file is " +
-                 aside->filename().string());
+                 (shape.empty() ? "" : "; " + shape) + "): kept " + std::to_string(count.kept) +
+                 " rows, lost " + std::to_string(count.lost) +
+                 (count.uncounted ? " and rows that could not be counted" : "") +
+                 "; the damaged file is " + aside->filename().string());
     }
     return nullptr;
 }

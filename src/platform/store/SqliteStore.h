@@ -26,10 +26,13 @@ public:
         int busyTimeoutMs = 2000;
     };
 
-    // Opens or creates the store in `dataDir` (created if missing). A prefs.db that cannot be
-    // opened or fails its integrity check is moved aside and replaced by a fresh file; a
-    // prefs.key of the wrong size is moved aside and replaced by a fresh key. Returns nullptr,
-    // with an error line, only when no working store can be made there.
+    // Opens or creates the store in `dataDir` (created if missing, 0700; its files are 0600).
+    // A prefs.db that cannot be opened or fails its integrity check is salvaged: its readable
+    // rows go into a fresh file that takes its place, and the damaged one is moved aside. A
+    // prefs.key of the wrong size is moved aside and replaced by a fresh key; a prefs.key that
+    // is a link is used only when it leads to this user's private key file. A folder or file
+    // that cannot be written is read as it is, with the save failure reported at once.
+    // Returns nullptr, with an error line, when no working store can be had there.
     static std::unique_ptr<SqlitePreferences> Open(const std::filesystem::path& dataDir,
                                                    Options options);
     static std::unique_ptr<SqlitePreferences> Open(const std::filesystem::path& dataDir) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -8,10 +9,16 @@
 
 namespace engine {
 
-// A UI label. Characters are drawn strictly left to right as given: Persian arrives here
-// already shaped and in visual order.
+// A UI label. Characters are drawn strictly left to right. A label marked `persian` holds its
+// text in reading order, as a person types it, and draws it shaped: each line in presentation
+// forms and visual order. The shaping runs when the text is set or changed (load, SetText, a
+// direct assignment seen at the next draw), never again for an unchanged text. A label not
+// marked draws its text as given (the dialogue shapes its typed rows itself).
 class Text : public Component {
 public:
+    // Turns one reading-order line into what a left-to-right label draws, into `out`.
+    using Shaper = void (*)(std::string_view line, std::string& out);
+
     enum class Alignment {
         UpperLeft, UpperCenter, UpperRight,
         MiddleLeft, MiddleCenter, MiddleRight,
@@ -24,9 +31,22 @@ public:
     Alignment alignment = Alignment::MiddleCenter;
     bool wrap = true;  // false: lines overflow the rectangle
     Color color{0, 0, 0, 1};
+    bool persian = false;
+
+    void SetText(std::string value);
+    void SetPersian(bool value);
+    // What the label draws: `text`, shaped line by line when the label is Persian.
+    const std::string& Shown() const;
+
+    // The program's shaping, installed once by the text layer; none: Persian labels draw
+    // their text as given.
+    static void SetShaper(Shaper shaper);
+
+    void Awake() override { Shown(); }
 
     static void Describe(Fields<Text>& f) {
         f.Field("text", &Text::text)
+            .Field("persian", &Text::persian)
             .Field("font", &Text::font)
             .Field("fontSize", &Text::fontSize)
             .Field("lineSpacing", &Text::lineSpacing)
@@ -34,6 +54,11 @@ public:
             .Field("wrap", &Text::wrap)
             .Field("color", &Text::color);
     }
+
+private:
+    // The text that `shown_` was shaped from.
+    mutable std::string shownFrom_;
+    mutable std::string shown_;
 };
 
 template <>

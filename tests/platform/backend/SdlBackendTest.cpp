@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -381,6 +382,190 @@ TEST_F(SdlBackendTest, HugePicturesAreRasterisedAtMost4096PixelsASide) {
     EXPECT_TRUE(World().Logged("\"huge.svg\" is 60000x30000; rasterised at most 4096 pixels"));
     EXPECT_EQ(World().ErrorLines(), 1);
     EXPECT_TRUE(World().Logged("\"huge.png\": it is 60000x60000, larger than 4096x4096"));
+}
+
+// A software renderer over a small target, for the picture cache alone.
+class CacheTarget {
+public:
+    CacheTarget()
+        : target_(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer_(SDL_CreateSoftwareRenderer(target_.get())) {}
+    ~CacheTarget() { SDL_DestroyRenderer(renderer_); }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+private:
+    engine::SurfacePtr target_;
+    SDL_Renderer* renderer_;
+};
+
+std::string SvgOf(int width, int height, const std::string& body = "") {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
+           "\" height=\"" + std::to_string(height) + "\"><rect width=\"" +
+           std::to_string(width) + "\" height=\"" + std::to_string(height) +
+           "\" fill=\"#3080c0\"/>" + body + "</svg>";
+}
+
+// Every picture is checked before anything decodes it, whatever its name says, and a refused
+// one is told in one line naming it, however often it is drawn.
+TEST_F(SdlBackendTest, PicturesAreCheckedBeforeDecodingWithOneLineNamingTheFile) {
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    };
+    // A JPEG header of 30000x30000 and nothing after it, named as a PNG.
+    write("huge_jpeg.png", std::string("\xFF\xD8\xFF\xC0\0\x11\x08\x75\x30\x75\x30\x03", 12));
+    write("words.png", "not a picture at all, only words");
+    std::string path = "M0 0";
+    for (int i = 0; i < 12000; ++i) path += " L" + std::to_string(i % 90) + " 5";
+    write("busy.svg", SvgOf(100, 100, "<path d=\"" + path + "\"/>"));
+    write("long.svg", SvgOf(10, 10, "<!-- " + std::string(1100000, 'x') + " -->"));
+    {
+        engine::SurfacePtr small(
+            SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_ARGB8888));
+        SDL_FillRect(small.get(), nullptr, 0xFF3080C0);
+        ASSERT_EQ(IMG_SavePNG(small.get(), (dir_ / "png_named.jpg").string().c_str()), 0);
+    }
+    struct Case {
+        const char* file;
+        const char* line;  // empty: it loads
+    };
+    const Case cases[] = {
+        {"huge_jpeg.png", "it is 30000x30000, larger than 4096x4096"},
+        {"words.png", "not a picture in a form the game reads"},
+        {"busy.svg", "it has about 12001 path segments, more than 10000"},
+        {"long.svg", "the file is larger than 1024 KB"},
+        {"png_named.jpg", ""},
+    };
+    World();
+    CacheTarget target;
+    engine::ImageCache images(target.renderer(), dir_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto first = images.Get(c.file, {100, 100});
+        const auto again = images.Get(c.file, {200, 200});
+        if (*c.line) {
+            EXPECT_EQ(first.texture, nullptr);
+            EXPECT_EQ(again.texture, nullptr);
+            EXPECT_EQ(World().Count(std::string("\"") + c.file + "\""), 1);
+            EXPECT_TRUE(World().Logged(c.line));
+        } else {
+            EXPECT_NE(again.texture, nullptr);
+            EXPECT_EQ(again.rasterSize, (Vec2{8, 4}));
+        }
+    }
+}
+
+// An SVG is rasterised at the size it is drawn at: by the smaller ratio when stretched, within
+// a pixel budget (one warning), growing while drawn and following the scene down when a new
+// one is prepared.
+TEST_F(SdlBackendTest, SvgsAreRasterisedAtTheirDrawnSizeWithinABudget) {
+    std::ofstream(dir_ / "card.svg") << SvgOf(100, 50);
+    struct Case {
+        Vec2 drawn;
+        Vec2 raster;
+    };
+    const Case cases[] = {
+        {{0, 0}, {100, 50}},
+        {{200, 100}, {200, 100}},
+        {{30, 15}, {30, 15}},
+        {{7200, 100}, {200, 100}},  // stretched: the smaller ratio
+        {{20000, 20000}, {4096, 2048}},
+    };
+    World();
+    CacheTarget target;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.drawn.x << "x" << c.drawn.y);
+        engine::ImageCache images(target.renderer(), dir_);
+        const auto picture = images.Get("card.svg", c.drawn);
+        EXPECT_EQ(picture.rasterSize, c.raster);
+        EXPECT_EQ(picture.naturalSize, (Vec2{100, 50}));
+    }
+    EXPECT_EQ(World().Count("\"card.svg\" is drawn at 20000x20000; rasterised at most 4096x2048"),
+              1);
+
+    engine::ImageCache images(target.renderer(), dir_);
+    images.Get("card.svg", {400, 200});
+    EXPECT_EQ(images.Get("card.svg", {440, 220}).rasterSize, (Vec2{400, 200})) << "near enough";
+    EXPECT_EQ(images.Get("card.svg", {100, 50}).rasterSize, (Vec2{400, 200}))
+        << "drawn smaller in the same scene: kept";
+    images.Prepare({{"card.svg", {100, 50}}});
+    EXPECT_EQ(images.Get("card.svg", {100, 50}).rasterSize, (Vec2{100, 50}));
+    images.Prepare({});
+    EXPECT_EQ(images.Count(), 0u);
+}
+
+// A picture crossing the canvas's edge, mirrored or turned, shows the same pixels where it is
+// on the screen as the same picture drawn whole in the middle.
+TEST_F(SdlBackendTest, PicturesCutAtTheCanvasEdgeShowTheSamePixels) {
+    TestWorld& w = World();
+    Backend();
+    struct Case {
+        const char* what;
+        Vec2 at;  // world units; the screen is 19.2 x 10.8 around the origin
+        float angle;
+        bool flipX;
+    };
+    const Case cases[] = {
+        {"across the left edge", {-9.6f, 0}, 0, false},
+        {"across the top right corner", {9, 5}, 0, false},
+        {"across the bottom edge, mirrored", {2, -5.2f}, 0, true},
+        {"across the left edge, mirrored", {-9, 0.5f}, 0, true},
+        {"across the right edge, turned and mirrored", {9.5f, -2}, -50, true},
+        {"across the left edge, turned", {-9.4f, 1}, 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto scene = [&](Vec2 at) {
+            return json{
+                {"objects",
+                 {{{"name", "Camera"},
+                   {"tag", "MainCamera"},
+                   {"components",
+                    {{{"type", "Camera"}, {"orthographicSize", 5.4},
+                      {"backgroundColor", "#000000"}}}}},
+                  {{"name", "Picture"},
+                   {"transform", {{"position", {at.x, at.y}}, {"rotation", c.angle}}},
+                   {"components",
+                    {{{"type", "SpriteRenderer"}, {"sprite", "art/menu_background.svg"},
+                      {"size", {6.4, 3.6}}, {"flipX", c.flipX}}}}}}}};
+        };
+        const auto shot = [&](Vec2 at, const std::string& name) {
+            EXPECT_TRUE(w.LoadJson(scene(at)));
+            w.Frames(1);
+            const auto file = dir_ / name;
+            EXPECT_TRUE(w.world().backend()->Screenshot(w.world(), file.string()));
+            return std::make_unique<Png>(file);
+        };
+        const auto whole = shot({0, 0}, "whole.png");
+        const auto cut = shot(c.at, "cut.png");
+        ASSERT_TRUE(whole->ok() && cut->ok());
+        const double a = c.angle * 3.14159265358979 / 180;
+        int compared = 0, alike = 0;
+        for (int u = -310; u <= 310; u += 20) {
+            for (int v = -170; v <= 170; v += 20) {
+                // From the picture's centre, turned with it (the screen's y grows downwards).
+                const double dx = u * std::cos(a) - v * std::sin(a);
+                const double dy = -(u * std::sin(a) + v * std::cos(a));
+                const int x = static_cast<int>(std::lround(960 + c.at.x * 100 + dx));
+                const int y = static_cast<int>(std::lround(540 - c.at.y * 100 + dy));
+                if (x < 2 || y < 2 || x > 1917 || y > 1077) continue;
+                const int rx = static_cast<int>(std::lround(960 + dx));
+                const int ry = static_cast<int>(std::lround(540 + dy));
+                // A turned picture lands on whole pixels, so a pixel's match may sit one off.
+                const Rgb p = cut->At(x, y);
+                bool same = false;
+                for (int sx = -1; sx <= 1 && !same; ++sx) {
+                    for (int sy = -1; sy <= 1 && !same; ++sy) {
+                        const Rgb q = whole->At(rx + sx, ry + sy);
+                        same = std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) <= 24;
+                    }
+                }
+                ++compared;
+                alike += same;
+            }
+        }
+        EXPECT_GT(compared, 60);
+        EXPECT_GE(alike, compared * 95 / 100) << alike << " of " << compared << " alike";
+    }
 }
 
 // A run without a sound card opens no audio device at all (nothing to wait for at exit).

@@ -87,6 +87,32 @@ TEST_F(Physics, TwoStillBoxesNeverMeetButAMovingOneMeetsAStillTrigger) {
     EXPECT_EQ(Take(), (Heard{"Zone>Walker+", "Walker>Zone+"}));
 }
 
+// Two overlapping boxes meet when one is a trigger and one moves, whichever they are.
+TEST_F(Physics, APairNeedsATriggerAndAMovingSide) {
+    struct Case {
+        bool aTrigger, aMoving, bTrigger, bMoving, meet;
+    };
+    const Case cases[] = {
+        {true, false, true, false, false},  {true, false, false, false, false},
+        {false, false, false, true, false}, {true, false, false, true, true},
+        {false, true, true, false, true},   {true, true, false, false, true},
+        {true, true, true, true, true},     {true, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(w.LoadJson({{"objects", json::array()}}));
+        w.Frames(1);
+        Take();  // the last case's pair ending with its scene
+        ASSERT_TRUE(w.LoadJson({{"objects",
+                                 {Box("A", {0, 0}, c.aTrigger, c.aMoving),
+                                  Box("B", {0.3f, 0}, c.bTrigger, c.bMoving)}}}));
+        w.Frames(2);
+        const Heard heard = Take();
+        EXPECT_EQ(heard, c.meet ? (Heard{"A>B+", "B>A+"}) : Heard{})
+            << "A trigger " << c.aTrigger << " moving " << c.aMoving << ", B trigger "
+            << c.bTrigger << " moving " << c.bMoving;
+    }
+}
+
 TEST_F(Physics, OffsetAndScaleShapeTheBox) {
     json door = Box("Door", {0, 0}, true);
     door["components"][0]["offset"] = {2, 0};

@@ -459,7 +459,7 @@ int RunWithoutWriteAccess(const fs::path& dir, const fs::path& file, const std::
             if (chown(dir.c_str(), kNobody, kNobody) != 0) _exit(101);
             if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(102);
         }
-        if (chmod(file.c_str(), 0444) != 0) _exit(103);
+        if (chmod(file.c_str(), fs::is_directory(file) ? 0555 : 0444) != 0) _exit(103);
         _exit(body());
     }
     int status = 0;
@@ -488,3 +488,185 @@ TEST_F(SqliteStoreTest, AReadOnlyFileStillReadsAndEveryWriteIsReportedAsNotKept)
 }
 
 }  // namespace
+
+// The store in a process of its own (tests/e2e/store_probe.cpp), run under strace when
+// `stopAt` names a system call: its `when`-th call of that kind fails, and with `kill` the
+// process is killed there at once. The probe's output: the protected "-Coin", "missing", or
+// "none" when it printed nothing (it was killed, or it found no store to open).
+std::string RunProbe(const fs::path& dir, const std::string& stopAt = "", int when = 0,
+                     bool kill = true) {
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        // The leak checker cannot run under a tracer.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        const std::string inject = "inject=" + stopAt + ":error=EIO" +
+                                   (kill ? ":signal=SIGKILL" : "") + ":when=" +
+                                   std::to_string(when);
+        const std::string trace = "trace=" + stopAt;
+        if (stopAt.empty()) {
+            execl(KOOCHEH_STORE_PROBE, "store_probe", dir.c_str(), "-Coin", nullptr);
+        } else {
+            execlp("strace", "strace", "-f", "-qq", "-o", "/dev/null", "-e", trace.c_str(), "-e",
+                   inject.c_str(), KOOCHEH_STORE_PROBE, dir.c_str(), "-Coin", nullptr);
+        }
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return "no strace";
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text.empty() ? "none" : text;
+}
+
+TEST_F(SqliteStoreTest, AStopAtAnyStepOfASalvageLosesNoSavedValue) {
+    // A profile of 1150 coins whose plain table's index is damaged: the salvage keeps it all.
+    storetest::TempDir source;
+    const int pageSize = FillAndCheckpoint(source.path(), 40);
+    ASSERT_GT(pageSize, 0);
+    {
+        auto prefs = SqlitePreferences::Open(source.path());
+        ASSERT_TRUE(prefs);
+        prefs->Protected().SetInt("-Coin", 1150);
+    }
+    int page = 0;
+    {
+        storetest::RawDb raw(source.path() / "prefs.db");
+        raw.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        page = raw.Int("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_plain_1'");
+    }
+    ASSERT_GT(page, 0);
+    DamagePage(source.path() / "prefs.db", page, pageSize);
+
+    struct Case {
+        const char* call;
+        bool kill;  // else the call only fails
+    };
+    const Case cases[] = {{"rename", true},     {"pwrite64", true}, {"fdatasync", true},
+                          {"fsync", true},      {"rename", false},  {"pwrite64", false},
+                          {"fdatasync", false}};
+    for (const Case& c : cases) {
+        int stops = 0;
+        for (int when = 1; when < 200; ++when) {
+            SCOPED_TRACE(std::string(c.call) + (c.kill ? " killed at " : " failing at ") +
+                         std::to_string(when));
+            storetest::TempDir caseDir;
+            for (const auto& entry : fs::directory_iterator(source.path()))
+                fs::copy(entry.path(), caseDir.path() / entry.path().filename());
+            const std::string stopped = RunProbe(caseDir.path(), c.call, when, c.kill);
+            ASSERT_NE(stopped, "no strace");
+            EXPECT_TRUE(stopped == "none" || stopped == "1150") << stopped;
+            // Twice: the start after the stop may mend, and the one after must find it mended.
+            for (int start = 0; start < 2; ++start) {
+                auto prefs = SqlitePreferences::Open(caseDir.path());
+                ASSERT_TRUE(prefs);
+                EXPECT_EQ(prefs->Protected().GetInt("-Coin", 1000), 1150);
+            }
+            if (stopped != "none") break;
+            ++stops;
+        }
+        EXPECT_GT(stops, 0) << c.call << " was never reached";
+    }
+}
+
+TEST_F(SqliteStoreTest, AFolderOrFileThatCannotBeWrittenIsReadAsItIs) {
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "folder" : "file");
+        storetest::TempDir caseDir;
+        {
+            auto prefs = SqlitePreferences::Open(caseDir.path());
+            ASSERT_TRUE(prefs);
+            prefs->Protected().SetInt("-Coin", 1150);
+            prefs->Protected().SetInt("-Gem", 7);
+        }
+        const fs::path locked = folder ? caseDir.path() : caseDir.path() / "prefs.db";
+        const int result = RunWithoutWriteAccess(caseDir.path(), locked, [&] {
+            engine::Log::ClearCaptured();
+            store::SaveStatus::Reset();
+            auto prefs = SqlitePreferences::Open(caseDir.path());
+            if (!prefs) return 1;
+            if (prefs->Protected().GetInt("-Coin", 1000) != 1150) return 2;
+            if (prefs->Protected().GetInt("-Gem", 0) != 7) return 3;
+            if (ErrorLines() != 1 || ErrorLinesWith("readonly") != 1) return 4;
+            if (!store::SaveStatus::Failed()) return 5;
+            if (prefs->Protected().SetInt("-Coin", 1200)) return 6;
+            return 0;
+        });
+        EXPECT_EQ(result, 0);
+        chmod(caseDir.path().c_str(), 0700);
+        EXPECT_TRUE(FilesStartingWith(caseDir.path(), "prefs.db.").empty()) << "a file moved";
+        auto prefs = SqlitePreferences::Open(caseDir.path());
+        ASSERT_TRUE(prefs);
+        EXPECT_EQ(prefs->Protected().GetInt("-Coin", 1000), 1150);
+    }
+}
+
+TEST_F(SqliteStoreTest, AKeyFileLinkIsFollowedOnlyToAPrivateKeyOfThisUser) {
+    struct Case {
+        const char* name;
+        mode_t mode;      // of the linked file
+        bool dangling;    // the link leads nowhere
+        bool opens;
+    };
+    const Case cases[] = {
+        {"a private key", 0600, false, true},
+        {"a key others may read", 0644, false, false},
+        {"a link to nothing", 0600, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storetest::TempDir caseDir;
+        {
+            auto prefs = SqlitePreferences::Open(caseDir.path());
+            ASSERT_TRUE(prefs);
+            prefs->Protected().SetInt("-Coin", 1150);
+        }
+        const fs::path kept = caseDir.path() / "elsewhere.key";
+        fs::rename(caseDir.path() / "prefs.key", kept);
+        chmod(kept.c_str(), c.mode);
+        fs::create_symlink(c.dangling ? caseDir.path() / "missing" : kept,
+                           caseDir.path() / "prefs.key");
+        const std::string keyBytes = ReadFile(kept);
+
+        engine::Log::ClearCaptured();
+        auto prefs = SqlitePreferences::Open(caseDir.path());
+        EXPECT_EQ(prefs != nullptr, c.opens);
+        if (prefs) {
+            EXPECT_EQ(prefs->Protected().GetInt("-Coin", 1000), 1150);
+        }
+        EXPECT_EQ(ErrorLines(), c.opens ? 0 : 1);
+        EXPECT_EQ(ErrorLinesWith("prefs.key is a link"), c.opens ? 0 : 1);
+        EXPECT_TRUE(fs::is_symlink(caseDir.path() / "prefs.key"));
+        EXPECT_EQ(ReadFile(kept), keyBytes);
+        EXPECT_TRUE(FilesStartingWith(caseDir.path(), "prefs.key.").empty());
+    }
+}
+
+TEST_F(SqliteStoreTest, TheDataFolderAndItsFilesArePrivateWhateverTheUmask) {
+    const fs::path data = dir.path() / "new" / "data";
+    const mode_t old = umask(0);
+    {
+        auto prefs = SqlitePreferences::Open(data);
+        ASSERT_TRUE(prefs);
+        prefs->Plain().SetInt("MarketPlayingCount", 1);
+        struct stat st {};
+        for (const char* name : {"", "prefs.db", "prefs.db-wal", "prefs.db-shm", "prefs.key"}) {
+            SCOPED_TRACE(name);
+            const fs::path file = *name ? data / name : data;
+            ASSERT_EQ(stat(file.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, *name ? 0600u : 0700u);
+        }
+    }
+    umask(old);
+}

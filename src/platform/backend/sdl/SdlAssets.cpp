@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string_view>
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
@@ -17,9 +18,11 @@
 namespace engine {
 namespace {
 
-constexpr float kMaxRaster = 4096;
-// Drawn this much larger than the raster, an SVG is rasterised again.
+// Drawn this much larger, or this much smaller, than its raster, an SVG is rasterised again.
 constexpr float kRegrow = 1.25f;
+constexpr float kReshrink = 0.5f;
+// An SVG whose root names no readable size is taken to be this large.
+constexpr float kUnknownSide = 512;
 
 bool IsSvg(const std::string& path) {
     const std::size_t dot = path.rfind('.');
@@ -38,45 +41,59 @@ SurfacePtr RasterSvg(const std::vector<char>& data, int width, int height) {
     return s;
 }
 
-// How an SVG is first rasterised: at its own size, cut down to fit kMaxRaster (with a warning)
-// so that a picture claiming to be 60000 pixels wide cannot take the memory. The raster size is
-// always passed explicitly: the library's own reading of units could make it far larger.
-// Without a readable size, a square of kUnknownRaster.
-struct SvgRaster {
-    int width, height;
-    std::optional<Vec2> natural;  // set when the raster was cut down
-};
-
-SvgRaster FirstRaster(const std::vector<char>& data, const std::string& assetPath) {
-    constexpr int kUnknownRaster = 512;
-    const auto size = PictureSize::FromSvg(std::string_view(data.data(), data.size()));
-    if (!size || !std::isfinite(size->x) || !std::isfinite(size->y) || size->x <= 0 ||
-        size->y <= 0)
-        return {kUnknownRaster, kUnknownRaster, std::nullopt};
-    const float longest = std::max(size->x, size->y);
-    float factor = 1;
-    if (longest > kMaxRaster) {
-        factor = kMaxRaster / longest;
-        char line[160];
-        std::snprintf(line, sizeof line,
-                      "Image: \"%s\" is %.0fx%.0f; rasterised at most %.0f pixels on its "
-                      "longer side",
-                      assetPath.c_str(), size->x, size->y, kMaxRaster);
-        Log::Warning(line);
+// Reads at most `limit` bytes; false (and `error` set) when the file is missing or larger.
+bool ReadFile(const std::filesystem::path& file, std::size_t limit, std::vector<char>& out,
+              std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = "no such file";
+        return false;
     }
-    return {std::max(1, static_cast<int>(std::lround(size->x * factor))),
-            std::max(1, static_cast<int>(std::lround(size->y * factor))),
-            factor < 1 ? size : std::nullopt};
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > limit) {
+        error = "the file is larger than " + std::to_string(limit >> 10) + " KB";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    out.resize(static_cast<std::size_t>(size));
+    if (!in.read(out.data(), static_cast<std::streamsize>(out.size()))) {
+        error = "cannot read the file";
+        return false;
+    }
+    return true;
 }
 
-// A PNG's header size; pictures past kMaxRaster on a side are not decoded at all.
-std::string PngTooLarge(const std::filesystem::path& file) {
-    const auto size = PictureSize::Read(file);
-    if (!size || (size->x <= kMaxRaster && size->y <= kMaxRaster)) return {};
-    char line[128];
-    std::snprintf(line, sizeof line, "it is %.0fx%.0f, larger than %.0fx%.0f", size->x, size->y,
-                  kMaxRaster, kMaxRaster);
-    return line;
+// Path segments bound the rasteriser's work, which grows faster than their number: each
+// needs at least one pair of numbers in a `d` or `points` attribute, so half the numbers
+// there is an upper bound.
+std::size_t SvgSegments(std::string_view text) {
+    std::size_t numbers = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool d = text.compare(at, 3, "d=\"") == 0 || text.compare(at, 3, "d='") == 0;
+        const bool points = text.compare(at, 8, "points=\"") == 0 ||
+                            text.compare(at, 8, "points='") == 0;
+        if (!d && !points) continue;
+        if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) ||
+                       text[at - 1] == '-' || text[at - 1] == '_'))
+            continue;
+        at += d ? 3 : 8;
+        const char quote = text[at - 1];
+        bool inNumber = false;
+        for (; at < text.size() && text[at] != quote; ++at) {
+            const char c = text[at];
+            const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+            if (digit && !inNumber) ++numbers;
+            // "1.5.5" and "1-2" hold two numbers each; a digit run after a separator starts one.
+            inNumber = digit || (inNumber && c == 'e');
+        }
+    }
+    return (numbers + 1) / 2;
+}
+
+std::string Number(float v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.0f", v);
+    return b;
 }
 
 }  // namespace
@@ -93,23 +110,46 @@ TexturePtr ImageCache::Upload(SDL_Surface* surface) {
     return t;
 }
 
-bool ImageCache::Opaque(SDL_Surface* surface) {
-    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
-    SurfacePtr argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb || SDL_LockSurface(argb.get()) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; opaque && y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
-                                                          y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            if ((row[x] >> 24) != 0xFF) {
-                opaque = false;
+SurfacePtr ImageCache::Prepared(SDL_Surface* surface, int width, int height, bool& opaque) {
+    opaque = false;
+    // The rasteriser's size is rounded up from a float scale and may spill a row or a column
+    // past the size asked for; those are left out.
+    SurfacePtr view;
+    if (surface->w > width || surface->h > height) {
+        if (SDL_LockSurface(surface) != 0) return nullptr;
+        view.reset(SDL_CreateRGBSurfaceWithFormatFrom(
+            surface->pixels, std::min(surface->w, std::max(width, 1)),
+            std::min(surface->h, std::max(height, 1)), surface->format->BitsPerPixel,
+            surface->pitch, surface->format->format));
+        SDL_UnlockSurface(surface);
+        if (!view) return nullptr;
+    }
+    // The canvas's own pixel format makes every copy to it the blitter's fastest kind.
+    SurfacePtr argb(
+        SDL_ConvertSurfaceFormat(view ? view.get() : surface, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb || SDL_LockSurface(argb.get()) != 0) return argb;
+    const auto row = [&](int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
+    };
+    // Opaque inside, a picture is opaque: a last row or column only partly covered (the
+    // picture's edge falling inside a pixel) is made whole, so it is copied without blending.
+    bool inside = true;
+    for (int y = 0; inside && y + 1 < argb->h; ++y) {
+        const Uint32* r = row(y);
+        for (int x = 0; x + 1 < argb->w; ++x) {
+            if ((r[x] >> 24) != 0xFF) {
+                inside = false;
                 break;
             }
         }
     }
+    if (inside) {
+        for (int y = 0; y < argb->h; ++y) row(y)[argb->w - 1] |= 0xFF000000u;
+        for (int x = 0; x < argb->w; ++x) row(argb->h - 1)[x] |= 0xFF000000u;
+    }
+    opaque = inside;
     SDL_UnlockSurface(argb.get());
-    return opaque;
+    return argb;
 }
 
 SDL_Texture* ImageCache::White() {
@@ -122,70 +162,137 @@ SDL_Texture* ImageCache::White() {
     return white_.get();
 }
 
-ImageCache::Picture ImageCache::Get(const std::string& assetPath, Vec2 drawnSize) {
-    auto it = entries_.find(assetPath);
-    if (it == entries_.end()) {
-        Entry e;
-        std::string error;
-        const std::filesystem::path file = ResolveAsset(contentRoot_, assetPath);
-        SurfacePtr surface;
-        std::optional<Vec2> natural;  // when it is not the raster's size
-        if (file.empty()) {
-            error = "the path leaves the content folder";
-        } else if (IsSvg(assetPath)) {
-            std::ifstream in(file, std::ios::binary);
-            e.svgData.assign(std::istreambuf_iterator<char>(in), {});
-            e.svg = true;
-            if (!in && e.svgData.empty())
-                error = "no such file";
-            else {
-                const SvgRaster raster = FirstRaster(e.svgData, assetPath);
-                surface = RasterSvg(e.svgData, raster.width, raster.height);
-                natural = raster.natural;
+ImageCache::Entry& ImageCache::Load(const std::string& assetPath) {
+    if (auto it = entries_.find(assetPath); it != entries_.end()) return it->second;
+    Entry& e = entries_[assetPath];
+    std::string error;
+    const std::filesystem::path file = ResolveAsset(contentRoot_, assetPath);
+    std::vector<char> data;
+    if (file.empty()) {
+        error = "the path leaves the content folder";
+    } else if (IsSvg(assetPath)) {
+        e.svg = true;
+        if (ReadFile(file, kMaxSvgBytes, data, error)) {
+            const std::string_view text(data.data(), data.size());
+            const auto size = PictureSize::FromSvg(text);
+            if (const std::size_t segments = SvgSegments(text); segments > kMaxSvgSegments) {
+                error = "it has about " + std::to_string(segments) + " path segments, more than " +
+                        std::to_string(kMaxSvgSegments);
+            } else if (size && std::isfinite(size->x) && std::isfinite(size->y)) {
+                e.picture.naturalSize = *size;
+            } else {
+                e.picture.naturalSize = {kUnknownSide, kUnknownSide};
             }
-        } else if (std::error_code ec; !std::filesystem::is_regular_file(file, ec)) {
-            error = "no such file";
-        } else if (error = PngTooLarge(file); error.empty()) {
-            surface.reset(IMG_Load(file.string().c_str()));
         }
-        if (!surface && error.empty()) error = IMG_GetError();
-        if (surface) {
-            e.texture = Upload(surface.get());
-            e.picture.rasterSize = {static_cast<float>(surface->w),
-                                    static_cast<float>(surface->h)};
-            e.picture.naturalSize = natural.value_or(e.picture.rasterSize);
-            e.picture.texture = e.texture.get();
-            e.picture.opaque = Opaque(surface.get());
-            if (!e.texture) error = SDL_GetError();
+        if (error.empty()) e.data = std::move(data);
+    } else if (ReadFile(file, kMaxFileBytes, data, error)) {
+        // The bytes say what the picture is, whatever its name; only a format whose header
+        // gives a size within the limit is handed to the decoder, and to that decoder alone.
+        const std::string_view bytes(data.data(), data.size());
+        const PictureSize::Header header = PictureSize::FromHeader(bytes);
+        if (header.format == PictureSize::Format::Unknown) {
+            error = "not a picture in a form the game reads (PNG, JPEG, GIF, BMP, QOI, WebP, SVG)";
+        } else if (!header.size) {
+            error = "its header is damaged or cut short";
+        } else if (header.size->x > kMaxSide || header.size->y > kMaxSide) {
+            error = "it is " + Number(header.size->x) + "x" + Number(header.size->y) +
+                    ", larger than " + Number(kMaxSide) + "x" + Number(kMaxSide);
+        } else {
+            SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+            SurfacePtr surface(
+                rw ? IMG_LoadTyped_RW(rw, 1, PictureSize::DecoderName(header.format)) : nullptr);
+            if (surface && (surface->w != static_cast<int>(header.size->x) ||
+                            surface->h != static_cast<int>(header.size->y))) {
+                error = "the picture does not match the size its header gives";
+            } else if (surface) {
+                SurfacePtr ready =
+                    Prepared(surface.get(), surface->w, surface->h, e.picture.opaque);
+                e.texture = ready ? Upload(ready.get()) : nullptr;
+                if (!e.texture) error = SDL_GetError();
+                e.picture.rasterSize = *header.size;
+                e.picture.naturalSize = *header.size;
+            } else {
+                error = IMG_GetError();
+            }
         }
+    }
+    e.picture.texture = e.texture.get();
+    if (!error.empty()) {
+        e.failed = true;
+        e.texture.reset();
+        e.picture = {};
+        e.data.clear();
+        Log::Error("Image: cannot load \"" + assetPath + "\": " + error);
+    } else if (e.svg && std::max(e.picture.naturalSize.x, e.picture.naturalSize.y) > kMaxSide) {
+        Log::Warning("Image: \"" + assetPath + "\" is " + Number(e.picture.naturalSize.x) + "x" +
+                     Number(e.picture.naturalSize.y) + "; rasterised at most " + Number(kMaxSide) +
+                     " pixels on its longer side");
+    }
+    return e;
+}
+
+void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, bool mayShrink) {
+    const Vec2 natural = e.picture.naturalSize;
+    // Stretched, it is rasterised by the smaller ratio: the longer way a stretched picture
+    // (the sky, a gradient made wide) has nothing finer to show.
+    float factor = 1;
+    if (drawnSize.x > 0 && drawnSize.y > 0 && std::isfinite(drawnSize.x) &&
+        std::isfinite(drawnSize.y))
+        factor = std::min(drawnSize.x / natural.x, drawnSize.y / natural.y);
+    const float wanted = factor;
+    factor = std::min({factor, kMaxSide / std::max(natural.x, natural.y),
+                       std::sqrt(kMaxPixels / (natural.x * natural.y))});
+    if (factor < wanted && drawnSize.x > 0 && !e.capped &&
+        std::max(natural.x, natural.y) <= kMaxSide) {
+        e.capped = true;
+        Log::Warning("Image: \"" + assetPath + "\" is drawn at " + Number(drawnSize.x) + "x" +
+                     Number(drawnSize.y) + "; rasterised at most " +
+                     Number(natural.x * factor) + "x" + Number(natural.y * factor));
+    }
+    const int w = std::max(1, static_cast<int>(std::lround(natural.x * factor)));
+    const int h = std::max(1, static_cast<int>(std::lround(natural.y * factor)));
+    if (e.texture) {
+        const float now = std::max(e.picture.rasterSize.x, e.picture.rasterSize.y);
+        const float next = static_cast<float>(std::max(w, h));
+        if (next <= now * kRegrow && (!mayShrink || next >= now * kReshrink)) return;
+    }
+    SurfacePtr surface = RasterSvg(e.data, w, h);
+    bool opaque = false;
+    if (surface) surface = Prepared(surface.get(), w, h, opaque);
+    TexturePtr texture = surface ? Upload(surface.get()) : nullptr;
+    if (!texture) {
         if (!e.texture) {
-            Log::Error("Image: cannot load \"" + assetPath + "\": " + error);
-            e.svgData.clear();
+            e.failed = true;
+            e.data.clear();
+            Log::Error("Image: cannot load \"" + assetPath + "\": " +
+                       (surface ? SDL_GetError() : IMG_GetError()));
         }
-        it = entries_.emplace(assetPath, std::move(e)).first;
+        return;
     }
-    Entry& e = it->second;
-    if (e.svg && e.texture && e.picture.rasterSize.x > 0 && e.picture.rasterSize.y > 0) {
-        const float grow =
-            std::max(drawnSize.x / e.picture.rasterSize.x, drawnSize.y / e.picture.rasterSize.y);
-        const float longest = std::max(e.picture.rasterSize.x, e.picture.rasterSize.y);
-        if (grow > kRegrow && longest < kMaxRaster) {
-            const float factor = std::min(grow, kMaxRaster / longest);
-            const int w = static_cast<int>(std::ceil(e.picture.rasterSize.x * factor));
-            const int h = static_cast<int>(std::ceil(e.picture.rasterSize.y * factor));
-            SurfacePtr bigger = RasterSvg(e.svgData, w, h);
-            if (bigger) {
-                if (TexturePtr t = Upload(bigger.get())) {
-                    e.texture = std::move(t);
-                    e.picture.texture = e.texture.get();
-                    e.picture.rasterSize = {static_cast<float>(bigger->w),
-                                            static_cast<float>(bigger->h)};
-                    e.picture.opaque = Opaque(bigger.get());
-                }
-            }
-        }
+    e.texture = std::move(texture);
+    e.picture.texture = e.texture.get();
+    e.picture.rasterSize = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    e.picture.opaque = opaque;
+}
+
+ImageCache::Picture ImageCache::Get(const std::string& assetPath, Vec2 drawnSize) {
+    Entry& e = Load(assetPath);
+    if (e.failed) return {};
+    if (e.svg) Raster(e, assetPath, drawnSize, false);
+    return e.failed ? Picture{} : e.picture;
+}
+
+Vec2 ImageCache::NaturalSize(const std::string& assetPath) {
+    const Entry& e = Load(assetPath);
+    return e.failed ? Vec2{} : e.picture.naturalSize;
+}
+
+void ImageCache::Prepare(const std::map<std::string, Vec2, std::less<>>& wanted) {
+    std::erase_if(entries_, [&](const auto& kv) { return !wanted.count(kv.first); });
+    for (const auto& [path, size] : wanted) {
+        Entry& e = Load(path);
+        if (!e.failed && e.svg) Raster(e, path, size, true);
     }
-    return e.picture;
 }
 
 TTF_Font* FontCache::Get(const std::filesystem::path& file, int size) {

@@ -29,8 +29,12 @@ using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 
-// Pictures by asset path, loaded once. An SVG is rasterised again, larger, when it is drawn
-// much larger than its last raster, so scaled-up vector art stays sharp.
+// Pictures by asset path. A file is read and checked once: a raster picture's header must
+// name a format the game reads and a size within the limit before it is decoded; an SVG must
+// stay within a size and a number of path segments. An SVG is rasterised at the size it is
+// drawn at (the smaller of its two scale ratios when it is stretched, within a pixel budget),
+// and again when it is drawn much larger or much smaller, so the copy to the screen is mostly
+// pixel for pixel and a picture costs the memory of what it shows.
 class ImageCache {
 public:
     struct Picture {
@@ -40,9 +44,24 @@ public:
         bool opaque = false;             // no pixel lets what is below show through
     };
 
+    // Limits on what a picture may cost. Sides in pixels.
+    static constexpr float kMaxSide = 4096;
+    static constexpr float kMaxPixels = 4096.0f * 2048.0f;
+    static constexpr std::size_t kMaxFileBytes = 16 << 20;
+    static constexpr std::size_t kMaxSvgBytes = 1 << 20;
+    static constexpr std::size_t kMaxSvgSegments = 10000;
+
     ImageCache(SDL_Renderer* renderer, std::filesystem::path contentRoot);
-    // `drawnSize`: how large it is about to be drawn, in target pixels.
+    // `drawnSize`: how large it is about to be drawn, in target pixels (zero: its own size).
+    // While drawing, a raster only grows: a picture drawn at two sizes in one frame is not
+    // rasterised again and again.
     Picture Get(const std::string& assetPath, Vec2 drawnSize = {});
+    // The picture's own size in pixels, without rasterising it; zero when it cannot be read.
+    Vec2 NaturalSize(const std::string& assetPath);
+    // The pictures of the scenes just loaded, each at the largest size it is drawn at there:
+    // rasterised now (larger or smaller than before), and every other picture let go.
+    void Prepare(const std::map<std::string, Vec2, std::less<>>& wanted);
+    std::size_t Count() const { return entries_.size(); }
     // A 1x1 white texture for filled rectangles.
     SDL_Texture* White();
 
@@ -51,10 +70,16 @@ private:
         TexturePtr texture;
         Picture picture;
         bool svg = false;
-        std::vector<char> svgData;
+        bool failed = false;
+        bool capped = false;  // the drawn-size cap has been reported
+        std::vector<char> data;  // the SVG's text, kept to rasterise it again
     };
+    Entry& Load(const std::string& assetPath);
+    void Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, bool mayShrink);
     TexturePtr Upload(SDL_Surface* surface);
-    static bool Opaque(SDL_Surface* surface);
+    // `surface` in the canvas's pixel format, cut to `width` x `height`; `opaque` tells whether
+    // any pixel lets what is below show through.
+    static SurfacePtr Prepared(SDL_Surface* surface, int width, int height, bool& opaque);
 
     SDL_Renderer* renderer_;
     std::filesystem::path contentRoot_;

@@ -22,6 +22,9 @@
 namespace engine {
 namespace {
 
+// The mix's master level, of MIX_MAX_VOLUME (128): about -9 dB.
+constexpr int kMasterVolume = 44;
+
 constexpr int kCanvasWidth = static_cast<int>(Canvas::kReferenceWidth);
 constexpr int kCanvasHeight = static_cast<int>(Canvas::kReferenceHeight);
 
@@ -210,6 +213,9 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
         Mix_Init(MIX_INIT_OGG);
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
             s->mixer = true;
+            // Headroom: a scene starts music, ambience and effects together, each mastered
+            // near full scale, and their sum must not clip. Every level below stays relative.
+            Mix_MasterVolume(kMasterVolume);
         } else {
             Log::Error(std::string("Audio: cannot open the sound device: ") + Mix_GetError() +
                        "; playing without sound");

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
@@ -53,8 +57,54 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path contentRo
       images_(renderer, contentRoot),
       texts_(renderer) {}
 
+void SdlRenderer::PreparePictures(World& world) {
+    std::vector<std::pair<const Scene*, std::string>> scenes;
+    for (const Scene* scene : world.Scenes()) scenes.emplace_back(scene, scene->name());
+    if (scenes == scenes_) return;
+    scenes_ = std::move(scenes);
+    // Every picture the loaded scenes name, shown or not yet (a conversation's portraits, a
+    // panel that opens later), at the largest size it is drawn at as the scene stands.
+    std::map<std::string, Vec2, std::less<>> wanted;
+    const auto want = [&](const std::string& path, Vec2 size) {
+        if (path.empty()) return;
+        Vec2& w = wanted[path];
+        if (std::isfinite(size.x) && std::isfinite(size.y))
+            w = {std::max(w.x, size.x), std::max(w.y, size.y)};
+    };
+    const Camera* camera = Camera::main();
+    const Placement view = camera ? camera->ScreenPlacement() : Placement{};
+    const std::function<void(const GameObject&, const GameObject*)> visit =
+        [&](const GameObject& o, const GameObject* canvas) {
+            if (const Canvas* c = o.GetComponent<Canvas>()) canvas = &c->gameObject();
+            for (const auto& component : o.Components()) {
+                if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
+                    if (sprite->sprite.empty()) continue;
+                    const Vec2 natural = images_.NaturalSize(sprite->sprite);
+                    const Placement placed = view.Then(WorldPlacement(o));
+                    want(sprite->sprite,
+                         camera ? PlaceRect(placed, sprite->LocalRect(natural)).size : natural);
+                } else if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+                    if (image->sprite.empty() || !canvas) continue;
+                    const Rect rect = UiLayout::RectOf(o);
+                    const Canvas* root = canvas->GetComponent<Canvas>();
+                    Vec2 size{rect.width, rect.height};
+                    if (root->renderMode == Canvas::RenderMode::WorldSpace)
+                        size = camera ? PlaceRect(view.Then(WorldPlacement(*canvas)), rect).size
+                                      : Vec2{};
+                    want(image->sprite, size);
+                }
+            }
+            for (const auto& child : o.Children()) visit(*child, canvas);
+        };
+    for (const Scene* scene : world.Scenes()) {
+        for (const auto& root : scene->Roots()) visit(*root, nullptr);
+    }
+    images_.Prepare(wanted);
+}
+
 void SdlRenderer::Draw(World& world) {
     ++frame_;
+    PreparePictures(world);
     const Camera* camera = Camera::main();
     const Color clear = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -114,6 +164,94 @@ void SdlRenderer::DrawUiObject(const GameObject& object, const Placement& placem
     }
 }
 
+namespace {
+
+constexpr float kWidth = Canvas::kReferenceWidth;
+
+// The part [from, to] (fractions 0..1 of a destination side) of the source span that starts at
+// `at` and is `length` long, mirrored when `flipped`, rounded to whole source pixels.
+void CutSpan(int& at, int& length, float from, float to, bool flipped) {
+    if (flipped) {
+        const float f = from;
+        from = 1 - to;
+        to = 1 - f;
+    }
+    const int first = at + static_cast<int>(std::lround(from * static_cast<float>(length)));
+    const int last = at + static_cast<int>(std::lround(to * static_cast<float>(length)));
+    at = first;
+    length = std::max(1, last - first);
+}
+
+// Cuts an upright rectangle and its source down to the part inside the canvas; false when
+// nothing of it is inside. SDL's software renderer would otherwise scale a picture that
+// crosses the canvas's edge through a scratch surface the size of the whole rectangle.
+bool ClipUpright(SDL_FRect& dst, SDL_Rect& src, int flip) {
+    const float x0 = std::max(dst.x, 0.0f), x1 = std::min(dst.x + dst.w, kWidth);
+    const float y0 = std::max(dst.y, 0.0f), y1 = std::min(dst.y + dst.h, kHeight);
+    if (x1 <= x0 || y1 <= y0) return false;
+    if (x0 == dst.x && x1 == dst.x + dst.w && y0 == dst.y && y1 == dst.y + dst.h) return true;
+    CutSpan(src.x, src.w, (x0 - dst.x) / dst.w, (x1 - dst.x) / dst.w, flip & SDL_FLIP_HORIZONTAL);
+    CutSpan(src.y, src.h, (y0 - dst.y) / dst.h, (y1 - dst.y) / dst.h, flip & SDL_FLIP_VERTICAL);
+    dst = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+// The same for a rectangle turned by `degrees` (clockwise, y down) about its centre: the part
+// of it that can reach the canvas is found in the rectangle's own axes, and the rectangle is
+// replaced by that part, turned the same way about its own centre. Source pixels are cut
+// outwards, and the part grown to match, so nothing moves.
+bool ClipTurned(SDL_FRect& dst, SDL_Rect& src, int flip, double degrees) {
+    const double a = degrees * 3.14159265358979323846 / 180;
+    const double c = std::cos(a), s = std::sin(a);
+    const double cx = dst.x + dst.w / 2.0, cy = dst.y + dst.h / 2.0;
+    double lo[2] = {1e30, 1e30}, hi[2] = {-1e30, -1e30};
+    for (const auto& [px, py] : {std::pair{0.0, 0.0}, std::pair{double(kWidth), 0.0},
+                                 std::pair{0.0, double(kHeight)},
+                                 std::pair{double(kWidth), double(kHeight)}}) {
+        // Into the rectangle's axes: turned back by the angle.
+        const double dx = px - cx, dy = py - cy;
+        const double local[2] = {dx * c + dy * s, -dx * s + dy * c};
+        for (int i = 0; i < 2; ++i) {
+            lo[i] = std::min(lo[i], local[i]);
+            hi[i] = std::max(hi[i], local[i]);
+        }
+    }
+    const double half[2] = {dst.w / 2.0, dst.h / 2.0};
+    double from[2], to[2];
+    for (int i = 0; i < 2; ++i) {
+        from[i] = (std::max(lo[i], -half[i]) + half[i]) / (2 * half[i]);
+        to[i] = (std::min(hi[i], half[i]) + half[i]) / (2 * half[i]);
+        if (to[i] <= from[i]) return false;
+    }
+    if (from[0] <= 0 && from[1] <= 0 && to[0] >= 1 && to[1] >= 1) return true;
+    int* at[2] = {&src.x, &src.y};
+    int* length[2] = {&src.w, &src.h};
+    const bool flipped[2] = {(flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0};
+    double centre[2];
+    double size[2];
+    for (int i = 0; i < 2; ++i) {
+        double f = from[i], t = to[i];
+        if (flipped[i]) std::tie(f, t) = std::pair{1 - t, 1 - f};
+        const double n = *length[i];
+        const int first = static_cast<int>(std::floor(f * n));
+        const int last = std::max(first + 1, static_cast<int>(std::ceil(t * n)));
+        // Back to fractions of the rectangle, in its own (unmirrored) axes.
+        double f2 = first / n, t2 = last / n;
+        if (flipped[i]) std::tie(f2, t2) = std::pair{1 - t2, 1 - f2};
+        *at[i] += first;
+        *length[i] = last - first;
+        centre[i] = ((f2 + t2) / 2 - 0.5) * 2 * half[i];
+        size[i] = (t2 - f2) * 2 * half[i];
+    }
+    const double ox = cx + centre[0] * c - centre[1] * s;
+    const double oy = cy + centre[0] * s + centre[1] * c;
+    dst = {static_cast<float>(ox - size[0] / 2), static_cast<float>(oy - size[1] / 2),
+           static_cast<float>(size[0]), static_cast<float>(size[1])};
+    return true;
+}
+
+}  // namespace
+
 void SdlRenderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const Quad& q, Color color,
                            bool flipX, bool flipY, bool opaque) {
     if (!texture || q.size.x <= 0 || q.size.y <= 0 || color.a <= 0) return;
@@ -138,16 +276,34 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const Q
         SDL_RenderFillRectF(renderer_, &dst);
         return;
     }
+    SDL_Rect src{0, 0, 0, 0};
+    if (source) {
+        src = *source;
+    } else if (SDL_QueryTexture(texture, nullptr, nullptr, &src.w, &src.h) != 0) {
+        return;
+    }
+    if (q.angle == 0) {
+        // Within a pixel of the picture's own size, it is copied pixel for pixel: no scaling
+        // (which the software renderer does through a scratch surface when it blends).
+        if (std::abs(dst.w - static_cast<float>(src.w)) < 1 &&
+            std::abs(dst.h - static_cast<float>(src.h)) < 1) {
+            dst.w = static_cast<float>(src.w);
+            dst.h = static_cast<float>(src.h);
+        }
+        if (!ClipUpright(dst, src, flip)) return;
+    } else if (!ClipTurned(dst, src, flip, -q.angle)) {
+        return;
+    }
     SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
     SDL_SetTextureAlphaMod(texture, Byte(color.a));
     SDL_SetTextureBlendMode(texture,
                             opaque && color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (plain) {
-        SDL_RenderCopyF(renderer_, texture, source, &dst);
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
         return;
     }
     // Canvas angles turn counter-clockwise with y up; SDL's turn clockwise with y down.
-    SDL_RenderCopyExF(renderer_, texture, source, &dst, -q.angle, nullptr,
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, -q.angle, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
@@ -188,10 +344,8 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Placement& came
                  sprite.flipX, sprite.flipY);
         return;
     }
-    // The natural size is known once the picture is loaded; load it before placing it.
-    ImageCache::Picture picture = images_.Get(sprite.sprite);
-    const Quad quad = PlaceRect(placed, sprite.LocalRect(picture.naturalSize));
-    if (picture.texture) picture = images_.Get(sprite.sprite, quad.size);
+    const Quad quad = PlaceRect(placed, sprite.LocalRect(images_.NaturalSize(sprite.sprite)));
+    const ImageCache::Picture picture = images_.Get(sprite.sprite, quad.size);
     if (!picture.texture) {
         const Quad box = PlaceRect(placed, sprite.LocalRect({100, 100}));
         DrawQuad(images_.White(), nullptr, box, {1, 0, 1, color.a});
@@ -263,7 +417,8 @@ int SdlRenderer::FontFor(const std::vector<FontChoice>& fonts, char32_t c) const
 const SdlRenderer::LaidOutText& SdlRenderer::Layout(const Text& text,
                                                     const std::vector<FontChoice>& fonts,
                                                     float width) {
-    std::string key = text.text;
+    const std::string& shown = text.Shown();
+    std::string key = shown;
     key += '\x1f';
     for (const FontChoice& f : fonts) key += std::to_string(f.id) + ",";
     key += text.wrap ? "w" + std::to_string(std::lround(width)) : "o";
@@ -292,7 +447,7 @@ const SdlRenderer::LaidOutText& SdlRenderer::Layout(const Text& text,
         };
         LaidOutText laid;
         for (const std::string& line :
-             TextLayout::BreakLines(text.text, width, text.wrap, measure)) {
+             TextLayout::BreakLines(shown, width, text.wrap, measure)) {
             TextLine l;
             l.runs = runsOf(line);
             for (const TextRun& r : l.runs) l.width += r.width;
@@ -305,7 +460,7 @@ const SdlRenderer::LaidOutText& SdlRenderer::Layout(const Text& text,
 }
 
 void SdlRenderer::DrawLabel(const Text& text, const Placement& placement, const UiBox& box) {
-    if (text.text.empty()) return;
+    if (text.Shown().empty()) return;
     Color color = text.color;
     color.a *= box.alpha;
     if (color.a <= 0) return;

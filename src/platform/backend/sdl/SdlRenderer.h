@@ -15,6 +15,7 @@
 namespace engine {
 
 class Camera;
+class Scene;
 class GameObject;
 class Image;
 class SpriteRenderer;
@@ -59,6 +60,9 @@ private:
         Rect rect;
         float alpha;
     };
+    // On the first frame after the loaded scenes change (behind the black page of a load):
+    // rasterises their pictures, and lets go of those no loaded scene names.
+    void PreparePictures(World& world);
     void DrawColliders(World& world, const Camera& camera);
     void DrawUiObject(const GameObject& object, const Placement& placement);
     void DrawImage(const Image& image, const Placement& placement, const UiBox& box);
@@ -82,6 +86,7 @@ private:
     std::map<std::string, std::filesystem::path> fontFiles_;
     std::map<std::string, LaidOutText> layouts_;
     std::uint64_t frame_ = 0;
+    std::vector<std::pair<const Scene*, std::string>> scenes_;  // as last prepared
 };
 
 }  // namespace engine

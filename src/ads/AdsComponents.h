@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the advertising component types for scene files.
+void RegisterAdsComponents();
