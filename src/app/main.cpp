@@ -237,6 +237,11 @@ int main(int argc, char** argv) {
     const auto dataFolder = device::DataFolder(options.dataDir);
     SavedState saved(dataFolder);
     Online online(options, dataFolder);
+#ifndef __EMSCRIPTEN__
+    // With a backend in the run, a script's frames keep the pace of a player's, so that the
+    // network's answers arrive in as many frames as they would in play.
+    script.SetRealTime(online.backend != nullptr);
+#endif
 
     RegisterGameComponents();
     const int status = Run(options, content, sdl.get(), script);
