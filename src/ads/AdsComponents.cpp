@@ -3,6 +3,7 @@
 #include "ads/AdListenerAdapter.h"
 #include "ads/AdObjectAdapter.h"
 #include "ads/AdTiming.h"
+#include "ads/HouseAdNetwork.h"
 #include "ads/InterestialAdManager.h"
 #include "ads/MenuNativeAd.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -14,4 +15,5 @@ void RegisterAdsComponents() {
     r.Register<AdObjectAdapter>("AdObjectAdapter");
     r.Register<AdListenerAdapter>("AdListenerAdapter");
     r.Register<MenuNativeAd>("MenuNativeAd");
+    r.Register<HouseAdNetwork>("HouseAdNetwork");
 }

@@ -2,7 +2,6 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "text/PersianLang.h"
 
 void MenuNativeAd::Start() {
     if (NativeButtonObj) NativeButtonObj->SetActive(false);
@@ -23,7 +22,8 @@ void MenuNativeAd::Init() {
 void MenuNativeAd::OnLoaded() {
     engine::Log::Info("Native ad Loaded");
     if (NativeButtonObj) NativeButtonObj->SetActive(true);
-    if (NativeButtonText) NativeButtonText->text = PersianLang::GetText(nativeAd_->Headline());
+    // The headline arrives in reading order; the label, marked Persian, shapes it.
+    if (NativeButtonText) NativeButtonText->SetText(nativeAd_->Headline());
     if (NativeButtonImage) NativeButtonImage->sprite = nativeAd_->IconPath();
 }
 

@@ -25,6 +25,7 @@ const char* UsageText() {
            "  --script FILE       run an automation script (see tests/e2e)\n"
            "  --screenshot FILE   write the last frame as a PNG\n"
            "  --market NAME       cafebazaar or myket\n"
+           "  --window-size WxH   the window's size (headless: the screen of screenshots)\n"
            "  --backend URL       the game's backend (http or https); \"none\" plays offline\n"
            "  --record            write story events into the recording assets (authoring)\n"
            "  --show-colliders    outline the physics boxes (authoring)\n"
@@ -86,6 +87,17 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& options, std::strin
                 error = "--market is cafebazaar or myket, not \"" + options.market + "\"";
                 return ParseResult::Error;
             }
+        } else if (flag == "--window-size") {
+            if (!value(text)) return ParseResult::Error;
+            const std::size_t x = text.find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(text.substr(0, x), w) ||
+                !ParseNumber(text.substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384) {
+                error = "--window-size takes WIDTHxHEIGHT in pixels, 1 to 16384, not \"" + text + "\"";
+                return ParseResult::Error;
+            }
+            options.windowWidth = static_cast<int>(w);
+            options.windowHeight = static_cast<int>(h);
         } else if (flag == "--backend") {
             if (!value(options.backend)) return ParseResult::Error;
             if (options.backend != "none" && !options.backend.starts_with("http://") &&

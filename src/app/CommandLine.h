@@ -15,6 +15,9 @@ struct Options {
     std::string script;
     std::string screenshot;
     std::string market;
+    // --window-size WxH: the window's size; headless, the screen that screenshots show.
+    int windowWidth = 0;
+    int windowHeight = 0;
     std::string backend;  // overrides the settings' backend address; "none" for none
     // Authoring: story event assets with their Recording switch on are written back.
     bool record = false;

@@ -215,6 +215,10 @@ int main(int argc, char** argv) {
 
     engine::SdlBackendOptions sdlOptions;
     sdlOptions.headless = options.headless;
+    if (options.windowWidth > 0) {
+        sdlOptions.windowWidth = sdlOptions.screenWidth = options.windowWidth;
+        sdlOptions.windowHeight = sdlOptions.screenHeight = options.windowHeight;
+    }
     // In a web page the browser paces the frames.
 #ifdef __EMSCRIPTEN__
     sdlOptions.pace = false;

@@ -22,14 +22,19 @@ struct CurrencyDB {
         std::string FarsiName;  // Persian in reading order, shaped where it is shown
         CurrencyType BuyWithCurrency = CurrencyType::Gem;
         std::int32_t Price = 0;
+        std::int32_t Coins = 0;  // what the chest holds, paid when it is bought
 
         static void Describe(engine::Fields<CurrencyBuyPack>& f) {
             f.Field("Name", &CurrencyBuyPack::Name)
                 .Field("FarsiName", &CurrencyBuyPack::FarsiName)
                 .Field("BuyWithCurrency", &CurrencyBuyPack::BuyWithCurrency)
                 .Field("Price", &CurrencyBuyPack::Price)
+                .Field("Coins", &CurrencyBuyPack::Coins)
                 .Check([](const CurrencyBuyPack& e) {
-                    return economy::OutOfRange("Price", e.Price, 0, economy::kMaxPrice);
+                    if (auto p = economy::OutOfRange("Price", e.Price, 0, economy::kMaxPrice);
+                        !p.message.empty())
+                        return p;
+                    return economy::OutOfRange("Coins", e.Coins, 0, economy::kMaxPrice);
                 });
         }
     };

@@ -7,8 +7,11 @@
 #include "economy/CoinSystem_AddNumber.h"
 #include "economy/CoinVisualizer.h"
 #include "economy/CoinVisualizer_Coin.h"
+#include "economy/CurrencyShop.h"
+#include "economy/CurrencyShop_FreeTab.h"
 #include "economy/PlayerWallet.h"
 #include "economy/TestCoin.h"
+#include "economy/UI_CurrencyShop_Item.h"
 #include "platform/engine/ComponentRegistry.h"
 
 void RegisterEconomyComponents() {
@@ -23,4 +26,8 @@ void RegisterEconomyComponents() {
     r.Register<CoinCircleRotator>("CoinCircleRotator");
     r.Register<TestCoin>("TestCoin");
     r.Register<PlayerWallet>("PlayerWallet");
+    r.Register<CurrencyShop>("CurrencyShop");
+    r.Register<CurrencyShop_TabButton>("CurrencyShop_TabButton");
+    r.Register<UI_CurrencyShop_Item>("UI_CurrencyShop_Item");
+    r.Register<CurrencyShop_FreeTab>("CurrencyShop_FreeTab");
 }

@@ -17,6 +17,7 @@ void Menu::Start() {
     SceneController::Start();
     if (!CoreObjectsPresent()) return;
     if (_options) _options->Deactive();
+    if (_credits) _credits->Deactivate();
     if (_selectEpisode) _selectEpisode->Deactive();
     MainManager* main = MainManager::Instance();
     const bool toEpisodes = main && main->GoToEpisodes;
@@ -36,6 +37,8 @@ void Menu::setRoom(bool second) {
     if (baseAnimator) baseAnimator->SetBool("Go", second);
     if (_firstScreen) _firstScreen->SetActive(!second);
     if (_secondScreen) _secondScreen->SetActive(second);
+    for (const auto& object : _secondScreenObjects)
+        if (object) object->SetActive(second);
 }
 
 void Menu::OnPlayClick() {
@@ -44,6 +47,10 @@ void Menu::OnPlayClick() {
 
 void Menu::OnOptionClick() {
     if (_options) _options->Active();
+}
+
+void Menu::ShowCredits() {
+    if (_credits) _credits->Activate();
 }
 
 void Menu::OnStoreClick() { CurrencyShopHook::ShowTab(CurrencyDB::CurrencyType::Coin); }

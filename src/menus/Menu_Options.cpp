@@ -1,6 +1,11 @@
 #include "menus/Menu_Options.h"
 
 #include "core/MainManager.h"
+#include "core/PlayerIdentity.h"
+#include "core/SavedKeys.h"
+#include "menus/CreditsWindow.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/store/Preferences.h"
 
 namespace {
 
@@ -10,8 +15,16 @@ void Refresh() {
 
 }  // namespace
 
+std::string Menu_Options::VersionLine() {
+    const PlayerIdentity* identity = PlayerIdentity::Instance();
+    return "Version: " + device::DeviceInfo::AppVersion() + " - " +
+           store::Preferences::Plain().GetString(SavedKeys::playfabTitleID, "") +
+           std::string(kBuildMarker) + (identity ? identity->PlayerId() : std::string());
+}
+
 void Menu_Options::Active() {
     if (engine::GameObject* o = _obj.Get()) o->SetActive(true);
+    if (engine::Text* t = _versionText.Get()) t->SetText(VersionLine());
     if (engine::Toggle* t = _musicToggle.Get())
         t->SetIsOnWithoutNotify(!MainManager::AudioVolume_Musics_Mute());
     if (engine::Toggle* t = _dialogueToggle.Get())
@@ -34,4 +47,8 @@ void Menu_Options::OnDialoguesToggleClick() {
         MainManager::SetAudioVolume_Dialogues_Mute(!t->isOn);
         Refresh();
     }
+}
+
+void Menu_Options::OnCreditsClick() {
+    if (CreditsWindow* credits = _credits.Get()) credits->Activate();
 }

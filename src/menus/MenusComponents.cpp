@@ -3,6 +3,7 @@
 #include "menus/MarketButton.h"
 #include "menus/Menu.h"
 #include "menus/Menu_SelectEpisode.h"
+#include "menus/CreditsWindow.h"
 #include "menus/Menu_Options.h"
 #include "menus/MessageBox.h"
 #include "menus/MessageBoxTrigger.h"
@@ -15,6 +16,7 @@ void RegisterMenusComponents() {
     r.Register<MessageBox>("MessageBox");
     r.Register<MessageBoxTrigger>("MessageBoxTrigger");
     r.Register<Menu_Options>("Menu_Options");
+    r.Register<CreditsWindow>("CreditsWindow");
     r.Register<Menu>("Menu");
     r.Register<Menu_SelectEpisode>("Menu_SelectEpisode");
     r.Register<Menu_SelectEpisode_Button>("Menu_SelectEpisode_Button");

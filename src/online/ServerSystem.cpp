@@ -33,6 +33,7 @@ std::string_view ServerSystem::ErrorName(Error error) {
 
 void ServerSystem::Awake() {
     _refrence = this;
+    PlayerIdentity::Register(this);
     Connect(
         [this] {
             OnConnectEvent.Raise();
@@ -45,6 +46,7 @@ void ServerSystem::Awake() {
 }
 
 void ServerSystem::OnDestroy() {
+    PlayerIdentity::Unregister(this);
     if (_refrence == this) _refrence = nullptr;
 }
 

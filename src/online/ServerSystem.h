@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/PlayerIdentity.h"
 #include "online/ServerTime.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -17,7 +18,7 @@
 // The game's one front to its backend: the connection (reachability, the title, the device's
 // login), the title-data flags of seasonal content and the server time. It lives on the core
 // object and connects by itself when it is created.
-class ServerSystem : public engine::Component {
+class ServerSystem : public engine::Component, public PlayerIdentity {
 public:
     enum class State : std::int32_t { Offline = 0, Connecting = 1, Online = 2 };
     enum class Error : std::int32_t { NoInternet = 0, FailedToConnect = 1 };
@@ -36,6 +37,8 @@ public:
     Error LastError = Error::NoInternet;
 
     static ServerSystem* Instance() { return _refrence; }
+
+    std::string PlayerId() const override { return PlayfabID; }
 
     // The backend title id, kept in the plain store.
     static std::string playfabTitleID();

@@ -88,8 +88,11 @@ protected:
 };
 
 TEST_F(ScriptRunTest, TapsGoThroughThePointerAndExpectationsPass) {
+    const std::string episodes = "Menu/Canvas/SelectEpisode/Panel/";
     const auto out = Run(std::string("wait 3\nexpect-scene Menu\n") +
-                         "tap Menu/Canvas/QuestionButton\n"
+                         "tap Menu/Canvas/FirstScreen\n"
+                         "tap Menu/Canvas/SecondScreen/PlayButton\n"
+                         "tap " + episodes + "Episode1\n"
                          "expect-active Core/MessageBox/Window true\n"
                          "press " +
                          kPanel + "/Yes\n" + "release " + kPanel + "/No\n" +
@@ -98,16 +101,17 @@ TEST_F(ScriptRunTest, TapsGoThroughThePointerAndExpectationsPass) {
                          kPanel +
                          "/Yes true\n"
                          "tap " +
-                         kPanel + "/Yes\n" + "expect-text " + kPanel + "/Up \n" +
-                         "expect-active Core/MessageBox/Window true\n"
-                         "tap " +
-                         kPanel + "/Ok\n" +
-                         "tap Menu/Canvas/OptionsButton\ntap Menu/Canvas/Options/Panel/Music\n"
+                         kPanel + "/No\n" + "expect-active Core/MessageBox/Window false\n" +
+                         "tap " + episodes + "Episode2\n" +
+                         "expect-text " + kPanel + "/Center \n" +
+                         "tap " + kPanel + "/Ok\n" +
+                         "tap " + episodes + "Close\n" +
+                         "tap Menu/Canvas/SecondScreen/OptionsButton\ntap Menu/Canvas/Options/Panel/Music\n"
                          "expect-pref plain AudioVolume_Musics_Mute 1\n"
                          "expect-mixer Music -80\nframes 4\n");
     EXPECT_TRUE(out.ok) << out.error;
     EXPECT_FALSE(out.quit);
-    EXPECT_EQ(out.frames, 90 + 2 + 1 + 1 + 2 + 2 + 2 + 2 + 4);
+    EXPECT_EQ(out.frames, 90 + 2 + 2 + 2 + 1 + 1 + 2 + 2 + 2 + 2 + 2 + 2 + 4);
 }
 
 TEST_F(ScriptRunTest, AFailureNamesTheLineAndWhatWasSeen) {
@@ -128,9 +132,9 @@ TEST_F(ScriptRunTest, AFailureNamesTheLineAndWhatWasSeen) {
         {"expect-pref protected MarketPlayingCount 3", "MarketPlayingCount is not stored"},
         {"expect-mixer Music -80", "the parameter is 0 dB"},
         {"expect-mixer Loudness 0", "the mixer has no parameter \"Loudness\""},
-        {"tap Menu/Canvas/Title", "no button or toggle at Menu/Canvas/Title"},
+        {"tap Menu/Canvas/FirstScreen/Title", "no button or toggle at Menu/Canvas/FirstScreen/Title"},
         {"tap Menu/Canvas/Options/Panel/Close", "Menu/Canvas/Options/Panel/Close is not active"},
-        {"release Menu/Canvas/Title", "the pointer is not down"},
+        {"release Menu/Canvas/FirstScreen/Title", "the pointer is not down"},
         {"screenshot shot.png", "the screenshot could not be written"},
     };
     ASSERT_TRUE(Run("wait 3\n").ok);
@@ -143,17 +147,21 @@ TEST_F(ScriptRunTest, AFailureNamesTheLineAndWhatWasSeen) {
 }
 
 TEST_F(ScriptRunTest, APointerCommandFailsWhereThePlayerCouldNotReach) {
-    ASSERT_TRUE(Run("wait 3\ntap Menu/Canvas/MessageButton\n").ok);
-    const auto out = Run("tap Menu/Canvas/QuestionButton\n");
+    // A locked episode's message is on top of the episode selection.
+    const std::string episodes = "Menu/Canvas/SelectEpisode/Panel/";
+    ASSERT_TRUE(Run("wait 3\ntap Menu/Canvas/FirstScreen\ntap Menu/Canvas/SecondScreen/PlayButton\n"
+                    "tap " + episodes + "Episode2\n")
+                    .ok);
+    const auto out = Run("tap " + episodes + "Episode2\n");
     EXPECT_FALSE(out.ok);
-    EXPECT_TRUE(Contains(out.error,
-                         "play.txt:1: tap Menu/Canvas/QuestionButton: "
-                         "Menu/Canvas/QuestionButton does not take input at (960, 540): "
-                         "nothing that takes input is on top there"));
-    const auto under = Run("tap Menu/Canvas/RateButton\n");
+    EXPECT_TRUE(Contains(out.error, "play.txt:1: tap " + episodes + "Episode2: " + episodes +
+                                        "Episode2 does not take input at (960, 510): "
+                                        "nothing that takes input is on top there"));
+    const auto under = Run("tap " + episodes + "Episode3\n");
     EXPECT_TRUE(
-        Contains(under.error, "(960, 400): the pointer reaches " + std::string(kPanel) + "/Ok"));
-    EXPECT_FALSE(w.Logged("would start intent")) << "the menu behind the box was not reached";
+        Contains(under.error, "(960, 365): the pointer reaches " + std::string(kPanel) + "/Ok"));
+    EXPECT_TRUE(w.Find("Core/MessageBox/Window")->activeInHierarchy())
+        << "the selection behind the box was not reached";
 }
 
 TEST_F(ScriptRunTest, ASceneOutsideTheGamesListOnlyHasToBeActive) {

@@ -14,6 +14,16 @@ endfunction()
 
 expect(2 "unknown option \"--no-such-flag\".*usage: koocheh" ${GAME} --no-such-flag)
 expect(2 "--market is cafebazaar or myket" ${GAME} --headless --market playstore)
+expect(2 "--window-size takes WIDTHxHEIGHT" ${GAME} --headless --window-size 4by3)
+expect(2 "--window-size takes WIDTHxHEIGHT" ${GAME} --headless --window-size 0x1080)
+
+# A headless screenshot shows the screen of the size asked for: its PNG header says 1440x1080.
+expect(0 "" ${GAME} --headless --frames 3 --data-dir ${WORK}/data --window-size 1440x1080
+       --screenshot ${WORK}/four-by-three.png)
+file(READ ${WORK}/four-by-three.png header LIMIT 8 OFFSET 16 HEX)
+if(NOT header STREQUAL "000005a000000438")
+    message(FATAL_ERROR "the 1440x1080 screenshot's size in its header is ${header}")
+endif()
 
 file(WRITE ${WORK}/failing.txt "# a comment\nframes 2\n\nexpect-scene Nowhere\nframes 1\n")
 expect(1 "failing.txt:4: expect-scene Nowhere: active scene is \"Splash\""

@@ -42,7 +42,7 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
         {"online", {"platform", "core", "economy", "menus", "text"}},
         {"ads", {"platform", "core", "text"}},
         {"promotion", {"platform", "core", "economy"}},
-        {"economy", {"platform", "core", "online"}},
+        {"economy", {"platform", "core", "ads", "online"}},
         {"story", {"platform", "core", "online"}},
         {"dialogue", {"platform", "core", "text"}},
         {"interaction", {"platform", "core", "dialogue", "economy", "menus", "story"}},

@@ -29,6 +29,7 @@ protected:
         ASSERT_TRUE(w.LoadScene("Core"));
         ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
         w.Seconds(1);
+        Tap("Menu/Canvas/FirstScreen");
     }
     void Tap(const std::string& path) {
         ASSERT_NE(w.Find(path), nullptr) << path;
@@ -57,7 +58,7 @@ protected:
 TEST_F(EpisodeSelection, AFreshProfileOffersTheFirstEpisodeAndLocksTheOthers) {
     Start();
     EXPECT_FALSE(Active(kWindow));
-    Tap("Menu/Canvas/PlayButton");
+    Tap("Menu/Canvas/SecondScreen/PlayButton");
     ASSERT_TRUE(Active(kWindow));
     const std::string first = Episodes::Instance()->GameEpisodes[0].FarsiName;
     EXPECT_EQ(w.Get<engine::Text>(std::string(kPanel) + "/Start/Label")->text, "شروع " + first);
@@ -81,7 +82,7 @@ TEST_F(EpisodeSelection, AfterAnEpisodeItIsTickedTheNextIsOfferedAndARestartAsks
     story::SavedPosition::SetPosition("Main", 1, 2);
     Start();
     SetDone(0);
-    Tap("Menu/Canvas/PlayButton");
+    Tap("Menu/Canvas/SecondScreen/PlayButton");
     EXPECT_TRUE(Active(Button(1, "Tick")));
     EXPECT_FALSE(Active(Button(2, "Lock")));
     EXPECT_TRUE(Active(Button(3, "Lock")));
@@ -109,6 +110,8 @@ TEST_F(EpisodeSelection, BackFromTheStoryTheMenuOpensOnTheEpisodes) {
     ASSERT_TRUE(w.StepUntil([&] { return Menu::Instance() && Active(kWindow); }, 10));
     EXPECT_FALSE(MainManager::Instance()->GoToEpisodes);
     EXPECT_TRUE(Menu::Instance()->OnSecondScreen());
+    EXPECT_FALSE(Active("Menu/Canvas/FirstScreen"));
+    EXPECT_TRUE(Active("Menu/Canvas/SecondScreen"));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ protected:
         ASSERT_TRUE(w.LoadScene("Core"));
         ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
         w.Seconds(1);
+        Tap("Menu/Canvas/FirstScreen");
     }
     void Tap(const char* path) {
         const engine::Rect r = engine::UiLayout::RectOf(*w.Find(path));
@@ -44,7 +45,7 @@ TEST_F(MenuOptionsTest, TheSwitchesShowTheSavedSettingsAndApplyAChangeAtOnce) {
     w.plain.SetInt(SavedKeys::AudioVolume_Musics_Mute, 1);
     w.plain.SetInt(SavedKeys::AudioVolume_Dialogues_Mute, 1);
     Start();
-    Tap("Menu/Canvas/OptionsButton");
+    Tap("Menu/Canvas/SecondScreen/OptionsButton");
     ASSERT_TRUE(w.Find("Menu/Canvas/Options")->activeInHierarchy());
     EXPECT_FALSE(w.Get<engine::Toggle>(kMusic)->isOn);
     EXPECT_FALSE(w.Get<engine::Toggle>(kDialogue)->isOn);
@@ -65,7 +66,7 @@ TEST_F(MenuOptionsTest, TheSwitchesShowTheSavedSettingsAndApplyAChangeAtOnce) {
 
     Tap("Menu/Canvas/Options/Panel/Close");
     EXPECT_FALSE(w.Find("Menu/Canvas/Options")->activeInHierarchy());
-    Tap("Menu/Canvas/OptionsButton");
+    Tap("Menu/Canvas/SecondScreen/OptionsButton");
     EXPECT_TRUE(w.Get<engine::Toggle>(kMusic)->isOn);
     EXPECT_FALSE(w.Get<engine::Toggle>(kDialogue)->isOn);
 }

@@ -34,6 +34,18 @@ void GameObject::SetActive(bool active) {
     }
 }
 
+void GameObject::SetAsLastSibling() {
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        auto it = std::find_if(siblings.begin(), siblings.end(),
+                               [this](const auto& c) { return c.get() == this; });
+        if (it == siblings.end() || it + 1 == siblings.end()) return;
+        std::rotate(it, it + 1, siblings.end());
+    } else if (scene_) {
+        if (std::unique_ptr<GameObject> self = scene_->TakeRoot(*this)) scene_->AddRoot(std::move(self));
+    }
+}
+
 void GameObject::SetParent(GameObject* parent) {
     if (parent == parent_ || parent == this) return;
     std::unique_ptr<GameObject> self;

@@ -38,6 +38,9 @@ public:
     // Moves this object under `parent` (nullptr: a root of the same scene), keeping its local
     // transform.
     void SetParent(GameObject* parent);
+    // Moves this object to the end of its parent's children (or of its scene's roots), so it
+    // draws above its siblings.
+    void SetAsLastSibling();
     // A descendant by relative path ("Child/Grandchild"), or nullptr.
     GameObject* Find(std::string_view relativePath) const;
     // "Root/Child/This" within its scene.

@@ -68,12 +68,16 @@ Placement UiMotion(const GameObject& object, bool includeCanvas) {
     Placement total;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const AnimatedMotion m = MotionOf(**it);
-        if (m.offset == Vec2{} && m.scale == Vec2{1, 1}) continue;
-        const Rect r = UiLayout::RectOf(**it);
         const RectTransform* rt = (*it)->GetComponent<RectTransform>();
+        // A laid-out object also turns and scales by its transform, about its pivot.
+        const Transform& t = (*it)->transform;
+        const Vec2 scale = rt ? m.scale * t.localScale : m.scale;
+        const float angle = rt ? m.angle + t.localRotation : m.angle;
+        if (m.offset == Vec2{} && scale == Vec2{1, 1} && angle == 0) continue;
+        const Rect r = UiLayout::RectOf(**it);
         const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
         const Vec2 p{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
-        total = total.Then({p + m.offset - p * m.scale, m.scale, 0});
+        total = total.Then({p + m.offset - Rotate(p * scale, angle), scale, angle});
     }
     return total;
 }

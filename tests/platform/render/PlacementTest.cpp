@@ -104,6 +104,35 @@ TEST(UiMotion, AnimatedOffsetAndScaleMoveTheWholeSubtreeAboutThePivot) {
     EXPECT_FLOAT_EQ(q.size.y, 100);
 }
 
+TEST(UiMotion, ALaidOutObjectTurnsAndScalesByItsTransformAboutItsPivot) {
+    TestWorld w;
+    ASSERT_TRUE(w.LoadJson(json{
+        {"objects",
+         json::array({{{"name", "Canvas"},
+                       {"components", json::array({{{"type", "Canvas"}}})},
+                       {"children",
+                        json::array({{{"name", "Tab"},
+                                      {"components", json::array({{{"type", "RectTransform"},
+                                                                   {"anchoredPosition", {100, 0}},
+                                                                   {"sizeDelta", {200, 100}}}})},
+                                      {"children",
+                                       json::array({{{"name", "Label"},
+                                                     {"components",
+                                                      json::array({{{"type", "RectTransform"},
+                                                                    {"anchoredPosition", {50, 0}},
+                                                                    {"sizeDelta", {40, 20}}}})}}})}}})}}})}}));
+    engine::GameObject* tab = w.Find("Canvas/Tab");
+    tab->transform.localRotation = 90;
+    tab->transform.localScale = {1.5f, 1.5f};
+    // The tab's centre (1060, 540) stays; its label, 50 to the right, turns to 75 above it.
+    const engine::GameObject* label = w.Find("Canvas/Tab/Label");
+    const auto q = PlaceRect(engine::UiMotion(*label, true), engine::UiLayout::RectOf(*label));
+    EXPECT_NEAR(q.center.x, 1060, 1e-3f);
+    EXPECT_NEAR(q.center.y, 540 + 75, 1e-3f);
+    EXPECT_FLOAT_EQ(q.angle, 90);
+    EXPECT_FLOAT_EQ(q.size.x, 60);
+}
+
 TEST(WorldPlacement, ChainsTransformsWithAnimatedMotion) {
     TestWorld w;
     json parent = {{"name", "Parent"},

@@ -386,6 +386,22 @@ bool SdlBackend::Screenshot(World& world, const std::string& path) {
         if (s.target) SDL_SetRenderTarget(s.renderer, nullptr);
     }
     std::string why = ok ? "" : SDL_GetError();
+    if (ok && !s.window && s.options.screenWidth > 0 && s.options.screenHeight > 0) {
+        // As a screen of that shape shows it: the canvas fitted in, black around it.
+        SurfacePtr screen(SDL_CreateRGBSurfaceWithFormat(
+            0, s.options.screenWidth, s.options.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+        ok = screen != nullptr;
+        if (ok) {
+            SDL_FillRect(screen.get(), nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+            const Rect v = ScreenFit::Of(s.options.screenWidth, s.options.screenHeight).viewport;
+            SDL_Rect dst{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
+                         static_cast<int>(v.height)};
+            SDL_SetSurfaceBlendMode(shot.get(), SDL_BLENDMODE_NONE);
+            ok = SDL_BlitScaled(shot.get(), nullptr, screen.get(), &dst) == 0;
+            shot = std::move(screen);
+        }
+        if (!ok) why = SDL_GetError();
+    }
     if (ok) {
         // The frame is opaque; keep the file so.
         SDL_SetSurfaceBlendMode(shot.get(), SDL_BLENDMODE_NONE);

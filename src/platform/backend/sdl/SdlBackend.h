@@ -16,6 +16,10 @@ struct SdlBackendOptions {
     bool headless = false;
     int windowWidth = 1280;
     int windowHeight = 720;
+    // Headless: screenshots show the frame as a screen of this size would (the canvas fitted
+    // in, bars around it); 0 takes the reference size.
+    int screenWidth = 0;
+    int screenHeight = 0;
     std::string title = "Koocheh";
     // Wait after each frame to hold Time::targetFrameRate(); a headless run never waits.
     bool pace = true;
