@@ -8,6 +8,8 @@
 #include "core/SavedKeys.h"
 #include "core/Scenes.h"
 #include "economy/CoinSystem.h"
+#include "menus/CreditsWindow.h"
+#include "menus/Menu_Options.h"
 #include "online/ConnectionServerScene.h"
 #include "online/Nowruz.h"
 #include "online/ServerSystem.h"
@@ -43,11 +45,18 @@ struct Online {
         services::Analytics::Install(nullptr);
     }
 
-    // From a cold start in the connection scene (as after the splash) until the menu is up.
+    // From a cold start in the connection scene (as after the splash) until the menu is up,
+    // then past its title screen to the buttons, where the gift sits.
     bool ReachTheMenu(float maxSeconds) {
         w.plain.SetString(SavedKeys::playfabTitleID, "koocheh");
         if (!w.LoadScene("Connection")) return false;
-        return w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }, maxSeconds);
+        return w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }, maxSeconds) &&
+               PastTheTitleScreen();
+    }
+    bool PastTheTitleScreen() {
+        if (!w.Tap("Menu/Canvas/FirstScreen")) return false;
+        w.Frames(2);
+        return true;
     }
 
     TestWorld w;
@@ -119,6 +128,9 @@ TEST(ConnectionScene, TheErrorPageSaysWhatFailedAndItsRetryConnects) {
     EXPECT_FALSE(o.w.Find("Connection/Error")->activeSelf());
     ASSERT_TRUE(o.w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }, 5));
     EXPECT_EQ(ServerSystem::Instance()->PlayfabID, "P2");
+    // The options' version line names the logged-in player.
+    EXPECT_EQ(Menu_Options::VersionLine(),
+              "Version: " + device::DeviceInfo::AppVersion() + " - koocheh-K-P2");
 }
 
 TEST(NowruzGift, OneGiftADayTwentyOneInAllWhileTheFlagIsOn) {
@@ -155,6 +167,7 @@ TEST(NowruzGift, OneGiftADayTwentyOneInAllWhileTheFlagIsOn) {
         Scenes::Load(SceneEnum::Menu, true);
         ASSERT_TRUE(o.w.StepUntil([&] { return o.w.Count("Scene loaded: Menu") > loads; }));
         o.w.Frames(2);
+        ASSERT_TRUE(o.PastTheTitleScreen());
         EXPECT_EQ(o.w.Find("Nowruz/Gift")->activeSelf(), v.shown) << v.taken << " taken";
     }
 }
@@ -163,8 +176,8 @@ TEST(NowruzGift, WithTheFlagOffTheWholeObjectIsOff) {
     Online o;
     o.http.Reply("GET", "/parse/config", 200, R"({"params":{"titleData":{"Nowruz":"0"}}})");
     ASSERT_TRUE(o.ReachTheMenu(6));
-    o.w.Frames(2);
     EXPECT_FALSE(o.w.Find("Nowruz")->activeSelf());
+    EXPECT_FALSE(o.w.Find("Nowruz/Gift")->activeSelf());
 }
 
 }  // namespace
