@@ -35,6 +35,10 @@
 #include "platform/store/SaveStatus.h"
 #include "platform/store/SqliteStore.h"
 #include "story/StoryData.h"
+#ifdef __ANDROID__
+#include "ads/AndroidAdNetwork.h"
+#include "platform/services/AdNetwork.h"
+#endif
 
 namespace {
 
@@ -247,8 +251,17 @@ int main(int argc, char** argv) {
     script.SetRealTime(online.backend != nullptr);
 #endif
 
+    // On a phone the ads come from the network's SDK through Java; elsewhere the core's house
+    // adverts install themselves.
+#ifdef __ANDROID__
+    AndroidAdNetwork androidAds;
+    services::AdNetwork::Install(&androidAds);
+#endif
     RegisterGameComponents();
     const int status = Run(options, content, sdl.get(), script);
+#ifdef __ANDROID__
+    services::AdNetwork::Install(nullptr);
+#endif
     device::SetUrlOpener(nullptr);
     return status;
 }

@@ -22,6 +22,7 @@ void AndroidBridge::Update() {
     if (_instance != this) return;
     for (const device::JavaMessage& message : device::JavaMessages::Take()) {
         if (message.object != gameObject().name) {
+            if (device::JavaMessages::Deliver(message)) continue;
             engine::Log::Error("AndroidBridge: no object \"" + message.object + "\" for " +
                                message.method);
         } else if (message.method == "SetDeviceID") {

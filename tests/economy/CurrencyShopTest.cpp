@@ -83,6 +83,19 @@ TEST_F(CurrencyShopTest, OpensOnThePageAskedForWithItsTabRaisedAndTilted) {
     // The raised tab draws above its neighbours.
     EXPECT_EQ(chest->gameObject().Parent()->Children().back().get(), &chest->gameObject());
 
+    // The boards of the HUD open their pages, and the menu's store button the coin page.
+    w.Tap(std::string(kPanel) + "/Close");
+    ASSERT_TRUE(w.Tap("Menu/Canvas/FirstScreen"));
+    ASSERT_TRUE(w.Tap("Menu/CoinHud/Boards/GemBoard"));
+    EXPECT_TRUE(Active(Page("Gem")));
+    w.Tap(std::string(kPanel) + "/Close");
+    ASSERT_TRUE(w.Tap("Menu/CoinHud/Boards/CoinBoard"));
+    EXPECT_TRUE(Active(Page("Coin")));
+    w.Tap(std::string(kPanel) + "/Close");
+    ASSERT_TRUE(w.Tap("Menu/Canvas/SecondScreen/StoreButton"));
+    EXPECT_TRUE(Active(Page("Coin")));
+    w.Tap(std::string(kPanel) + "/Tabs/Chest");
+
     // Closed, the shop keeps its page for the next opening.
     w.Tap(std::string(kPanel) + "/Close");
     EXPECT_FALSE(Active(kShop + std::string("/Window")));

@@ -59,6 +59,32 @@ std::vector<JavaMessage> JavaMessages::Take() {
     return std::exchange(waiting_, {});
 }
 
+namespace {
+
+std::map<std::string, JavaMessages::Handler>& Handlers() {
+    static std::map<std::string, JavaMessages::Handler> handlers;
+    return handlers;
+}
+
+}  // namespace
+
+void JavaMessages::SetHandler(const std::string& object, Handler handler) {
+    if (handler) {
+        Handlers()[object] = std::move(handler);
+    } else {
+        Handlers().erase(object);
+    }
+}
+
+bool JavaMessages::Deliver(const JavaMessage& message) {
+    const auto it = Handlers().find(message.object);
+    if (it == Handlers().end()) return false;
+    // A copy: the handler may replace itself.
+    const Handler handler = it->second;
+    handler(message);
+    return true;
+}
+
 JavaObject DesktopJavaBridge::Make(Record record) {
     objects_.push_back(std::move(record));
     return JavaObject{static_cast<std::uint32_t>(objects_.size())};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -51,6 +53,13 @@ public:
     static void Post(JavaMessage message);
     // The waiting messages, oldest first; the mailbox is empty afterwards.
     static std::vector<JavaMessage> Take();
+
+    // The receiver of the messages to `object` that the device bridge does not answer itself
+    // (the ad network's events); an empty handler removes it. Main thread only.
+    using Handler = std::function<void(const JavaMessage&)>;
+    static void SetHandler(const std::string& object, Handler handler);
+    // Hands `message` to its object's handler; false when there is none.
+    static bool Deliver(const JavaMessage& message);
 
 private:
     static std::mutex mutex_;

@@ -16,6 +16,7 @@ struct ScriptedAdNetwork::Registry {
         std::string icon;
     };
     std::map<std::string, Placement> placements;
+    ScriptedAdNetwork::Requests requests;
     std::vector<RewardedAd*> rewarded;
     std::vector<NativeAd*> native;
     std::map<const void*, std::string> placementOf;
@@ -54,7 +55,10 @@ public:
     ~ScriptedRewardedAd() override { Forget<RewardedAd>(registry_, RewardedList, this); }
 
     void Load() override {
-        if (auto r = registry_.lock()) ++r->placements[placement_].loadRequests;
+        if (auto r = registry_.lock()) {
+            ++r->placements[placement_].loadRequests;
+            if (r->requests.load) r->requests.load(placement_, true);
+        }
     }
     bool IsLoaded() const override {
         auto r = registry_.lock();
@@ -65,6 +69,7 @@ public:
             auto& p = r->placements[placement_];
             ++p.shows;
             p.loaded = false;
+            if (r->requests.show) r->requests.show(placement_);
         }
     }
 
@@ -80,12 +85,18 @@ public:
     ~ScriptedNativeAd() override { Forget<NativeAd>(registry_, NativeList, this); }
 
     void Load() override {
-        if (auto r = registry_.lock()) ++r->placements[placement_].loadRequests;
+        if (auto r = registry_.lock()) {
+            ++r->placements[placement_].loadRequests;
+            if (r->requests.loadNative) r->requests.loadNative(placement_);
+        }
     }
     std::string Headline() const override { return Field(&Registry::Placement::headline); }
     std::string IconPath() const override { return Field(&Registry::Placement::icon); }
     void RecordClick() override {
-        if (auto r = registry_.lock()) ++r->placements[placement_].clicks;
+        if (auto r = registry_.lock()) {
+            ++r->placements[placement_].clicks;
+            if (r->requests.clickNative) r->requests.clickNative(placement_);
+        }
     }
 
 private:
@@ -111,7 +122,12 @@ void Each(Registry& r, const std::string& placement, const std::vector<T*>& list
 ScriptedAdNetwork::ScriptedAdNetwork() : registry_(std::make_shared<Registry>()) {}
 ScriptedAdNetwork::~ScriptedAdNetwork() = default;
 
-void ScriptedAdNetwork::Configure(const std::string& appId) { configured_.push_back(appId); }
+void ScriptedAdNetwork::SetRequests(Requests requests) { registry_->requests = std::move(requests); }
+
+void ScriptedAdNetwork::Configure(const std::string& appId) {
+    configured_.push_back(appId);
+    if (registry_->requests.configure) registry_->requests.configure(appId);
+}
 
 std::unique_ptr<RewardedAd> ScriptedAdNetwork::CreateRewardedAd(const std::string& placement) {
     auto ad = std::make_unique<ScriptedRewardedAd>(registry_, placement);
@@ -135,12 +151,14 @@ void ScriptedAdNetwork::PrepareRewardedAd(const std::string& placement) {
     auto& p = registry_->placements[placement];
     p.interstitial = false;
     ++p.loadRequests;
+    if (registry_->requests.load) registry_->requests.load(placement, true);
 }
 
 void ScriptedAdNetwork::PrepareInterstitialAd(const std::string& placement) {
     auto& p = registry_->placements[placement];
     p.interstitial = true;
     ++p.loadRequests;
+    if (registry_->requests.load) registry_->requests.load(placement, false);
 }
 
 bool ScriptedAdNetwork::IsLoaded(const std::string& placement) {
@@ -151,6 +169,7 @@ void ScriptedAdNetwork::Show(const std::string& placement) {
     auto& p = registry_->placements[placement];
     ++p.shows;
     p.loaded = false;
+    if (registry_->requests.show) registry_->requests.show(placement);
 }
 
 void ScriptedAdNetwork::Loaded(const std::string& placement) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,13 +10,26 @@
 
 namespace services {
 
-// An ad network driven by hand, for tests: it records what the game asks of it and sends
-// exactly the events it is told to, in any order, whenever it is told. A placement is loaded
-// from a Loaded() until it is shown, closed or reports an error.
+// An ad network driven by hand: it records what the game asks of it, passes each request on to
+// its request handlers (none in tests; the Android network's go to Java), and sends exactly the
+// events it is told to, in any order, whenever it is told. A placement is loaded from a
+// Loaded() until it is shown, closed or reports an error.
 class ScriptedAdNetwork : public AdNetwork {
 public:
+    // Where the game's requests go besides the record; each may be empty.
+    struct Requests {
+        std::function<void(const std::string& appId)> configure;
+        // `rewarded` is false for an interstitial prepared through the listener style.
+        std::function<void(const std::string& placement, bool rewarded)> load;
+        std::function<void(const std::string& placement)> show;
+        std::function<void(const std::string& placement)> loadNative;
+        std::function<void(const std::string& placement)> clickNative;
+    };
+
     ScriptedAdNetwork();
     ~ScriptedAdNetwork() override;
+
+    void SetRequests(Requests requests);
 
     void Configure(const std::string& appId) override;
     std::unique_ptr<RewardedAd> CreateRewardedAd(const std::string& placement) override;
