@@ -6,6 +6,11 @@
 #include "FuzzContent.h"
 #include "app/GameComponents.h"
 #include "core/GameSettings.h"
+#include "dialogue/ConversationData.h"
+#include "economy/BoosterDB.h"
+#include "economy/CurrencyDB.h"
+#include "minigames/common/Items.h"
+#include "minigames/laundry/LaundryActions.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/SceneLoader.h"
@@ -54,6 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)loader.ReadData(asset, menu);
     engine::AnimatorController controller;
     (void)loader.ReadData(asset, controller);
+    // The tables the workplaces, the shop and the conversations read, with their checks.
+    Items items;
+    (void)loader.ReadData(asset, items);
+    LaundryActions actions;
+    (void)loader.ReadData(asset, actions);
+    CurrencyDB currencies;
+    (void)loader.ReadData(asset, currencies);
+    BoosterDB boosters;
+    (void)loader.ReadData(asset, boosters);
+    Conversation::ConversationData conversation;
+    (void)loader.ReadData(asset, conversation);
 
     engine::JsonProblem problem;
     if (const auto json = engine::ParseJson(fuzz::Text(data, size), problem)) {

@@ -2,6 +2,7 @@
 
 #include "core/BlackPage.h"
 #include "core/Core.h"
+#include "core/ErrorScreen.h"
 #include "core/MainMusic.h"
 #include "core/MessageWindow.h"
 #include "platform/engine/Log.h"
@@ -30,6 +31,9 @@ void OnSceneNotLoaded() {
     if (page && page->IsBlack() && !page->ShowPending()) page->Hide({});
     if (MessageWindow* box = MessageWindow::Instance()) {
         box->ShowMessage(kNotLoadedLine1, kNotLoadedLine2);
+    } else {
+        // The message box lives in the Core: without it, the program's own screen.
+        ErrorScreen::Show();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "dialogue/ConversationAvatar.h"
 
+#include "platform/engine/Log.h"
+
 #include "platform/engine/World.h"
 
 namespace Conversation {
@@ -77,6 +79,10 @@ void ConversationAvatar::Active(engine::RectTransform* parent, const std::string
 void ConversationAvatar::SetMode(const std::string& name) {
     PortraitGraphic* graphic = Graphic.Get();
     if (!graphic) return;
+    if (!name.empty() && !NamesFace(name) && unknownFaces_.insert(name).second) {
+        engine::Log::Warning("Conversation: the portrait " + gameObject().name +
+                             " has no face \"" + name + "\"; it shows its normal face");
+    }
     const FaceClass& face = FaceFor(name);
     graphic->SetAnimation(0, face.AnimName, face.IsLoop);
 }

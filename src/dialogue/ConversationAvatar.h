@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,10 @@ public:
             .Field("Faces", &ConversationAvatar::Faces)
             .Action("SetMode", &ConversationAvatar::SetMode);
     }
+
+private:
+    // Face names asked for that this portrait does not have, each told once.
+    std::set<std::string> unknownFaces_;
 };
 
 }  // namespace Conversation

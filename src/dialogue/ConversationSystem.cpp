@@ -39,6 +39,17 @@ bool IsPersian() {
 std::shared_ptr<const ConversationData> ConversationData::Load(const std::string& assetPath) {
     auto data = std::make_shared<ConversationData>();
     if (!engine::World::Current().loader().ReadData(assetPath, *data)) return nullptr;
+    // A portrait is a prefab; the conversation's own file read as one would fail on its first
+    // field, which says nothing of the mistake.
+    for (std::size_t i = 0; i < data->Avatars.size(); ++i) {
+        if (data->Avatars[i] != assetPath) continue;
+        engine::Log::Error("Load failed: " + assetPath + " at /Avatars/" + std::to_string(i) +
+                           ": the conversation names itself as a portrait; a portrait prefab "
+                           "(prefabs/portraits/...) is expected");
+        return nullptr;
+    }
+    if (data->Dialogues.empty())
+        engine::Log::Warning("Conversation " + assetPath + ": it has no lines; it ends as it opens");
     return data;
 }
 

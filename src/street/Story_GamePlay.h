@@ -9,8 +9,8 @@
 
 #include "core/CharacterFreeze.h"
 #include "core/SceneController.h"
-#include "interaction/StreetHost.h"
 #include "interaction/Story_ShopPage.h"
+#include "interaction/StreetHost.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"

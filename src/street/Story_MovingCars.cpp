@@ -1,4 +1,6 @@
 #include "street/Story_MovingCars.h"
+#include "street/Story_Passers.h"
+#include "street/StreetTraffic.h"
 
 #include <cmath>
 

@@ -5,6 +5,7 @@
 #include "street/PerspectiveObj.h"
 #include "street/Story_AmbientSfx.h"
 #include "street/Story_BlackLoading.h"
+#include "street/Story_BlackPage.h"
 #include "street/Story_Camera.h"
 #include "street/Story_CharacterMove.h"
 #include "street/Story_Env.h"
@@ -13,6 +14,7 @@
 #include "street/Story_GamePlay.h"
 #include "street/Story_Input.h"
 #include "street/Story_MovingCars.h"
+#include "street/Story_Passers.h"
 #include "street/Story_Pause.h"
 #include "street/Story_Sky.h"
 

@@ -3,12 +3,16 @@
 
 #include "TestWorld.h"
 #include "core/Core.h"
+#include "core/ErrorScreen.h"
+#include "core/SplashScene.h"
 #include "core/MainMusic.h"
 #include "core/SceneController.h"
 #include "core/Scenes.h"
 #include "menus/MessageBox.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -134,6 +138,26 @@ TEST_F(SceneFlowTest, ASceneThatFailsToLoadLiftsThePageAndTellsThePlayer) {
     Scenes::Load(SceneEnum::Market, true);
     ASSERT_TRUE(w.StepUntil([&] { return !shown.empty(); }));
     EXPECT_THAT(shown, ::testing::ElementsAre(SceneEnum::Market));
+}
+
+// The Core holds the message box; when the Core itself is refused (here a broken scene in its
+// place after the splash), the program's own screen says so instead of leaving black.
+TEST_F(SceneFlowTest, WhenTheCoreCannotLoadTheProgramsOwnScreenTellsThePlayer) {
+    ASSERT_TRUE(w.LoadJson(
+        {{"objects",
+          {{{"name", "Splash"}, {"components", {{{"type", "SplashScene"}, {"NextScene", "Broken"}}}}}}}},
+        "Splash"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        w.world().FindObjectOfType<SplashScene>()->OnEnd();
+        w.Frames(2);
+    }
+    ASSERT_NE(w.world().GetScene(ErrorScreen::kSceneName), nullptr);
+    EXPECT_EQ(w.world().FindObjectsOfType<engine::Canvas>().size(), 1u) << "one screen, not two";
+    const auto* line = w.Get<engine::Text>("ErrorScreen/ErrorScreen/Line1");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text, ErrorScreen::kLine1);
+    EXPECT_NE(line->Shown(), line->text) << "drawn shaped";
+    EXPECT_EQ(w.Get<engine::Text>("ErrorScreen/ErrorScreen/Line2")->text, ErrorScreen::kLine2);
 }
 
 TEST_F(SceneFlowTest, HideBlackPageDuringTheFadeToBlackKeepsTheLoad) {

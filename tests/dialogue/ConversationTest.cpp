@@ -2,6 +2,8 @@
 // content/prefabs/Dialogue.json, in a scene of its own (tests/fixtures/scenes/Conversation.json).
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "dialogue/ConversationVision.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/render/TextLayout.h"
@@ -293,6 +296,42 @@ TEST_F(ConversationTest, FacesAreMatchedWithoutCaseOrSpaces) {
     }
     EXPECT_TRUE(avatar->NamesFace(" Fear"));
     EXPECT_FALSE(avatar->NamesFace("dance"));
+}
+
+TEST_F(ConversationTest, AFaceThePortraitDoesNotHaveIsToldOnce) {
+    ConversationAvatar* avatar = system->AvatarTemplate(kYoungMan);
+    ASSERT_NE(avatar, nullptr);
+    for (const char* face : {"dance", "dance", "Smile", ""}) avatar->SetMode(face);
+    EXPECT_EQ(w.Count("has no face \"dance\"; it shows its normal face"), 1);
+    EXPECT_EQ(w.Count("has no face"), 1);
+}
+
+// Conversation files that load but cannot be what their author meant say so, naming the file.
+TEST(ConversationDataTest, AConversationWithoutLinesOrNamingItselfAsAPortraitIsTold) {
+    const auto root = std::filesystem::path(testing::TempDir()) / "koocheh_conversation_data";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "data/Conversations");
+    auto write = [&](const char* name, const char* json) {
+        std::ofstream(root / "data/Conversations" / name) << json;
+    };
+    write("Empty.json", R"({"Avatars": [], "Dialogues": []})");
+    write("NoLines.json", R"({"Avatars": []})");
+    write("Self.json", R"({"Avatars": ["data/Conversations/Self.json"],
+                           "Dialogues": [{"AvatarIndex": 0, "DialogueID": "سلام"}]})");
+    engine::Log::SetCapture(true);
+    engine::Log::ClearCaptured();
+    {
+        engine::World world(root);
+        EXPECT_NE(ConversationData::Load("data/Conversations/Empty.json"), nullptr);
+        EXPECT_NE(ConversationData::Load("data/Conversations/NoLines.json"), nullptr);
+        EXPECT_EQ(engine::Log::Count("it has no lines"), 2);
+        EXPECT_EQ(ConversationData::Load("data/Conversations/Self.json"), nullptr);
+        EXPECT_TRUE(engine::Log::Contains(
+            "data/Conversations/Self.json at /Avatars/0: the conversation names itself as a portrait"));
+    }
+    engine::Log::SetCapture(false);
+    engine::Log::ClearCaptured();
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(ConversationTest, PortraitPartsPlayTheFace) {

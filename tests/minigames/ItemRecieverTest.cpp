@@ -3,6 +3,7 @@
 #include "TestWorld.h"
 #include "TutorialFixture.h"
 #include "addons/TutManager.h"
+#include "minigames/common/GameItem.h"
 #include "minigames/common/InteractionManager.h"
 #include "minigames/common/ItemReciever.h"
 #include "minigames/common/Player.h"

@@ -13,9 +13,11 @@
 #include "economy/CoinSystem.h"
 #include "economy/PlayerWallet.h"
 #include "minigames/common/PickManager.h"
-#include "minigames/common/RoundScreens.h"
+#include "minigames/common/Timer.h"
 #include "minigames/repair/Engine.h"
+#include "minigames/repair/Pipe.h"
 #include "minigames/repair/RepairMan.h"
+#include "minigames/repair/Tank.h"
 #include "platform/engine/Random.h"
 #include "platform/render/SpriteRenderer.h"
 

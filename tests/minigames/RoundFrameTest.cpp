@@ -2,9 +2,11 @@
 
 #include "TestWorld.h"
 #include "economy/PlayerWallet.h"
+#include "minigames/common/GameOverPanel.h"
 #include "minigames/common/Mover.h"
-#include "minigames/common/RoundScreens.h"
 #include "minigames/common/SceneSwitches.h"
+#include "minigames/common/Timer.h"
+#include "minigames/common/UIManager.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Text.h"
 

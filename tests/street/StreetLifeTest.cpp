@@ -16,6 +16,7 @@
 #include "street/PerspectiveObj.h"
 #include "street/Story_AmbientSfx.h"
 #include "street/Story_MovingCars.h"
+#include "street/Story_Passers.h"
 #include "street/Story_Sky.h"
 
 namespace {

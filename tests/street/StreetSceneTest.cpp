@@ -19,7 +19,8 @@
 #include "street/Story_Env.h"
 #include "street/Story_EnvManager.h"
 #include "street/Story_GamePlay.h"
-#include "street/Story_MovingCars.h"
+#include "street/Story_Passers.h"
+#include "street/StreetTraffic.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "story/StoryScene.h"
 #include "TestWorld.h"
 #include "core/MainManager.h"
 #include "core/Scenes.h"
@@ -18,7 +17,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
 #include "story/EventManager.h"
+#include "story/StoryScene.h"
 #include "street/CharacterBase.h"
 #include "street/Story_BlackLoading.h"
 #include "street/Story_Camera.h"
@@ -29,7 +30,6 @@
 #include "street/Story_GamePlay.h"
 #include "street/Story_Input.h"
 #include "street/Story_MovingCars.h"
-#include "platform/ui/Text.h"
 
 namespace {
 

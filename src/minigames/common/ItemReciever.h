@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PlayerAudio.h"
+#include "minigames/common/GameItem.h"
 #include "minigames/common/Interactable.h"
 #include "minigames/common/Items.h"
 #include "minigames/common/Player.h"

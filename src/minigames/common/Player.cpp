@@ -1,8 +1,9 @@
 #include "minigames/common/Player.h"
+#include "minigames/common/GameItem.h"
 
 #include <string>
 
-#include "minigames/common/RoundScreens.h"
+#include "minigames/common/Timer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/render/SpriteRenderer.h"

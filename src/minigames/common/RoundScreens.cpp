@@ -1,4 +1,6 @@
-#include "minigames/common/RoundScreens.h"
+#include "minigames/common/GameOverPanel.h"
+#include "minigames/common/Timer.h"
+#include "minigames/common/UIManager.h"
 
 #include <algorithm>
 #include <cmath>

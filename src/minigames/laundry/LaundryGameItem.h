@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "minigames/common/Player.h"
+#include "minigames/common/GameItem.h"
 #include "minigames/laundry/LaundryActions.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Ref.h"

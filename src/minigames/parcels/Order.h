@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/PlayerAudio.h"
+#include "minigames/common/GameItem.h"
 #include "minigames/common/Interactable.h"
 #include "minigames/common/Items.h"
 #include "minigames/common/Player.h"

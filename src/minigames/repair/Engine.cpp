@@ -1,4 +1,7 @@
 #include "minigames/repair/Engine.h"
+#include "minigames/repair/Meter.h"
+#include "minigames/repair/Pipe.h"
+#include "minigames/repair/Tank.h"
 
 #include "addons/TutManager.h"
 #include "minigames/repair/RepairMan.h"

@@ -1,8 +1,10 @@
 #include "minigames/repair/RepairComponents.h"
 
-#include "minigames/repair/Engine.h"
+#include "minigames/repair/Meter.h"
+#include "minigames/repair/Pipe.h"
 #include "minigames/repair/RepairItem.h"
 #include "minigames/repair/RepairMan.h"
+#include "minigames/repair/Tank.h"
 #include "platform/engine/ComponentRegistry.h"
 
 void RegisterRepairComponents() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 
 namespace engine {
@@ -22,7 +23,57 @@ float AnimationTrack::Sample(float t) const {
     return value(keys.back());
 }
 
+namespace {
+
+bool DrawnProperty(const std::string& name) {
+    for (const char* known : {"alpha", "offsetX", "offsetY", "scaleX", "scaleY", "rotation"})
+        if (name == known) return true;
+    return false;
+}
+
+}  // namespace
+
+FieldProblem AnimatorController::Problem(const AnimatorController& c) {
+    auto hasState = [&](const std::string& name) {
+        return std::any_of(c.states.begin(), c.states.end(),
+                           [&](const AnimatorState& s) { return s.name == name; });
+    };
+    if (!c.entry.empty() && !hasState(c.entry))
+        return {"entry", "names no state (\"" + c.entry + "\")"};
+    for (std::size_t i = 0; i < c.states.size(); ++i) {
+        const AnimatorState& s = c.states[i];
+        const std::string at = "states/" + std::to_string(i);
+        if (!(s.length >= 0))
+            return {at + "/length", "a state's length is at least 0, not " +
+                                        std::to_string(s.length) + ": it would never end"};
+        if (s.length == 0 && s.loop)
+            return {at + "/loop", "a state of zero length cannot loop"};
+        for (std::size_t e = 0; e < s.events.size(); ++e) {
+            const AnimationEvent& event = s.events[e];
+            const std::string eventAt = at + "/events/" + std::to_string(e);
+            if (event.call.empty()) return {eventAt + "/call", "an event names no operation"};
+            if (s.length == 0 && event.time > 0)
+                return {eventAt + "/time", "the state has zero length: its event would come at once"};
+        }
+        for (std::size_t t = 0; t < s.tracks.size(); ++t) {
+            if (!DrawnProperty(s.tracks[t].property))
+                return {at + "/tracks/" + std::to_string(t) + "/property",
+                        "unknown property \"" + s.tracks[t].property +
+                            "\" (alpha, offsetX, offsetY, scaleX, scaleY or rotation)"};
+        }
+    }
+    for (std::size_t i = 0; i < c.transitions.size(); ++i) {
+        const AnimatorTransition& t = c.transitions[i];
+        const std::string at = "transitions/" + std::to_string(i);
+        if (t.from != "*" && !hasState(t.from))
+            return {at + "/from", "names no state (\"" + t.from + "\")"};
+        if (!hasState(t.to)) return {at + "/to", "names no state (\"" + t.to + "\")"};
+    }
+    return {};
+}
+
 void Animator::Awake() {
+    ReportUnansweredEvents();
     for (const AnimatorParameter& p : controller.parameters) parameters_[p.name] = p.value;
     // A state played before the object woke (it was switched on in the same frame) stays.
     int entry = controller.states.empty() ? -1 : 0;
@@ -32,6 +83,24 @@ void Animator::Awake() {
     Enter(playedBeforeAwake_ >= 0 ? playedBeforeAwake_ : entry);
     playedBeforeAwake_ = -1;
     world().GetSystem<AnimatorSystem>().Add(*this);
+}
+
+void Animator::ReportUnansweredEvents() const {
+    for (const AnimatorState& s : controller.states) {
+        for (const AnimationEvent& e : s.events) {
+            bool answered = false;
+            for (Component* c : gameObject().GetComponents<Component>()) {
+                const ComponentType* type = ComponentRegistry::Global().FindByType(typeid(*c));
+                answered = answered || (type && type->FindAction(e.call));
+            }
+            if (answered) continue;
+            Log::Error("Animator " + gameObject().Path() + ": " +
+                       (controller.source.empty() ? std::string("its controller")
+                                                  : controller.source) +
+                       ", state \"" + s.name + "\", calls \"" + e.call +
+                       "\", which no component of the object offers: the call does nothing");
+        }
+    }
 }
 
 void Animator::OnDestroy() { world().GetSystem<AnimatorSystem>().Remove(*this); }

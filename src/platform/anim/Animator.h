@@ -91,18 +91,39 @@ struct EnumNames<AnimatorParameter::Kind> {
     static constexpr std::array<std::string_view, 3> names{"Bool", "Float", "Trigger"};
 };
 
-// The state machine of an animator, usually a data asset under content/anim/.
+// The state machine of an animator, usually a data asset under content/anim/. A machine that
+// could not run as written does not load: an event that names no operation, a state of
+// negative length (it would never end), or of zero length that loops or has an event after
+// its start, a track of a property nothing draws, and an entry or a transition naming a state
+// that is not there.
 struct AnimatorController {
     std::string entry;  // the first state; the first listed when empty
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
+    std::string source;  // the file it was read from, for its error lines; not read
+
     static void Describe(Fields<AnimatorController>& f) {
         f.Field("entry", &AnimatorController::entry)
             .Field("parameters", &AnimatorController::parameters)
             .Field("states", &AnimatorController::states)
-            .Field("transitions", &AnimatorController::transitions);
+            .Field("transitions", &AnimatorController::transitions)
+            .Check(Problem);
     }
+    static FieldProblem Problem(const AnimatorController& c);
+};
+
+// Read like any record, remembering the file it came from.
+template <>
+struct FieldCodec<AnimatorController> {
+    static void Read(const Json& j, AnimatorController& v, LoadContext& c, const std::string& p) {
+        if (ReadNamedAsset(j, c, p, [&](const Json& asset) { Read(asset, v, c, ""); })) return;
+        if (!j.is_object()) return c.Fail(p, "expected an object");
+        ReadFields(DescriptionOf<AnimatorController>().fields, &v, j, c, p);
+        CheckFields(DescriptionOf<AnimatorController>(), &v, c, p);
+        v.source = c.file;
+    }
+    static void Visit(AnimatorController&, RefVisitor&) {}
 };
 
 // Drives an object's animation from named bool, float and trigger parameters. Advanced by the
@@ -138,6 +159,8 @@ public:
 
 private:
     const AnimatorState* State() const;
+    // One error line for each event that no component of the object answers.
+    void ReportUnansweredEvents() const;
     bool TryTransition();
     void Enter(int state);
     void Fire(const AnimationEvent& e);

@@ -52,7 +52,11 @@ public:
             .Field("lineSpacing", &Text::lineSpacing)
             .Field("alignment", &Text::alignment)
             .Field("wrap", &Text::wrap)
-            .Field("color", &Text::color);
+            .Field("color", &Text::color)
+            .Check([](const Text& t) -> FieldProblem {
+                if (t.fontSize > 0) return {};
+                return {"fontSize", "a font size is at least 1, not " + std::to_string(t.fontSize)};
+            });
     }
 
 private:

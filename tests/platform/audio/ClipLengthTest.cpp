@@ -150,6 +150,73 @@ TEST(ClipLengthOgg, LastGranuleOverTheRate) {
     EXPECT_FALSE(ClipLength::FromOgg(Page(0, VorbisId(44100)), Bytes(10, 0)));  // no last page
 }
 
+// A clip is bounded by its headers before it is decoded: length, rate and channels, each case
+// of a small file whose decoded form would not fit in memory; a file that ends early is told.
+TEST(ClipHeader, SmallFilesThatWouldDecodeHugeAreRefusedBeforeDecoding) {
+    auto lastPage = [](std::uint64_t granule, bool last) {
+        Bytes page = Page(granule, Bytes(40, 7));
+        if (last) page[5] = 0x04;
+        return page;
+    };
+    auto ogg = [&](std::uint32_t rate, std::uint64_t granule, bool last = true) {
+        Bytes file = Page(0, VorbisId(rate));
+        const Bytes end = lastPage(granule, last);
+        file.insert(file.end(), end.begin(), end.end());
+        return file;
+    };
+    Bytes cut = ogg(44100, 44100);
+    cut.resize(cut.size() - 10);  // the last page's body is not all there
+    struct Case {
+        const char* name;
+        std::optional<engine::ClipHeader> header;
+        const char* refusal;  // empty: it may be decoded
+        bool complete;
+    };
+    const Case cases[] = {
+        {"two seconds of Ogg", ClipLength::OggHeader(ogg(44100, 88200), ogg(44100, 88200)), "", true},
+        {"two hours of silence", ClipLength::OggHeader(ogg(44100, 7200ull * 44100), ogg(44100, 7200ull * 44100)),
+         "7200 s long, more than the 600 s", true},
+        {"a stream that never ends", ClipLength::OggHeader(ogg(44100, 44100, false), ogg(44100, 44100, false)),
+         "", false},
+        {"a cut-short download", ClipLength::OggHeader(cut, cut), "", false},
+        {"8 channels at 1 Hz", ClipLength::WavHeader(Wav(1, 8, 16, 83000, 83000), 44 + 83000),
+         "a rate of 1 Hz, outside 8000-192000 Hz", true},
+        {"16 channels", ClipLength::WavHeader(Wav(22050, 16, 16, 3200, 3200), 44 + 3200),
+         "16 channels, more than the 8", true},
+        {"a WAV holding half its data", ClipLength::WavHeader(Wav(22050, 1, 16, 4000, 2000), 44 + 2000),
+         "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.header);
+        const std::optional<std::string> refusal = c.header->Refusal();
+        if (*c.refusal) {
+            ASSERT_TRUE(refusal);
+            EXPECT_EQ(refusal->rfind(c.refusal, 0), 0u) << *refusal;
+        } else {
+            EXPECT_FALSE(refusal) << *refusal;
+        }
+        EXPECT_EQ(c.header->complete, c.complete);
+    }
+}
+
+// Every clip the game ships is whole and within the bounds.
+TEST(ClipHeader, EveryShippedClipIsWholeAndWithinBounds) {
+    int clips = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::filesystem::path(KOOCHEH_CONTENT_DIR) / "audio")) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".ogg" && ext != ".wav") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const auto header = ClipLength::ReadHeader(entry.path());
+        ASSERT_TRUE(header);
+        EXPECT_FALSE(header->Refusal()) << *header->Refusal();
+        EXPECT_TRUE(header->complete);
+        ++clips;
+    }
+    EXPECT_GT(clips, 0);
+}
+
 TEST(ClipLengthFile, ReadsTheHeadAndTailOfLargeFiles) {
     const auto dir = std::filesystem::temp_directory_path() / "koocheh_clip_length";
     std::filesystem::create_directories(dir);

@@ -1,5 +1,6 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlAssets.h"
+#include "platform/backend/sdl/SdlAudio.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -277,6 +278,42 @@ TEST_F(SdlBackendTest, MissingSoundIsReportedOnceAndTheGameGoesOn) {
     EXPECT_EQ(sdl.ClipVolume(*speaker), -1);
 }
 
+// A clip whose headers promise more than a clip may hold is left out before it is decoded, with
+// one line naming it; a clip cut short plays what it holds, with one line.
+TEST_F(SdlBackendTest, SoundsAreBoundedBeforeDecodingAndACutClipStillPlays) {
+    TestWorld& w = World();
+    Backend();
+    // 83 KB of WAV claiming 8 channels at 1 Hz: at the mixer's rate that would be 1.8 GB.
+    {
+        std::string wav("RIFF\0\0\0\0WAVEfmt ", 16);
+        auto put = [&](std::uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<char>(v >> (8 * i)));
+        };
+        put(16, 4), put(1, 2), put(8, 2), put(1, 4), put(16, 4), put(16, 2), put(16, 2);
+        wav += "data";
+        put(83000, 4);
+        wav.resize(wav.size() + 83000, '\0');
+        std::ofstream(dir_ / "eight_channels.wav", std::ios::binary) << wav;
+    }
+    {
+        std::ifstream in(w.world().contentRoot() / "audio/menu_theme.ogg", std::ios::binary);
+        std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(dir_ / "cut.ogg", std::ios::binary) << whole.substr(0, whole.size() / 2);
+    }
+    ASSERT_TRUE(w.LoadJson({{"objects", {{{"name", "Speaker"}, {"components", {{{"type", "AudioSource"}}}}}}}}));
+    auto* speaker = w.Get<engine::AudioSource>("Speaker");
+    engine::SdlAudio audio(dir_);
+    for (int i = 0; i < 2; ++i) audio.PlayOneShot(*speaker, "eight_channels.wav", 1);
+    EXPECT_TRUE(audio.OneShotVolumes(*speaker).empty());
+    EXPECT_EQ(w.Count("\"eight_channels.wav\""), 1);
+    EXPECT_TRUE(w.Logged("a rate of 1 Hz"));
+
+    audio.PlayOneShot(*speaker, "cut.ogg", 1);
+    EXPECT_EQ(audio.OneShotVolumes(*speaker).size(), 1u);
+    EXPECT_EQ(w.Count("\"cut.ogg\" is cut short"), 1);
+    audio.Release(*speaker);
+}
+
 TEST_F(SdlBackendTest, PointerAndKeysComeThroughTheLetterbox) {
     TestWorld& w = World();
     // A square window: the canvas is 1000x563 pixels with bars of 218 above and 219 below.
@@ -452,6 +489,16 @@ TEST_F(SdlBackendTest, PicturesAreCheckedBeforeDecodingWithOneLineNamingTheFile)
             EXPECT_EQ(again.rasterSize, (Vec2{8, 4}));
         }
     }
+    // A drawing cut short draws what it holds, and says so once.
+    const std::string whole = SvgOf(40, 40, "<rect width=\"40\" height=\"40\" fill=\"#c03030\"/>");
+    write("cut.svg", whole.substr(0, whole.rfind("</svg")));
+    write("whole.svg", whole + "\n");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NE(images.Get("cut.svg", {40, 40}).texture, nullptr);
+        EXPECT_NE(images.Get("whole.svg", {40, 40}).texture, nullptr);
+    }
+    EXPECT_EQ(World().Count("\"cut.svg\" ends before its closing </svg>"), 1);
+    EXPECT_EQ(World().Count("whole.svg"), 0);
 }
 
 // An SVG is rasterised at the size it is drawn at: by the smaller ratio when stretched, within

@@ -51,6 +51,18 @@ protected:
                    {"children", {{{"name", "Kid"}, {"components", {{{"type", "Probe"}}}}}}}}}}};
     }
 
+    // An animator whose one state "Go" has the given fields, with one transition to it.
+    static Json Animated(Json state, Json controller = Json::object()) {
+        state["name"] = "Go";
+        controller["states"] = {state};
+        if (!controller.contains("transitions"))
+            controller["transitions"] = {{{"from", "*"}, {"to", "Go"}, {"parameter", "Run"}}};
+        return {{"objects",
+                 {{{"name", "A"},
+                   {"components",
+                    {{{"type", "Probe"}}, {{"type", "Animator"}, {"controller", controller}}}}}}}};
+    }
+
     TestWorld w;
 };
 
@@ -117,6 +129,26 @@ TEST_F(SceneLoaderTest, BadSceneStopsTheLoadWithOneLineNamingFileAndPointer) {
                 {"onClick",
                  {{{"target", "B"}, {"component", "Probe"}, {"call", "Ping"}, {"arg", "x"}}}}}}}}}}},
          "/objects/0/components/0/onClick/0/arg", "expected an integer"},
+        {"negative font size",
+         {{"objects", {{{"name", "T"}, {"components", {{{"type", "Text"}, {"fontSize", -3}}}}}}}},
+         "/objects/0/components/0/fontSize", "a font size is at least 1, not -3"},
+        // An animation that could not run as written: it would never end, or do nothing.
+        {"animation of negative length", Animated({{"length", -5}}),
+         "/objects/0/components/1/controller/states/0/length", "it would never end"},
+        {"zero-length animation that loops", Animated({{"length", 0}, {"loop", true}}),
+         "/objects/0/components/1/controller/states/0/loop", "cannot loop"},
+        {"animation event naming no operation",
+         Animated({{"length", 1}, {"events", {{{"time", 1}, {"call", ""}}}}}),
+         "/objects/0/components/1/controller/states/0/events/0/call", "names no operation"},
+        {"animation of a property nothing draws",
+         Animated({{"length", 1}, {"tracks", {{{"property", "colour"}, {"keys", {{0, 1}}}}}}}),
+         "/objects/0/components/1/controller/states/0/tracks/0/property",
+         "unknown property \"colour\""},
+        {"entry naming no state", Animated({{"length", 1}}, {{"entry", "Idle"}}),
+         "/objects/0/components/1/controller/entry", "names no state (\"Idle\")"},
+        {"transition to no state",
+         Animated({{"length", 1}}, {{"transitions", {{{"from", "Go"}, {"to", "Gone"}}}}}),
+         "/objects/0/components/1/controller/transitions/0/to", "names no state (\"Gone\")"},
     };
     for (const BadScene& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,6 +248,19 @@ TEST_F(SceneLoaderTest, AnimatorEndEventCallsTheOperationOnItsObjectOnce) {
     const auto calls = TakeCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "a.Ping1"), 1);
     EXPECT_FLOAT_EQ(animator->GetFloat("Run"), 0) << "the trigger was consumed";
+}
+
+// An animation event that no component of its object answers runs, does nothing, and says so
+// once, naming the file the controller came from: here the splash's animation on an object
+// without the splash.
+TEST_F(SceneLoaderTest, AnAnimationEventNoComponentAnswersIsReportedWithItsFile) {
+    ASSERT_TRUE(w.LoadJson(
+        {{"objects",
+          {{{"name", "A"},
+            {"components", {{{"type", "Probe"}}, {{"type", "Animator"}, {"controller", "anim/Splash.json"}}}}}}}}));
+    w.Frames(2);
+    EXPECT_EQ(w.Count("anim/Splash.json, state"), 2);
+    EXPECT_EQ(w.Count("calls \"OnEnd\", which no component of the object offers"), 1);
 }
 
 }  // namespace

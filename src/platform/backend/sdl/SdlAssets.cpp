@@ -41,6 +41,15 @@ SurfacePtr RasterSvg(const std::vector<char>& data, int width, int height) {
     return s;
 }
 
+// A whole drawing closes its root element: a file cut short (a broken copy or download) does
+// not, and the rasteriser draws what it holds without a word.
+bool EndsTheDrawing(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(" \t\r\n");
+    if (end == std::string_view::npos) return false;
+    const std::size_t close = text.rfind("</svg");
+    return close != std::string_view::npos && text.find('>', close) == end;
+}
+
 // Reads at most `limit` bytes; false (and `error` set) when the file is missing or larger.
 bool ReadFile(const std::filesystem::path& file, std::size_t limit, std::vector<char>& out,
               std::string& error) {
@@ -183,6 +192,9 @@ ImageCache::Entry& ImageCache::Load(const std::string& assetPath) {
             } else {
                 e.picture.naturalSize = {kUnknownSide, kUnknownSide};
             }
+            if (error.empty() && !EndsTheDrawing(text))
+                Log::Warning("Image: \"" + assetPath +
+                             "\" ends before its closing </svg>; it draws what it holds");
         }
         if (error.empty()) e.data = std::move(data);
     } else if (ReadFile(file, kMaxFileBytes, data, error)) {

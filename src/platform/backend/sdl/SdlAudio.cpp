@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/ClipLength.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
 
@@ -38,8 +39,14 @@ Mix_Chunk* SdlAudio::Load(const std::string& clip) {
         why = "the path leaves the content folder";
     else if (!std::filesystem::is_regular_file(file, ec))
         why = "no such file";
+    else if (const std::optional<ClipHeader> header = ClipLength::ReadHeader(file); !header)
+        why = "not a WAV or Ogg file whose headers can be read";
+    else if (const std::optional<std::string> refusal = header->Refusal())
+        why = *refusal;
     else if (!(chunk = Mix_LoadWAV(file.string().c_str())))
         why = Mix_GetError();
+    else if (!header->complete)
+        Log::Warning("Audio: \"" + clip + "\" is cut short; it plays what it holds");
     if (!chunk) {
         Log::Error("Audio: cannot load \"" + clip + "\": " + why + "; it stays silent");
     } else {
