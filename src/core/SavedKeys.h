@@ -78,10 +78,6 @@ inline constexpr std::string_view adsdisbled = "adsdisbled";
 inline constexpr std::string_view IAOR = "IAOR";
 // string, "": server connection.
 inline constexpr std::string_view playfabTitleID = "playfabTitleID";
-// int, 0, each kept as its negative: the New Year's gift, the gifts taken and the day of the
-// year of the last one.
-inline constexpr std::string_view NowruzGiftsTaken = "ngcf";
-inline constexpr std::string_view NowruzLastGiftDay = "lgcf";
 // int, 0, stored negated: seasonal gift.
 inline constexpr std::string_view ngcf = "ngcf";
 inline constexpr std::string_view lgcf = "lgcf";

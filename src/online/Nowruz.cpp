@@ -37,11 +37,11 @@ bool FlagIsOn() {
 }  // namespace
 
 int32_t Nowruz::GiftsTaken() {
-    return Read(SavedKeys::NowruzGiftsTaken);
+    return Read(SavedKeys::ngcf);
 }
 
 int32_t Nowruz::LastGiftDay() {
-    return Read(SavedKeys::NowruzLastGiftDay);
+    return Read(SavedKeys::lgcf);
 }
 
 void Nowruz::Start() {
@@ -59,8 +59,8 @@ void Nowruz::OnEydiClick() {
     // The day and the count are kept before the coins are paid: a gift is never paid twice.
     const bool kept = store::Preferences::Plain().Write(
         store::WriteBatch()
-            .SetInt(SavedKeys::NowruzLastGiftDay, -today)
-            .SetInt(SavedKeys::NowruzGiftsTaken, -(GiftsTaken() + 1)));
+            .SetInt(SavedKeys::lgcf, -today)
+            .SetInt(SavedKeys::ngcf, -(GiftsTaken() + 1)));
     if (!kept) {
         engine::Log::Error("Nowruz: the gift was not kept, so it is not paid");
         return;

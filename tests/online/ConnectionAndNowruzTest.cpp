@@ -148,7 +148,7 @@ TEST(NowruzGift, OneGiftADayTwentyOneInAllWhileTheFlagIsOn) {
               "500 تا سکه عیدی امروزت از عمو نوروز!");
     EXPECT_EQ(Nowruz::GiftsTaken(), 1);
     EXPECT_EQ(Nowruz::LastGiftDay(), 80);
-    EXPECT_EQ(o.w.plain.GetInt(SavedKeys::NowruzGiftsTaken, 0), -1) << "kept as its negative";
+    EXPECT_EQ(o.w.plain.GetInt(SavedKeys::ngcf, 0), -1) << "kept as its negative";
 
     // A second tap on the same day only hides the icon.
     o.w.Get<Nowruz>("Nowruz")->OnEydiClick();
@@ -162,7 +162,7 @@ TEST(NowruzGift, OneGiftADayTwentyOneInAllWhileTheFlagIsOn) {
     };
     for (const Visit v : {Visit{1, true}, Visit{20, true}, Visit{21, false}}) {
         o.clock.Advance(kDay);
-        o.w.plain.SetInt(SavedKeys::NowruzGiftsTaken, -v.taken);
+        o.w.plain.SetInt(SavedKeys::ngcf, -v.taken);
         const int loads = o.w.Count("Scene loaded: Menu");
         Scenes::Load(SceneEnum::Menu, true);
         ASSERT_TRUE(o.w.StepUntil([&] { return o.w.Count("Scene loaded: Menu") > loads; }));
