@@ -9,7 +9,8 @@
 namespace {
 
 void Call(const char* method, const char* signature, std::vector<device::JavaValue> args) {
-    device::JavaBridge::Current().CallStatic(AndroidAdNetwork::kBridgeClass, method, signature, args);
+    device::JavaBridge::Current().CallStatic(AndroidAdNetwork::kBridgeClass, method, signature,
+                                             args);
 }
 
 // "a|b|c" into its fields; the last field keeps any further bars.
@@ -51,7 +52,9 @@ AndroidAdNetwork::AndroidAdNetwork() {
     });
 }
 
-AndroidAdNetwork::~AndroidAdNetwork() { device::JavaMessages::SetHandler(kMessageObject, nullptr); }
+AndroidAdNetwork::~AndroidAdNetwork() {
+    device::JavaMessages::SetHandler(kMessageObject, nullptr);
+}
 
 void AndroidAdNetwork::OnMessage(const std::string& method, const std::string& argument) {
     const auto bad = [&] {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/TextFill.h"
 #include "platform/device/OpenURL.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -65,18 +66,6 @@ private:
     std::shared_ptr<HouseAdNetwork::Native> native_;
 };
 
-std::string Seconds(std::string_view line, int seconds) {
-    std::string out;
-    for (const char ch : line) {
-        if (ch == '*') {
-            out += std::to_string(seconds);
-        } else {
-            out += ch;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 void HouseAdNetwork::Awake() {
@@ -90,7 +79,8 @@ void HouseAdNetwork::Start() {
 }
 
 void HouseAdNetwork::OnDestroy() {
-    if (installed_ && &services::AdNetwork::Current() == this) services::AdNetwork::Install(nullptr);
+    if (installed_ && &services::AdNetwork::Current() == this)
+        services::AdNetwork::Install(nullptr);
     installed_ = false;
 }
 
@@ -103,7 +93,8 @@ const HouseAd* HouseAdNetwork::AdvertAt(std::size_t index) const {
 }
 
 bool HouseAdNetwork::HasAdverts() const {
-    return std::any_of(Ads.begin(), Ads.end(), [](const HouseAd& ad) { return !ad.Picture.empty(); });
+    return std::any_of(Ads.begin(), Ads.end(),
+                       [](const HouseAd& ad) { return !ad.Picture.empty(); });
 }
 
 std::size_t HouseAdNetwork::NextAdvert() {
@@ -114,7 +105,8 @@ std::size_t HouseAdNetwork::NextAdvert() {
     return 0;
 }
 
-std::unique_ptr<services::RewardedAd> HouseAdNetwork::CreateRewardedAd(const std::string& placement) {
+std::unique_ptr<services::RewardedAd> HouseAdNetwork::CreateRewardedAd(
+    const std::string& placement) {
     return std::make_unique<HouseRewardedAd>(*this, placement);
 }
 
@@ -181,7 +173,8 @@ void HouseAdNetwork::PrepareRewardedAd(const std::string& placement) {
     if (listenerLoaded_[placement] || !HasAdverts()) return;
     InvokeRealtime(LoadTime, [this, placement] {
         listenerLoaded_[placement] = true;
-        if (const auto l = listener_.lock(); l && l->onRewardedLoaded) l->onRewardedLoaded(placement);
+        if (const auto l = listener_.lock(); l && l->onRewardedLoaded)
+            l->onRewardedLoaded(placement);
     });
 }
 
@@ -190,7 +183,8 @@ void HouseAdNetwork::PrepareInterstitialAd(const std::string& placement) {
     if (listenerLoaded_[placement] || !HasAdverts()) return;
     InvokeRealtime(LoadTime, [this, placement] {
         listenerLoaded_[placement] = true;
-        if (const auto l = listener_.lock(); l && l->onInterstitialLoaded) l->onInterstitialLoaded(placement);
+        if (const auto l = listener_.lock(); l && l->onInterstitialLoaded)
+            l->onInterstitialLoaded(placement);
     });
 }
 
@@ -202,7 +196,8 @@ bool HouseAdNetwork::IsLoaded(const std::string& placement) {
 void HouseAdNetwork::Show(const std::string& placement) {
     if (!IsLoaded(placement) || showing_.active) {
         InvokeRealtime(0, [this, placement] {
-            if (const auto l = listener_.lock(); l && l->onError) l->onError(placement, "no ad loaded");
+            if (const auto l = listener_.lock(); l && l->onError)
+                l->onError(placement, "no ad loaded");
         });
         return;
     }
@@ -218,7 +213,8 @@ void HouseAdNetwork::Begin(Showing showing) {
     showing.active = true;
     showing_ = std::move(showing);
     const HouseAd* ad = AdvertAt(showing_.advert);
-    engine::Log::Info("house ad shown: " + (ad ? ad->Name : std::string()) + " for " + showing_.placement);
+    engine::Log::Info("house ad shown: " + (ad ? ad->Name : std::string()) + " for " +
+                      showing_.placement);
     if (Picture) Picture->sprite = ad ? ad->Picture : std::string();
     if (HeadlineText) HeadlineText->text = ad ? ad->Headline : std::string();
     if (LineText) LineText->text = ad ? ad->Line : std::string();
@@ -229,7 +225,8 @@ void HouseAdNetwork::Begin(Showing showing) {
 void HouseAdNetwork::Refresh() {
     const bool canClose = showing_.rewarded || showing_.elapsed >= CloseAfter;
     if (CloseButtonObj) CloseButtonObj->SetActive(canClose);
-    if (ProgressBar) ProgressBar->fillAmount = Duration > 0 ? std::min(1.0f, showing_.elapsed / Duration) : 1;
+    if (ProgressBar)
+        ProgressBar->fillAmount = Duration > 0 ? std::min(1.0f, showing_.elapsed / Duration) : 1;
     if (!StatusText) return;
     if (showing_.interstitial) {
         StatusText->text = std::string(kAdvert);
@@ -237,7 +234,7 @@ void HouseAdNetwork::Refresh() {
         StatusText->text = std::string(kRewardReady);
     } else {
         const int left = static_cast<int>(std::ceil(std::max(0.0f, Duration - showing_.elapsed)));
-        StatusText->text = Seconds(kUntilReward, left);
+        StatusText->text = FillStar(kUntilReward, std::to_string(left));
     }
 }
 
@@ -248,7 +245,8 @@ void HouseAdNetwork::Update() {
         showing_.rewarded = true;
         // An advert on show for its object hears the reward at once; the listener hears it with
         // the close.
-        if (const std::shared_ptr<Events> e = showing_.object.lock(); e && !showing_.interstitial && e->ad->onRewarded)
+        if (const std::shared_ptr<Events> e = showing_.object.lock();
+            e && !showing_.interstitial && e->ad->onRewarded)
             e->ad->onRewarded();
     }
     Refresh();
@@ -259,9 +257,11 @@ void HouseAdNetwork::OnCloseClick() {
     if (!showing_.rewarded && showing_.elapsed < CloseAfter) return;
     const Showing ended = std::exchange(showing_, {});
     if (Screen) Screen->SetActive(false);
-    engine::Log::Info(std::string("house ad closed: ") + (ended.rewarded ? "watched to its end" : "closed early"));
+    engine::Log::Info(std::string("house ad closed: ") +
+                      (ended.rewarded ? "watched to its end" : "closed early"));
     if (ended.byObject) {
-        if (const std::shared_ptr<Events> e = ended.object.lock(); e && e->ad->onClosed) e->ad->onClosed();
+        if (const std::shared_ptr<Events> e = ended.object.lock(); e && e->ad->onClosed)
+            e->ad->onClosed();
         return;
     }
     const auto l = listener_.lock();

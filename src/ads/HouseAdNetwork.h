@@ -53,8 +53,8 @@ public:
     engine::Ref<engine::Text> StatusText;    // seconds to the reward, then that it is earned
     engine::Ref<engine::Image> ProgressBar;  // filled as the advert runs
     engine::Ref<engine::GameObject> CloseButtonObj;
-    float CloseAfter = 5;  // seconds
-    float Duration = 15;   // seconds a rewarded advert runs to its reward
+    float CloseAfter = 5;   // seconds
+    float Duration = 15;    // seconds a rewarded advert runs to its reward
     float LoadTime = 0.5f;  // seconds
 
     void Awake() override;

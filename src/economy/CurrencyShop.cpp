@@ -23,7 +23,9 @@ void CurrencyShop::OnDestroy() {
     if (_refrence == this) _refrence = nullptr;
 }
 
-bool CurrencyShop::IsOpen() const { return _window && _window->activeInHierarchy(); }
+bool CurrencyShop::IsOpen() const {
+    return _window && _window->activeInHierarchy();
+}
 
 void CurrencyShop::Update() {
     if (!IsOpen()) return;
@@ -46,10 +48,14 @@ void CurrencyShop::OpenTab(std::int32_t tab) {
 
 engine::GameObject* CurrencyShop::Page(Tab tab) const {
     switch (tab) {
-        case Tab::Coin: return CoinTab.Get();
-        case Tab::Gem: return GemTab.Get();
-        case Tab::Chest: return ChestTab.Get();
-        case Tab::Free: return FreeTab.Get();
+        case Tab::Coin:
+            return CoinTab.Get();
+        case Tab::Gem:
+            return GemTab.Get();
+        case Tab::Chest:
+            return ChestTab.Get();
+        case Tab::Free:
+            return FreeTab.Get();
     }
     return nullptr;
 }

@@ -9,6 +9,7 @@
 #include "core/MessageWindow.h"
 #include "core/NecessaryInfo.h"
 #include "core/SavedKeys.h"
+#include "core/TextFill.h"
 #include "core/UserData.h"
 #include "economy/Amounts.h"
 #include "economy/CoinSystem.h"
@@ -21,22 +22,13 @@
 namespace {
 
 // The page's clock: real seconds, so a paused street does not hold the countdown.
-float Now() { return static_cast<float>(engine::Time::realtimeSinceStartup()); }
-
-std::string CoinsLabel(std::int32_t amount) {
-    return MathHelper::GetStringWithComma(amount) + " " + std::string(CurrencyShop_FreeTab::kCoinWord);
+float Now() {
+    return static_cast<float>(engine::Time::realtimeSinceStartup());
 }
 
-std::string WithReward(std::string_view line, std::int32_t reward) {
-    std::string out;
-    for (const char ch : line) {
-        if (ch == '*') {
-            out += std::to_string(reward);
-        } else {
-            out += ch;
-        }
-    }
-    return out;
+std::string CoinsLabel(std::int32_t amount) {
+    return MathHelper::GetStringWithComma(amount) + " " +
+           std::string(CurrencyShop_FreeTab::kCoinWord);
 }
 
 void PayCoins(std::int32_t amount) {
@@ -46,19 +38,27 @@ void PayCoins(std::int32_t amount) {
         return;
     }
     // Earned is earned: without the boards the coins still reach the balance.
-    engine::Log::Error("CurrencyShop_FreeTab: no coin system; the coins go straight to the balance");
+    engine::Log::Error(
+        "CurrencyShop_FreeTab: no coin system; the coins go straight to the balance");
     CoinSystem::SetCoin(economy::SaturatingAdd(CoinSystem::Coin(), amount));
 }
 
 }  // namespace
 
-bool CurrencyShop_FreeTab::TelegramEarned() { return UserData::GetBool(SavedKeys::TelegramEarned, false); }
-bool CurrencyShop_FreeTab::InstagramEarned() { return UserData::GetBool(SavedKeys::InstagramEarned, false); }
-bool CurrencyShop_FreeTab::ShareEarned() { return UserData::GetBool(SavedKeys::ShareEarned, false); }
+bool CurrencyShop_FreeTab::TelegramEarned() {
+    return UserData::GetBool(SavedKeys::TelegramEarned, false);
+}
+bool CurrencyShop_FreeTab::InstagramEarned() {
+    return UserData::GetBool(SavedKeys::InstagramEarned, false);
+}
+bool CurrencyShop_FreeTab::ShareEarned() {
+    return UserData::GetBool(SavedKeys::ShareEarned, false);
+}
 
 void CurrencyShop_FreeTab::Start() {
     const NecessaryInfo* info = NecessaryInfo::Instance();
-    const NecessaryValues values = info ? static_cast<const NecessaryValues&>(*info) : NecessaryValues{};
+    const NecessaryValues values =
+        info ? static_cast<const NecessaryValues&>(*info) : NecessaryValues{};
     if (TelegramCoinTex) TelegramCoinTex->text = CoinsLabel(values.FreeCoin_Telegram);
     if (InstagramCoinText) InstagramCoinText->text = CoinsLabel(values.FreeCoin_Instagram);
     if (ShareCoinText) ShareCoinText->text = CoinsLabel(values.FreeCoin_Share);
@@ -96,7 +96,8 @@ void CurrencyShop_FreeTab::Refresh() {
         SetLooks(false, false, true);
         currentTimer_ = readyAt - Now();
         if (Ad_TimerText)
-            Ad_TimerText->text = MathHelper::GetTimeString(static_cast<std::int32_t>(std::lround(currentTimer_)));
+            Ad_TimerText->text =
+                MathHelper::GetTimeString(static_cast<std::int32_t>(std::lround(currentTimer_)));
     }
     if (InstagramTick) InstagramTick->SetActive(InstagramEarned());
     if (TelegramTick) TelegramTick->SetActive(TelegramEarned());
@@ -109,8 +110,8 @@ void CurrencyShop_FreeTab::Update() {
         case AdState::Timer:
             currentTimer_ -= dt;
             if (Ad_TimerText)
-                Ad_TimerText->text =
-                    MathHelper::GetTimeString(static_cast<std::int32_t>(std::lround(std::max(0.0f, currentTimer_))));
+                Ad_TimerText->text = MathHelper::GetTimeString(
+                    static_cast<std::int32_t>(std::lround(std::max(0.0f, currentTimer_))));
             if (currentTimer_ <= 0) Refresh();
             break;
         case AdState::NotAvailble:
@@ -149,7 +150,8 @@ void CurrencyShop_FreeTab::OnAdResult(AdShowResult result) {
             if (main) main->AdReward_LastTime = Now();
             // Paid when the player confirms; a box that cannot be shown must not cost the reward.
             if (box) {
-                box->ShowMessage(WithReward(kRewardLine, reward), "", [reward] { PayCoins(reward); });
+                box->ShowMessage(FillStar(kRewardLine, std::to_string(reward)), "",
+                                 [reward] { PayCoins(reward); });
             } else {
                 PayCoins(reward);
             }
@@ -175,8 +177,12 @@ void CurrencyShop_FreeTab::StartVisit(int type, const std::string& url) {
     device::OpenURL(url);
 }
 
-void CurrencyShop_FreeTab::OnTelegramClick() { StartVisit(2, TelegramURL); }
-void CurrencyShop_FreeTab::OnInstagramClick() { StartVisit(1, InstagramURL); }
+void CurrencyShop_FreeTab::OnTelegramClick() {
+    StartVisit(2, TelegramURL);
+}
+void CurrencyShop_FreeTab::OnInstagramClick() {
+    StartVisit(1, InstagramURL);
+}
 
 void CurrencyShop_FreeTab::OnApplicationFocus(bool focused) {
     if (!focused) {
@@ -194,7 +200,8 @@ void CurrencyShop_FreeTab::PayVisit() {
     const std::string_view key = telegram ? SavedKeys::TelegramEarned : SavedKeys::InstagramEarned;
     if (!UserData::GetBool(key, false)) {
         const NecessaryInfo* info = NecessaryInfo::Instance();
-        const NecessaryValues values = info ? static_cast<const NecessaryValues&>(*info) : NecessaryValues{};
+        const NecessaryValues values =
+            info ? static_cast<const NecessaryValues&>(*info) : NecessaryValues{};
         // The flag first: a reward whose flag was not kept would be paid again on every visit.
         if (UserData::SetBool(key, true))
             PayCoins(telegram ? values.FreeCoin_Telegram : values.FreeCoin_Instagram);

@@ -20,11 +20,11 @@ public:
     // Texts of the page, in reading order.
     static constexpr std::string_view kCoinWord = "سکه";
     // "*" becomes the reward.
-    static constexpr std::string_view kRewardLine = "* سکه جایزه‌ی ویدیوی تبلیغاتی برای شما";
-    static constexpr std::string_view kLimitLine1 = "شما ۱۰ تبلیغ روزانه‌ی خود را دیده‌اید";
-    static constexpr std::string_view kLimitLine2 = "لطفا فردا دوباره امتحان کنید.";
+    static constexpr std::string_view kRewardLine = "* سکه جایزه ویدیوی تبلیغاتی به شما";
+    static constexpr std::string_view kLimitLine1 = "شما ۱۰ تبلیغ روزانه خود را مشاهده کردید";
+    static constexpr std::string_view kLimitLine2 = "لطفا فردا دوباره تلاش کنید.";
     static constexpr std::string_view kCancelLine1 = "برای دریافت جایزه باید ویدیوی تبلیغاتی";
-    static constexpr std::string_view kCancelLine2 = "را تا آخر تماشا کنید.";
+    static constexpr std::string_view kCancelLine2 = "را تا انتها مشاهده کنید.";
     // The placement of the page's rewarded video.
     static constexpr std::string_view kPlace = "free_coin";
 

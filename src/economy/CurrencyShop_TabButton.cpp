@@ -16,7 +16,8 @@ void CurrencyShop_TabButton::Refresh(CurrencyShopTab current) {
     if (current == MyTab) {
         if (MyImage) MyImage->color = SelectedColor;
         TargetAngle = engine::Random::Range(5.0f, 11.0f, engine::Random::Stream::Scenery);
-        if (engine::Random::Value(engine::Random::Stream::Scenery) < 0.5f) TargetAngle = -TargetAngle;
+        if (engine::Random::Value(engine::Random::Stream::Scenery) < 0.5f)
+            TargetAngle = -TargetAngle;
         TargetScale = 1.3f;
         toFront_ = true;
     } else {

@@ -27,7 +27,8 @@ void UI_CurrencyShop_Item::OnClick() {
     const int index = _index;
     table.Buy(_type, index, [index](bool paid) {
         if (!paid) {
-            if (CurrencyShop* shop = CurrencyShop::Instance()) shop->ShowTab(CurrencyShop::Tab::Gem);
+            if (CurrencyShop* shop = CurrencyShop::Instance())
+                shop->ShowTab(CurrencyShop::Tab::Gem);
             return;
         }
         const auto& chests = CurrencyDB::Instance().Chests;
@@ -37,8 +38,9 @@ void UI_CurrencyShop_Item::OnClick() {
         if (CoinSystem* system = CoinSystem::Instance()) {
             system->AddCoin(coins, false);
         } else {
-            engine::Log::Error("UI_CurrencyShop_Item: no coin system; the chest's coins go "
-                               "straight to the balance");
+            engine::Log::Error(
+                "UI_CurrencyShop_Item: no coin system; the chest's coins go "
+                "straight to the balance");
             CoinSystem::SetCoin(economy::SaturatingAdd(CoinSystem::Coin(), coins));
         }
     });

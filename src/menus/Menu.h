@@ -12,7 +12,8 @@
 #include "platform/engine/Reflect.h"
 
 // The game's home scene: a title screen and a screen of buttons, the options window with the
-// credits, and the episode selection. Back from the story's end it opens straight on the episode selection.
+// credits, and the episode selection. Back from the story's end it opens straight on the
+// episode selection.
 class Menu : public SceneController {
 public:
     engine::Ref<Menu_Options> _options;

@@ -2,23 +2,12 @@
 
 #include <string>
 
+#include "core/TextFill.h"
 #include "menus/MessageBox.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 
 namespace {
-
-std::string Replace(std::string_view text, std::string_view name) {
-    std::string out;
-    for (char ch : text) {
-        if (ch == '*') {
-            out += name;
-        } else {
-            out += ch;
-        }
-    }
-    return out;
-}
 
 const Episodes::Episode* EpisodeAt(std::int32_t index) {
     Episodes* episodes = Episodes::Instance();
@@ -46,7 +35,7 @@ void Menu_SelectEpisode_Button::OnClick() {
     }
     const std::int32_t index = _index;
     box->AskMeessage(
-        Replace(kRestartLine1, episode->FarsiName), std::string(kRestartLine2),
+        FillStar(kRestartLine1, episode->FarsiName), std::string(kRestartLine2),
         [index](bool yes) {
             if (!yes) return;
             if (Episodes* episodes = Episodes::Instance()) episodes->StartNewEpisode(index);
@@ -67,7 +56,7 @@ void Menu_SelectEpisode::Active() {
             _startButtonText->text = freePlayText;
         } else {
             _startButtonText->text =
-                Replace(state_.IsNew ? newEpisodeText : contuneEpisodeText, state_.FarsiName);
+                FillStar(state_.IsNew ? newEpisodeText : contuneEpisodeText, state_.FarsiName);
         }
     }
     const auto& table = episodes->GameEpisodes;

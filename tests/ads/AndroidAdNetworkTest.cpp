@@ -55,7 +55,8 @@ TEST_F(AndroidAds, RequestsGoToJavaAndItsMessagesComeBackAsEvents) {
     Send("OnClosed", "reward|1");
     Send("OnShowFailed", "reward|7");
     EXPECT_EQ(heard, (std::vector<std::string>{"loaded", "rewarded", "closed", "failed 7"}));
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"configure app", "load reward,true", "show reward"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"configure app", "load reward,true", "show reward"}));
 
     std::unique_ptr<services::NativeAd> native = network.CreateNativeAd("menu");
     native->Load();
@@ -70,7 +71,9 @@ TEST_F(AndroidAds, RequestsGoToJavaAndItsMessagesComeBackAsEvents) {
     listener->onRewardedClosed = [&](const std::string& p, bool r) {
         told.push_back(p + (r ? " rewarded" : " not rewarded"));
     };
-    listener->onError = [&](const std::string& p, const std::string& why) { told.push_back(p + " " + why); };
+    listener->onError = [&](const std::string& p, const std::string& why) {
+        told.push_back(p + " " + why);
+    };
     network.SetListener(listener);
     network.PrepareInterstitialAd("between");
     EXPECT_EQ(Calls().back(), "load between,false");

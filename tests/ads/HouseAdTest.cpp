@@ -8,9 +8,9 @@
 #include "ads/InterestialAdManager.h"
 #include "ads/MenuNativeAd.h"
 #include "core/Scenes.h"
-#include "platform/ui/Image.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/ScriptedAdNetwork.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -84,9 +84,7 @@ TEST(HouseAdsListening, ARewardedAdvertToItsEndAndAnInterstitialClosedBothCountA
            {{"name", "Ads"},
             {"components",
              {{{"type", "InterestialAdManager"}, {"adSystems", {"Ads"}}},
-              {{"type", "AdListenerAdapter"},
-               {"RewardAd_ID", "r"},
-               {"Force_ID", "f"}}}}}}}}));
+              {{"type", "AdListenerAdapter"}, {"RewardAd_ID", "r"}, {"Force_ID", "f"}}}}}}}}));
     w.Seconds(1);
     HouseAdNetwork* house = w.Get<HouseAdNetwork>("Net");
     std::vector<AdShowResult> results;

@@ -158,7 +158,8 @@ TEST_F(CurrencyShopTest, TheFreeVideoPaysOnlyWhenWatchedToItsEndAndOnlyOnOk) {
     network.Rewarded("rewarded");
     network.Closed("rewarded");
     w.Frames(1);
-    EXPECT_EQ(Label(std::string(kBox) + "/Center"), "100 سکه جایزه‌ی ویدیوی تبلیغاتی برای شما");
+    EXPECT_EQ(Label(std::string(kBox) + "/Center"),
+              "100 سکه جایزه ویدیوی تبلیغاتی به شما");
     w.Seconds(1);
     EXPECT_EQ(CoinSystem::Coin(), before);
     w.Tap(std::string(kBox) + "/Ok");
@@ -179,7 +180,7 @@ TEST_F(CurrencyShopTest, TheFreeVideoPaysOnlyWhenWatchedToItsEndAndOnlyOnOk) {
 
 struct Visit {
     const char* name;
-    bool leaves;     // the game loses focus after the tap
+    bool leaves;  // the game loses focus after the tap
     int awaySeconds;
     bool pays;
 };
@@ -209,10 +210,10 @@ TEST_P(SocialVisit, PaysOnceAfterMoreThanThreeSecondsAway) {
     EXPECT_TRUE(w.Logged("OpenURL: https://t.me/"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Visits, SocialVisit,
-    ::testing::Values(Visit{"away2s", true, 2, false}, Visit{"away4s", true, 4, true},
-                      Visit{"neverLeft", false, 10, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Visits, SocialVisit,
+                         ::testing::Values(Visit{"away2s", true, 2, false},
+                                           Visit{"away4s", true, 4, true},
+                                           Visit{"neverLeft", false, 10, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
