@@ -1,10 +1,10 @@
 #include "online/Nowruz.h"
 
 #include <algorithm>
-#include <string>
 
 #include "core/MathHelper.h"
 #include "core/SavedKeys.h"
+#include "core/TextFill.h"
 #include "economy/CoinSystem.h"
 #include "menus/MessageBox.h"
 #include "online/ServerSystem.h"
@@ -68,9 +68,10 @@ void Nowruz::OnEydiClick() {
     // Paid at the tap rather than when the message is closed, so that a player who leaves the
     // game with the message open still has the coins.
     if (CoinSystem* coins = CoinSystem::Instance()) coins->AddCoin(EYDI, false);
-    std::string line1 = kGiftLine1;
-    line1.replace(line1.find('*'), 1, MathHelper::GetStringWithComma(EYDI));
-    if (MessageBox* box = MessageBox::Instance()) box->ShowMessage(line1, kGiftLine2, {}, this);
+    if (MessageBox* box = MessageBox::Instance()) {
+        box->ShowMessage(FillStar(kGiftLine1, MathHelper::GetStringWithComma(EYDI)), kGiftLine2, {},
+                         this);
+    }
 }
 
 void Nowruz::ShowIcon(bool on) {
