@@ -134,6 +134,17 @@ TEST(StreetScene, AtEveryEndOfTheStreetTheHeroStaysInViewAndClearOfTheControls) 
                 any = true;
             }
             ASSERT_TRUE(any);
+            // The sky, the skyline and the ground are strips of one picture each: they reach
+            // past both sides of the view, so no end of the street shows a gap.
+            const float viewLeft = camera.ScreenToWorld({0, 0}).x;
+            const float viewRight = camera.ScreenToWorld({engine::Canvas::kReferenceWidth, 0}).x;
+            for (const char* strip : {"Stars", "Mountains", "City", "Ground"}) {
+                const engine::GameObject* o = env.Obj->Find(strip);
+                ASSERT_NE(o, nullptr) << strip;
+                const engine::Rect b = o->GetComponent<engine::SpriteRenderer>()->WorldBounds();
+                EXPECT_LE(b.x, viewLeft) << strip;
+                EXPECT_GE(b.x + b.width, viewRight) << strip;
+            }
             const engine::Vec2 lo = camera.WorldToScreen({drawn.x, drawn.y});
             const engine::Vec2 hi = camera.WorldToScreen({drawn.x + drawn.width, drawn.y + drawn.height});
             EXPECT_TRUE(lo.x >= 0 && hi.x <= engine::Canvas::kReferenceWidth) << "from " << lo.x << " to " << hi.x;

@@ -23,10 +23,22 @@ Rect SpriteRenderer::LocalRect(Vec2 pictureSize) const {
     return {-s.x * pivot.x, -s.y * pivot.y, s.x, s.y};
 }
 
+Rect SpriteRenderer::LocalTile(Vec2 pictureSize, int tile) const {
+    Rect r = LocalRect(pictureSize);
+    r.x += tileStep.x * static_cast<float>(tile);
+    r.y += tileStep.y * static_cast<float>(tile);
+    return r;
+}
+
 Rect SpriteRenderer::WorldBounds() const {
     const Vec2 picture =
         sprite.empty() ? Vec2{100, 100} : PictureSize::Find(world().contentRoot(), sprite);
-    const Rect r = LocalRect(picture);
+    // The copies lie along a line: the first and the last bound them all.
+    const Rect first = LocalRect(picture);
+    const Rect last = LocalTile(picture, std::max(1, tileCount) - 1);
+    const float x = std::min(first.x, last.x), y = std::min(first.y, last.y);
+    const Rect r{x, y, std::max(first.x + first.width, last.x + last.width) - x,
+                 std::max(first.y + first.height, last.y + last.height) - y};
     const Placement p = WorldPlacement(gameObject());
     const Vec2 corners[] = {p.Apply({r.x, r.y}), p.Apply({r.x + r.width, r.y}),
                             p.Apply({r.x, r.y + r.height}),

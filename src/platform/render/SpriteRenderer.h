@@ -23,6 +23,10 @@ public:
     Vec2 size{};
     float pixelsPerUnit = 100;
     Vec2 pivot{0.5f, 0.5f};
+    // A strip of the same picture (ground, skyline, stars): drawn `tileCount` times, each copy
+    // `tileStep` further in the object's local units.
+    int tileCount = 1;
+    Vec2 tileStep{};
 
     void Awake() override;
     void OnDestroy() override;
@@ -30,6 +34,8 @@ public:
     // The picture's rectangle in the object's local units, given the picture's pixel size
     // (used when `size` is zero).
     Rect LocalRect(Vec2 pictureSize) const;
+    // The rectangle of copy `tile` of the strip (LocalRect for the first).
+    Rect LocalTile(Vec2 pictureSize, int tile) const;
     // The axis-aligned world rectangle the picture covers, animated motion included.
     Rect WorldBounds() const;
     // Inside some enabled camera's view as of this frame's check; the object's components hear
@@ -45,8 +51,17 @@ public:
             .Field("flipY", &SpriteRenderer::flipY)
             .Field("size", &SpriteRenderer::size)
             .Field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit)
-            .Field("pivot", &SpriteRenderer::pivot);
+            .Field("pivot", &SpriteRenderer::pivot)
+            .Field("tileCount", &SpriteRenderer::tileCount)
+            .Field("tileStep", &SpriteRenderer::tileStep)
+            .Check([](const SpriteRenderer& s) -> FieldProblem {
+                if (s.tileCount >= 1 && s.tileCount <= kMaxTiles) return {};
+                return {"tileCount", "a strip has 1 to " + std::to_string(kMaxTiles) +
+                                         " copies, not " + std::to_string(s.tileCount)};
+            });
     }
+
+    static constexpr int kMaxTiles = 256;
 
 private:
     friend class VisibilitySystem;

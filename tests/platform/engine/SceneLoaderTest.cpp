@@ -132,6 +132,10 @@ TEST_F(SceneLoaderTest, BadSceneStopsTheLoadWithOneLineNamingFileAndPointer) {
         {"negative font size",
          {{"objects", {{{"name", "T"}, {"components", {{{"type", "Text"}, {"fontSize", -3}}}}}}}},
          "/objects/0/components/0/fontSize", "a font size is at least 1, not -3"},
+        {"strip of no copies",
+         {{"objects",
+           {{{"name", "S"}, {"components", {{{"type", "SpriteRenderer"}, {"tileCount", 0}}}}}}}},
+         "/objects/0/components/0/tileCount", "a strip has 1 to 256 copies, not 0"},
         // An animation that could not run as written: it would never end, or do nothing.
         {"animation of negative length", Animated({{"length", -5}}),
          "/objects/0/components/1/controller/states/0/length", "it would never end"},

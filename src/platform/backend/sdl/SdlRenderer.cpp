@@ -339,19 +339,25 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Placement& came
     color.a *= DrawOrder::WorldAlphaOf(o);
     if (color.a <= 0) return;
     const Placement placed = camera.Then(WorldPlacement(o));
+    const int tiles = std::max(1, sprite.tileCount);
     if (sprite.sprite.empty()) {
-        DrawQuad(images_.White(), nullptr, PlaceRect(placed, sprite.LocalRect({100, 100})), color,
-                 sprite.flipX, sprite.flipY);
+        for (int tile = 0; tile < tiles; ++tile)
+            DrawQuad(images_.White(), nullptr, PlaceRect(placed, sprite.LocalTile({100, 100}, tile)),
+                     color, sprite.flipX, sprite.flipY);
         return;
     }
-    const Quad quad = PlaceRect(placed, sprite.LocalRect(images_.NaturalSize(sprite.sprite)));
-    const ImageCache::Picture picture = images_.Get(sprite.sprite, quad.size);
-    if (!picture.texture) {
-        const Quad box = PlaceRect(placed, sprite.LocalRect({100, 100}));
-        DrawQuad(images_.White(), nullptr, box, {1, 0, 1, color.a});
-        return;
+    const Vec2 natural = images_.NaturalSize(sprite.sprite);
+    const Quad first = PlaceRect(placed, sprite.LocalRect(natural));
+    const ImageCache::Picture picture = images_.Get(sprite.sprite, first.size);
+    for (int tile = 0; tile < tiles; ++tile) {
+        if (!picture.texture) {
+            const Quad box = PlaceRect(placed, sprite.LocalTile({100, 100}, tile));
+            DrawQuad(images_.White(), nullptr, box, {1, 0, 1, color.a});
+            continue;
+        }
+        DrawQuad(picture.texture, nullptr, PlaceRect(placed, sprite.LocalTile(natural, tile)), color,
+                 sprite.flipX, sprite.flipY, picture.opaque);
     }
-    DrawQuad(picture.texture, nullptr, quad, color, sprite.flipX, sprite.flipY, picture.opaque);
 }
 
 std::filesystem::path SdlRenderer::FindFont(const std::string& name) {
