@@ -1,6 +1,6 @@
 #include "addons/E03_Story_Zirzamin.h"
 
-#include "addons/VideoHook.h"
+#include "addons/VideoPlayerSystem.h"
 #include "core/BlackPage.h"
 #include "core/Core.h"
 #include "core/Scenes.h"
@@ -12,7 +12,7 @@ void E03_Story_Zirzamin::Init() {
     engine::Ref<E03_Story_Zirzamin> self(this);
     interaction::Conversations::Play(_startCon, [self](bool) {
         if (!self) return;
-        VideoHook::PlayVideo(self->_clip, false, [self] {
+        VideoPlayerSystem::Play(self->_clip, false, [self] {
             if (!self) return;
             self->SwitchObjects(true);
             interaction::Conversations::Play(self->_endCon, [self](bool) {

@@ -1,6 +1,7 @@
 #include "interaction/InteractionComponents.h"
 
 #include "interaction/InteractivePoint.h"
+#include "interaction/MultiQuestionSystem.h"
 #include "interaction/Story_IPManager.h"
 #include "interaction/Story_IPVisual.h"
 #include "interaction/Story_ItemArrows.h"
@@ -12,6 +13,8 @@
 void RegisterInteractionComponents() {
     engine::ComponentRegistry& r = engine::ComponentRegistry::Global();
     r.Register<InteractivePoint>("InteractivePoint");
+    r.Register<MultiQuestion::MultiQuestionSystem>("MultiQuestionSystem");
+    r.Register<MultiQuestion::UI_MultiQuestion_Button>("UI_MultiQuestion_Button");
     r.Register<Story_IPManager>("Story_IPManager");
     r.Register<Story_IPVisual>("Story_IPVisual");
     r.Register<Story_ItemArrow>("Story_ItemArrow");

@@ -35,6 +35,8 @@ public:
     virtual bool IsCharacterFree() const = 0;
     // Fades every ambience but `otherType` (a Story_AmbientSfx::OtherType value).
     virtual void PlayAmbience(int otherType) = 0;
+    // Turns the character toward a world position (a question menu's speaker).
+    virtual void CharacterLookAtPoint(engine::Vec2 /*pos*/) {}
 
     static StreetHost* Instance() { return instance_; }
     static void Register(StreetHost* host) { instance_ = host; }

@@ -14,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/video/VideoPlayer.h"
 
 namespace engine {
 
@@ -31,6 +32,7 @@ void RegisterPlatformComponents() {
     r.Register<Rigidbody2D>("Rigidbody2D");
     r.Register<Text>("Text");
     r.Register<Toggle>("Toggle");
+    r.Register<VideoPlayer>("VideoPlayer");
     RegisterRenderComponents();
 }
 

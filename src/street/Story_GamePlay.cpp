@@ -181,6 +181,12 @@ bool Story_GamePlay::StreetIsFree() const {
            !(input && input->IsHide) && !(box && box->IsShowing());
 }
 
+void Story_GamePlay::SetRain(bool raining) {
+    if (raining_ == raining) return;
+    raining_ = raining;
+    OnChangeRain.Raise(raining);
+}
+
 void Story_GamePlay::GoSkyCycle() {
     // Only over a free street: the cycle takes the controls away and must not bring them back
     // over a conversation, a visit or a question that began meanwhile.

@@ -12,6 +12,7 @@
 #include "interaction/Story_ShopPage.h"
 #include "interaction/StreetHost.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
 
@@ -57,7 +58,11 @@ public:
     void FreezeCharacter() override;
     void UnFreeze() override;
     bool CanMove() const { return CurrentChracterState == CharacterState::Free; }
-    void CharacterLookAtPoint(engine::Vec2 pos);
+    // The street's rain, which the sidewalk's drops follow; story events switch it.
+    engine::Event<bool> OnChangeRain;
+    void SetRain(bool raining);
+    bool IsRaining() const { return raining_; }
+    void CharacterLookAtPoint(engine::Vec2 pos) override;
 
     void PlayerGoToPos(engine::Vec2 pos, std::function<void()> end);
     void EndPlayerGoToPos();
@@ -107,6 +112,7 @@ public:
             .Action("UnPause", &Story_GamePlay::UnPause)
             .Action("OnUiClickMarket", &Story_GamePlay::OnUiClickMarket)
             .Action("GoSkyCycle", &Story_GamePlay::GoSkyCycle)
+            .Action("SetRain", &Story_GamePlay::SetRain)
             .Action("FreezeCharacter", &Story_GamePlay::FreezeCharacter)
             .Action("UnFreeze", &Story_GamePlay::UnFreeze)
             .Action("RefreshEnv", &Story_GamePlay::RefreshEnv)
@@ -115,6 +121,7 @@ public:
     }
 
 private:
+    bool raining_ = false;
     void RunCurrentJob(int index);
     void SelectCurrentPoint();
     // The enabled tappable point whose task is to go to work, if the story has one now.

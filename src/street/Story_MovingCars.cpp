@@ -19,6 +19,13 @@ constexpr int kRedraws = 51;  // enough to leave the last index with any fair ch
 
 }  // namespace
 
+engine::GameObject* StreetTraffic::CurrentMover() {
+    std::vector<Mover>& movers = Movers();
+    if (!driving_ || current_ < 0 || static_cast<std::size_t>(current_) >= movers.size())
+        return nullptr;
+    return Moved(movers[static_cast<std::size_t>(current_)]);
+}
+
 engine::GameObject* StreetTraffic::Moved(const Mover& m) {
     return m._trasnform ? m._trasnform.Get() : m.Obj.Get();
 }

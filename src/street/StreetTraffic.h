@@ -32,6 +32,8 @@ public:
     void Update() override;
 
     int CurrentIndex() const { return current_; }
+    // The vehicle on the road now; nullptr between two drives.
+    engine::GameObject* CurrentMover();
     bool Driving() const { return driving_; }
 
 protected:

@@ -45,7 +45,7 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
         {"economy", {"platform", "core", "ads", "online"}},
         {"story", {"platform", "core", "online"}},
         {"dialogue", {"platform", "core", "text"}},
-        {"interaction", {"platform", "core", "dialogue", "economy", "menus", "story"}},
+        {"interaction", {"platform", "core", "dialogue", "economy", "menus", "story", "text"}},
         // addons and minigames/common still lean on each other (the tutorial and the figure's
         // mover), as do minigames/common and the cleaning and repair items (PickManager).
         {"addons", {"platform", "core", "interaction", "minigames/common", "story", "text"}},

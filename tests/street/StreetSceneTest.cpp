@@ -159,4 +159,25 @@ TEST(StreetScene, AtEveryEndOfTheStreetTheHeroStaysInViewAndClearOfTheControls) 
     }
 }
 
+// A sky cycle brings the day over the alley, and the next one takes it away.
+TEST(StreetScene, TheSkyCyclesToDayAndBack) {
+    TestWorld w;
+    ASSERT_TRUE(w.LoadScene("Core"));
+    ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
+    Scenes::Load(SceneEnum::Story_City, true);
+    ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Story_City; }, 15));
+    Story_GamePlay* game = Story_GamePlay::Instance();
+    ASSERT_NE(game, nullptr);
+    auto* day = w.Get<engine::Animator>("Story_City/SkyLife/DaySky");
+    ASSERT_NE(day, nullptr);
+    EXPECT_EQ(day->CurrentState(), "Night");
+    ASSERT_TRUE(w.StepUntil([&] { return game->IsCharacterFree(); }, 15));
+    game->GoSkyCycle();
+    w.Seconds(Story_Sky::kCycleSeconds + 0.5f);
+    EXPECT_EQ(day->CurrentState(), "Day");
+    game->GoSkyCycle();
+    w.Seconds(Story_Sky::kCycleSeconds + 0.5f);
+    EXPECT_EQ(day->CurrentState(), "Night");
+}
+
 }  // namespace

@@ -30,6 +30,7 @@
 #include "street/Story_GamePlay.h"
 #include "street/Story_Input.h"
 #include "street/Story_MovingCars.h"
+#include "street/Story_SideWalk.h"
 
 namespace {
 
@@ -466,6 +467,28 @@ TEST_F(StreetTest, TheTimeTravelButtonActsOnlyWhileTheCharacterIsFree) {
     game->FreezeCharacter();
     input->OnTimeTravelBrokeClick();
     EXPECT_EQ(w.Count("TimeTravel: the machine sputters"), 1);
+}
+
+// The sidewalk is dry when the street opens and follows the street's rain after that.
+TEST_F(StreetTest, TheSidewalksDropsFollowTheStreetsRain) {
+    Enter(0, 0);
+    ASSERT_TRUE(w.LoadJson(
+        {{"objects",
+          {{{"name", "SideWalk"},
+            {"components", {{{"type", "Story_SideWalk"}, {"_rainDrops", "SideWalk/Drops"}}}},
+            {"children", {{{"name", "Drops"}}}}}}}},
+        "Rain", engine::LoadSceneMode::Additive));
+    w.Frames(1);
+    EXPECT_FALSE(Shown("SideWalk/Drops"));
+    int told = 0;
+    game->OnChangeRain.Add([&](bool) { ++told; });
+    game->SetRain(true);
+    EXPECT_TRUE(Shown("SideWalk/Drops"));
+    game->SetRain(true);
+    EXPECT_EQ(told, 1) << "only a change is told";
+    game->SetRain(false);
+    EXPECT_FALSE(Shown("SideWalk/Drops"));
+    EXPECT_FALSE(game->IsRaining());
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "app/GameComponents.h"
-#include "addons/VideoHook.h"
 #include "core/CharacterFreeze.h"
 #include "core/GameSettings.h"
 #include "core/Scenes.h"
@@ -29,6 +28,7 @@
 #include "platform/store/Preferences.h"
 #include "platform/store/SaveStatus.h"
 #include "platform/ui/Selectable.h"
+#include "platform/video/MemoryMedia.h"
 #include "story/StoryData.h"
 
 namespace {
@@ -49,7 +49,7 @@ void ResetGlobals() {
     interaction::Conversations::Reset();
     StreetHost::Reset();
     CharacterFreeze::Reset();
-    VideoHook::Reset();
+    engine::MemoryMedia::Reset();
     StoryData::Reset();
     GameSettings::Reset();
     device::DeviceInfo::Reset();

@@ -17,6 +17,8 @@
 #include "platform/audio/ClipLength.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Text.h"
+#include "platform/video/MemoryMedia.h"
+#include "platform/video/TheoraClip.h"
 #include "text/PersianLang.h"
 
 namespace {
@@ -637,6 +639,55 @@ TEST_F(SdlBackendTest, WithoutAudioNoSoundDeviceIsOpened) {
     EXPECT_EQ(static_cast<engine::SdlBackend&>(*backend_).ClipVolume(
                   *w.Get<engine::AudioSource>("Music")),
               -1);
+    EXPECT_EQ(w.ErrorLines(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A video's frames and sound are made while the game runs, under "memory:" names: the picture
+// is uploaded again whenever it changes, and the sound plays through the mixer like a file.
+TEST_F(SdlBackendTest, PicturesAndSoundsMadeAtRunTimeAreDrawnAndPlayed) {
+    TestWorld& w = World();
+    engine::SdlBackend& sdl = Backend();
+    auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        std::vector<std::uint8_t> p(16, 255);
+        for (std::size_t i = 0; i < 16; i += 4) {
+            p[i] = r;
+            p[i + 1] = g;
+            p[i + 2] = b;
+        }
+        engine::MemoryMedia::SetPicture("memory:frame", 2, 2, p);
+    };
+    solid(200, 30, 40);
+    std::string error;
+    auto clip = engine::TheoraClip::OpenFile(
+        std::filesystem::path(KOOCHEH_FIXTURES_DIR) / "video/colours.ogv", error);
+    ASSERT_TRUE(clip) << error;
+    engine::MemoryMedia::SetSound("memory:sound/tone", clip->SoundAsWav(), 1);
+    json frame = {{"name", "Frame"},
+                  {"components",
+                   {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}},
+                     {"sizeDelta", {0, 0}}},
+                    {{"type", "Image"}, {"sprite", "memory:frame"}}}}};
+    json ui = {{"name", "Ui"}, {"components", json::array({{{"type", "Canvas"}}})},
+               {"children", json::array({frame})}};
+    json sound = {{"name", "Sound"},
+                  {"components",
+                   json::array({{{"type", "AudioSource"}, {"clip", "memory:sound/tone"},
+                                 {"loop", true}, {"playOnAwake", true}}})}};
+    ASSERT_TRUE(w.LoadJson({{"objects", json::array({ui, sound})}}));
+    w.Frames(2);
+    const auto first = dir_ / "first.png";
+    ASSERT_TRUE(w.world().backend()->Screenshot(w.world(), first.string()));
+    ExpectColour(Png(first), 960, 540, {200, 30, 40}, "the first picture");
+    solid(20, 180, 90);
+    w.Frames(1);
+    const auto second = dir_ / "second.png";
+    ASSERT_TRUE(w.world().backend()->Screenshot(w.world(), second.string()));
+    ExpectColour(Png(second), 960, 540, {20, 180, 90}, "the picture after it changed");
+    EXPECT_GT(sdl.ClipVolume(*w.Get<engine::AudioSource>("Sound")), 0);
     EXPECT_EQ(w.ErrorLines(), 0);
 }
 

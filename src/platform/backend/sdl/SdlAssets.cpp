@@ -14,6 +14,7 @@
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
 #include "platform/render/PictureSize.h"
+#include "platform/video/MemoryMedia.h"
 
 namespace engine {
 namespace {
@@ -287,7 +288,33 @@ void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, 
     e.picture.opaque = opaque;
 }
 
+ImageCache::Picture ImageCache::GetMemory(const std::string& name) {
+    const MemoryMedia::Picture* made = MemoryMedia::FindPicture(name);
+    if (!made || made->width <= 0 || made->height <= 0 || made->width > kMaxSide ||
+        made->height > kMaxSide ||
+        made->rgba.size() != static_cast<std::size_t>(made->width) * made->height * 4)
+        return {};
+    Entry& e = entries_[name];
+    if (e.version == made->version && e.texture) return e.picture;
+    if (!e.texture || e.picture.rasterSize.x != static_cast<float>(made->width) ||
+        e.picture.rasterSize.y != static_cast<float>(made->height)) {
+        e.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_STREAMING, made->width,
+                                          made->height));
+        if (!e.texture) return {};
+        SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
+        e.picture.rasterSize = e.picture.naturalSize = {static_cast<float>(made->width),
+                                                        static_cast<float>(made->height)};
+        e.picture.texture = e.texture.get();
+        e.picture.opaque = true;
+    }
+    SDL_UpdateTexture(e.texture.get(), nullptr, made->rgba.data(), made->width * 4);
+    e.version = made->version;
+    return e.picture;
+}
+
 ImageCache::Picture ImageCache::Get(const std::string& assetPath, Vec2 drawnSize) {
+    if (MemoryMedia::IsMemoryName(assetPath)) return GetMemory(assetPath);
     Entry& e = Load(assetPath);
     if (e.failed) return {};
     if (e.svg) Raster(e, assetPath, drawnSize, false);
@@ -295,6 +322,7 @@ ImageCache::Picture ImageCache::Get(const std::string& assetPath, Vec2 drawnSize
 }
 
 Vec2 ImageCache::NaturalSize(const std::string& assetPath) {
+    if (MemoryMedia::IsMemoryName(assetPath)) return GetMemory(assetPath).naturalSize;
     const Entry& e = Load(assetPath);
     return e.failed ? Vec2{} : e.picture.naturalSize;
 }
@@ -302,6 +330,7 @@ Vec2 ImageCache::NaturalSize(const std::string& assetPath) {
 void ImageCache::Prepare(const std::map<std::string, Vec2, std::less<>>& wanted) {
     std::erase_if(entries_, [&](const auto& kv) { return !wanted.count(kv.first); });
     for (const auto& [path, size] : wanted) {
+        if (MemoryMedia::IsMemoryName(path)) continue;  // uploaded when drawn
         Entry& e = Load(path);
         if (!e.failed && e.svg) Raster(e, path, size, true);
     }

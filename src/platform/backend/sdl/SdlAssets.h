@@ -73,8 +73,11 @@ private:
         bool failed = false;
         bool capped = false;  // the drawn-size cap has been reported
         std::vector<char> data;  // the SVG's text, kept to rasterise it again
+        std::uint64_t version = 0;  // of a picture made at run time
     };
     Entry& Load(const std::string& assetPath);
+    // A picture made at run time (a video's frame), uploaded again whenever it changed.
+    Picture GetMemory(const std::string& name);
     void Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, bool mayShrink);
     TexturePtr Upload(SDL_Surface* surface);
     // `surface` in the canvas's pixel format, cut to `width` x `height`; `opaque` tells whether

@@ -6,6 +6,7 @@
 #include "platform/audio/ClipLength.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
+#include "platform/video/MemoryMedia.h"
 
 namespace engine {
 namespace {
@@ -35,7 +36,16 @@ Mix_Chunk* SdlAudio::Load(const std::string& clip) {
     std::error_code ec;
     Mix_Chunk* chunk = nullptr;
     std::string why;
-    if (file.empty())
+    if (MemoryMedia::IsMemoryName(clip)) {
+        // Made at run time (a video's sound): the same name always holds the same sound.
+        const std::vector<std::uint8_t>* wav = MemoryMedia::FindSound(clip);
+        SDL_RWops* rw = wav ? SDL_RWFromConstMem(wav->data(), static_cast<int>(wav->size()))
+                            : nullptr;
+        if (!wav)
+            why = "no such sound";
+        else if (!rw || !(chunk = Mix_LoadWAV_RW(rw, 1)))
+            why = Mix_GetError();
+    } else if (file.empty())
         why = "the path leaves the content folder";
     else if (!std::filesystem::is_regular_file(file, ec))
         why = "no such file";
@@ -49,6 +59,7 @@ Mix_Chunk* SdlAudio::Load(const std::string& clip) {
         Log::Warning("Audio: \"" + clip + "\" is cut short; it plays what it holds");
     if (!chunk) {
         Log::Error("Audio: cannot load \"" + clip + "\": " + why + "; it stays silent");
+        if (MemoryMedia::IsMemoryName(clip)) return nullptr;  // it may be made later
     } else {
         int frequency = 0, channels = 0;
         Uint16 format = 0;
