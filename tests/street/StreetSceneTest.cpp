@@ -24,15 +24,20 @@
 
 namespace {
 
+// The street as the game opens it: the core, the menu, then the street behind the black page.
+void EnterTheStreet(TestWorld& w) {
+    ASSERT_TRUE(w.LoadScene("Core"));
+    ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
+    Scenes::Load(SceneEnum::Story_City, true);
+    ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Story_City; }, 15));
+}
+
 // Passers-by are decoration: pictures and their animation only (nothing to tap, bump into or
 // trigger), drawn behind the player on the player's own line, setting out beyond the edges of
 // what the camera can show, and walking the way they face.
 TEST(StreetScene, EveryEnvironmentHasPassersByThatOnlyWalkBehindThePlayer) {
     TestWorld w;
-    ASSERT_TRUE(w.LoadScene("Core"));
-    ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
-    Scenes::Load(SceneEnum::Story_City, true);
-    ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Story_City; }, 15));
+    ASSERT_NO_FATAL_FAILURE(EnterTheStreet(w));
     Story_GamePlay* game = Story_GamePlay::Instance();
     Story_EnvManager* envs = Story_EnvManager::Instance();
     ASSERT_TRUE(game && envs && game->MyCharacter);
@@ -93,10 +98,7 @@ TEST(StreetScene, EveryEnvironmentHasPassersByThatOnlyWalkBehindThePlayer) {
 // inside the view: the camera stops at its limits while the hero walks on to the player's.
 TEST(StreetScene, AtEveryEndOfTheStreetTheHeroStaysInViewAndClearOfTheControls) {
     TestWorld w;
-    ASSERT_TRUE(w.LoadScene("Core"));
-    ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
-    Scenes::Load(SceneEnum::Story_City, true);
-    ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Story_City; }, 15));
+    ASSERT_NO_FATAL_FAILURE(EnterTheStreet(w));
     Story_GamePlay* game = Story_GamePlay::Instance();
     Story_EnvManager* envs = Story_EnvManager::Instance();
     ASSERT_TRUE(game && envs && game->MyCharacter && game->MyCamera && game->MyCamera->MyCamera);
@@ -162,10 +164,7 @@ TEST(StreetScene, AtEveryEndOfTheStreetTheHeroStaysInViewAndClearOfTheControls) 
 // A sky cycle brings the day over the alley, and the next one takes it away.
 TEST(StreetScene, TheSkyCyclesToDayAndBack) {
     TestWorld w;
-    ASSERT_TRUE(w.LoadScene("Core"));
-    ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
-    Scenes::Load(SceneEnum::Story_City, true);
-    ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Story_City; }, 15));
+    ASSERT_NO_FATAL_FAILURE(EnterTheStreet(w));
     Story_GamePlay* game = Story_GamePlay::Instance();
     ASSERT_NE(game, nullptr);
     auto* day = w.Get<engine::Animator>("Story_City/SkyLife/DaySky");
