@@ -6,9 +6,14 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/World.h"
 #include "platform/store/SaveStatus.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
 
 // The page's side, in web/shell.html.
 EM_JS(int, koocheh_flush, (), { return Module.koochehFlush ? Module.koochehFlush() : 0; });
@@ -39,6 +44,8 @@ struct Frames {
     double last = 0;
 };
 
+Frames frames;
+
 void Frame(void* arg) {
     Frames& f = *static_cast<Frames*>(arg);
     const double now = emscripten_get_now();
@@ -62,7 +69,6 @@ void ReportOutcome(bool ok, const std::string& error) {
 }
 
 void RunFrames(engine::World& world) {
-    static Frames frames;
     frames.world = &world;
     frames.last = emscripten_get_now();
     // The browser calls Frame once per display refresh; the game paces itself by frame time.
@@ -71,5 +77,25 @@ void RunFrames(engine::World& world) {
 }
 
 }  // namespace web
+
+// For tests that play the page as a player would (tests/web/phone_test.py): an object of the
+// loaded scenes by path, as {"active", "rect": [x, y, w, h] on the 1920x1080 canvas with its
+// origin bottom-left, "position": its world position, "text"}, or null. The page reads it through
+// Module.ccall.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* koocheh_object(const char* path) {
+    static std::string reply;
+    nlohmann::json j = nullptr;
+    const engine::GameObject* o = web::frames.world ? web::frames.world->Find(path) : nullptr;
+    if (o) {
+        const engine::Rect r = engine::UiLayout::RectOf(*o);
+        const engine::Vec2 at = o->transform.position();
+        j = {{"active", o->activeInHierarchy()},
+             {"rect", {r.x, r.y, r.width, r.height}},
+             {"position", {at.x, at.y}}};
+        if (const auto* text = o->GetComponent<engine::Text>()) j["text"] = text->text;
+    }
+    reply = j.dump();
+    return reply.c_str();
+}
 
 #endif  // __EMSCRIPTEN__

@@ -70,6 +70,10 @@ void CoinSystem::AddCoin(int32_t value, bool mute) {
     Gain(CurrencyDB::CurrencyType::Coin, value, !mute);
 }
 
+bool CoinSystem::AddCoin(int32_t value, bool mute, UserData::Batch alongside) {
+    return Gain(CurrencyDB::CurrencyType::Coin, value, !mute, &alongside);
+}
+
 void CoinSystem::AddGem(int32_t value) {
     Gain(CurrencyDB::CurrencyType::Gem, value, true);
 }
@@ -84,23 +88,28 @@ void CoinSystem::UseGem(int32_t value, bool showStoreNotEnough,
     Spend(CurrencyDB::CurrencyType::Gem, value, showStoreNotEnough, std::move(onResult));
 }
 
-void CoinSystem::Gain(CurrencyDB::CurrencyType type, int32_t value, bool sound) {
+bool CoinSystem::Gain(CurrencyDB::CurrencyType type, int32_t value, bool sound,
+                      UserData::Batch* alongside) {
     const bool coin = type == CurrencyDB::CurrencyType::Coin;
     // A negative gain would take money outside every sink the game counts.
     if (value < 0) {
         engine::Log::Error("CoinSystem: refused to add " + std::to_string(value) +
                            (coin ? " coins" : " gems"));
-        return;
+        return false;
     }
     const int32_t before = coin ? Coin() : Gem();
     const int32_t after = Saturate(static_cast<int64_t>(before) + value);
     // Not kept, not gained: the store has logged why, and the board stays on the balance.
-    if (!(coin ? SetCoin(after) : SetGem(after))) return;
+    const bool kept =
+        alongside ? alongside->SetInt(coin ? COIN_PREFS_NAME : GEM_PREFS_NAME, after).Commit()
+                  : (coin ? SetCoin(after) : SetGem(after));
+    if (!kept) return false;
     // The amount actually credited, which differs from `value` only at the limit.
     const int32_t gained = Saturate(static_cast<int64_t>(after) - before);
     EventCollector::AddCurrency(type, EventCollector::ResourceItem::Reward, gained, "none");
     ShowChange(coin ? 0 : 1, before, after, sound, coin ? &CoinSystem::AN_AC : &CoinSystem::AN_AG,
                coin ? CoinBoardEndTransform : GemBoardEndTransform);
+    return true;
 }
 
 void CoinSystem::Spend(CurrencyDB::CurrencyType type, int32_t value, bool showStoreNotEnough,

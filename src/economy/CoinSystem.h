@@ -7,6 +7,7 @@
 
 #include "core/CoinKeeper.h"
 #include "core/SavedKeys.h"
+#include "core/UserData.h"
 #include "economy/CoinSystem_AddNumber.h"
 #include "economy/CurrencyDB.h"
 #include "platform/anim/Animator.h"
@@ -75,6 +76,9 @@ public:
     static bool SetGem(int32_t value);
 
     void AddCoin(int32_t value, bool mute) override;
+    // A gain kept in one transaction with `alongside`, values of the profile that change with
+    // it (what the gain pays for): after a kill the store holds both or neither. True when kept.
+    bool AddCoin(int32_t value, bool mute, UserData::Batch alongside);
     void AddGem(int32_t value);
     // Spends when the balance allows it. `onResult` (may be empty) runs exactly once, before
     // this returns; on a shortage it runs before the shop is opened (only when
@@ -127,7 +131,8 @@ private:
     using Slot = engine::Ref<CoinSystem_AddNumber> CoinSystem::*;
 
     // The two balances go through the same rules; `type` says which.
-    void Gain(CurrencyDB::CurrencyType type, int32_t value, bool sound);
+    bool Gain(CurrencyDB::CurrencyType type, int32_t value, bool sound,
+              UserData::Batch* alongside = nullptr);
     void Spend(CurrencyDB::CurrencyType type, int32_t value, bool showStoreNotEnough,
                std::function<void(bool)> onResult);
     void ShowNumber(int index, int32_t number);

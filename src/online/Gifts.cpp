@@ -4,6 +4,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "device/OfflineWorker.h"
 #include "economy/CoinSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -311,8 +312,7 @@ void GiftGrants::Grant(int category, int item) {
     if (category == -1) {
         if (CoinSystem* coins = CoinSystem::Instance()) coins->AddCoin(item, false);
     } else if (category == 702 || category == 703) {
-        engine::Log::Info("Gifts: an offline worker (" + std::to_string(category) +
-                          ") waits for the offline worker of a later version");
+        OfflineWorker::OnSuccesfullBuy(category - 702);
     }
 }
 

@@ -190,8 +190,8 @@ private:
     static inline FetchGifts* _instance = nullptr;
 };
 
-// Grants what the player collects: coins for category -1; the offline worker categories (702,
-// 703) wait for the offline worker, which this game does not have yet, and are only logged.
+// Grants what the player collects: coins for category -1; categories 702 and 703 make the
+// offline worker 0 or 1 the player's worker.
 class GiftGrants : public engine::Component {
 public:
     void Start() override;

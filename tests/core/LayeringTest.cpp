@@ -35,11 +35,14 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
         {"platform", {}},
         {"core", {"platform"}},
         {"text", {"platform", "core"}},
-        {"device", {"platform"}},
+        // The offline worker's street figure freezes the street for its pay conversation,
+        // offers the rewarded ad and pays through the coin system.
+        {"device", {"platform", "core", "ads", "economy", "interaction", "menus", "street"}},
         {"menus", {"platform", "core", "economy", "story"}},
         // online and economy still lean on each other: a gift pays its coins through the coin
-        // system, and the coin system reports spending to the analytics queue.
-        {"online", {"platform", "core", "economy", "menus", "text"}},
+        // system, and the coin system reports spending to the analytics queue. A gift of a
+        // worker hands him to the offline worker.
+        {"online", {"platform", "core", "device", "economy", "menus", "text"}},
         {"ads", {"platform", "core", "text"}},
         {"promotion", {"platform", "core", "economy"}},
         {"economy", {"platform", "core", "ads", "online"}},

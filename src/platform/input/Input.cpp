@@ -1,5 +1,6 @@
 #include "platform/input/Input.h"
 
+#include <algorithm>
 #include <map>
 
 namespace engine {
@@ -15,6 +16,7 @@ struct InputState {
     Vec2 pointer{};
     KeyState pointerState;
     std::map<std::string, KeyState, std::less<>> keys;
+    std::vector<Input::Touch> touches;
 };
 
 InputState& State() {
@@ -36,6 +38,8 @@ bool Input::pointerHeld() { return State().pointerState.held; }
 bool Input::pointerDown() { return State().pointerState.down; }
 bool Input::pointerUp() { return State().pointerState.up; }
 
+const std::vector<Input::Touch>& Input::touches() { return State().touches; }
+
 bool Input::GetKey(std::string_view key) {
     auto it = State().keys.find(key);
     return it != State().keys.end() && it->second.held;
@@ -55,10 +59,27 @@ void Input::BeginFrame() {
     InputState& s = State();
     s.pointerState.down = s.pointerState.up = false;
     for (auto& [name, k] : s.keys) k.down = k.up = false;
+    std::erase_if(s.touches, [](const Touch& t) { return !t.held; });
+    for (Touch& t : s.touches) t.down = false;
 }
 
 void Input::SetPointer(Vec2 canvasPosition) { State().pointer = canvasPosition; }
 void Input::SetPointerHeld(bool held) { Change(State().pointerState, held); }
+
+void Input::SetTouch(std::int64_t id, Vec2 canvasPosition, bool held) {
+    std::vector<Touch>& touches = State().touches;
+    auto it = std::find_if(touches.begin(), touches.end(), [id](const Touch& t) {
+        return t.id == id && (t.held || t.down);
+    });
+    if (it == touches.end()) {
+        if (!held) return;
+        touches.push_back({id, canvasPosition, true, true, false});
+        return;
+    }
+    it->position = canvasPosition;
+    if (it->held && !held) it->up = true;
+    it->held = held;
+}
 
 void Input::SetKey(std::string_view key, bool held) {
     auto it = State().keys.find(key);

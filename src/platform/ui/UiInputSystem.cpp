@@ -1,5 +1,6 @@
 #include "platform/ui/UiInputSystem.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/engine/World.h"
@@ -57,20 +58,33 @@ Selectable* UiInputSystem::WidgetAt(World& world, Vec2 point) {
     return nullptr;
 }
 
-void UiInputSystem::Run(Phase phase, World& world) {
-    if (phase != Phase::Input) return;
-    const Vec2 point = Input::pointerPosition();
-    if (Input::pointerDown()) {
-        pressed_ = nullptr;
+void UiInputSystem::Route(World& world, Vec2 point, bool down, bool up, Ref<Selectable>& pressed) {
+    if (down) {
+        pressed = nullptr;
         if (Selectable* widget = WidgetAt(world, point)) {
             widget->Press();
-            if (widget->IsPressed()) pressed_ = widget;
+            if (widget->IsPressed()) pressed = widget;
         }
     }
-    if (Input::pointerUp()) {
-        Selectable* widget = pressed_.Get();
-        pressed_ = nullptr;
+    if (up) {
+        Selectable* widget = pressed.Get();
+        pressed = nullptr;
         if (widget) widget->Release(WidgetAt(world, point) == widget);
+    }
+}
+
+void UiInputSystem::Run(Phase phase, World& world) {
+    if (phase != Phase::Input) return;
+    Route(world, Input::pointerPosition(), Input::pointerDown(), Input::pointerUp(), pressed_);
+    for (const Input::Touch& touch : Input::touches()) {
+        auto held = std::find_if(touchPressed_.begin(), touchPressed_.end(),
+                                 [&](const HeldByTouch& h) { return h.id == touch.id; });
+        if (held == touchPressed_.end()) {
+            if (!touch.down) continue;
+            held = touchPressed_.insert(touchPressed_.end(), {touch.id, nullptr});
+        }
+        Route(world, touch.position, touch.down, touch.up, held->widget);
+        if (!touch.held) touchPressed_.erase(held);
     }
 }
 

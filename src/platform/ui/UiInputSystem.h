@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -18,6 +21,9 @@ namespace engine {
 // press to the nearest widget among its ancestors if that one takes input), so a full-screen
 // backdrop of a modal box shields whatever is drawn behind it.
 //
+// Further touches (fingers beyond the first) are routed the same way, each holding its own
+// widget, so a finger can hold one button while another taps a second.
+//
 // Created by the first widget that wakes in a world, so every world with UI has one.
 class UiInputSystem : public System {
 public:
@@ -30,7 +36,15 @@ public:
     Selectable* Pressed() const { return pressed_.Get(); }
 
 private:
+    struct HeldByTouch {
+        std::int64_t id;
+        Ref<Selectable> widget;
+    };
+
+    void Route(World& world, Vec2 point, bool down, bool up, Ref<Selectable>& pressed);
+
     Ref<Selectable> pressed_;
+    std::vector<HeldByTouch> touchPressed_;
 };
 
 }  // namespace engine

@@ -201,3 +201,25 @@ TEST_F(UiInputTest, ATapFlipsASwitchShowsItsMarkAndRunsItsBoundActions) {
 }
 
 }  // namespace
+
+TEST_F(UiInputTest, ASecondFingerTapsWhileTheFirstHoldsAButton) {
+    Pointer(kBackOnly, true);
+    auto touch = [&](engine::Vec2 at, bool held) {
+        engine::Input::BeginFrame();
+        engine::Input::SetTouch(7, at, held);
+        w.Frames(1);
+    };
+    touch(kFrontOnly, true);
+    touch(kFrontOnly, false);
+    EXPECT_EQ(Clicks("Menu/Front"), 1);
+    EXPECT_TRUE(w.Get<engine::Button>("Menu/Back")->IsPressed()) << "the first finger holds on";
+    EXPECT_EQ(Clicks("Menu/Back"), 0);
+
+    touch(kIcon, true);
+    touch(kNothing, false);
+    EXPECT_EQ(Clicks("Menu/WithIcon"), 0) << "lifted away from the widget it pressed";
+
+    Pointer(kBackOnly, false);
+    EXPECT_EQ(Clicks("Menu/Back"), 1);
+    EXPECT_EQ(TotalClicks(), 2);
+}

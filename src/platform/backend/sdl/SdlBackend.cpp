@@ -292,18 +292,22 @@ bool SdlBackend::PollInput(World& world) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                // Only the first finger down is the pointer, until it lifts.
+                // Finger positions are fractions of the window.
+                int w = kCanvasWidth, h = kCanvasHeight;
+                if (s.window) SDL_GetWindowSize(s.window, &w, &h);
+                const Vec2 at = s.Pixel(e.tfinger.x * static_cast<float>(w),
+                                        e.tfinger.y * static_cast<float>(h));
+                // The first finger down is the pointer, until it lifts; the others are
+                // further touches.
                 if (e.type == SDL_FINGERDOWN && !s.fingerDown) {
                     s.fingerDown = true;
                     s.finger = e.tfinger.fingerId;
                 } else if (!s.fingerDown || e.tfinger.fingerId != s.finger) {
+                    Input::SetTouch(static_cast<std::int64_t>(e.tfinger.fingerId), at,
+                                    e.type != SDL_FINGERUP);
                     break;
                 }
-                // Finger positions are fractions of the window.
-                int w = kCanvasWidth, h = kCanvasHeight;
-                if (s.window) SDL_GetWindowSize(s.window, &w, &h);
-                Input::SetPointer(s.Pixel(e.tfinger.x * static_cast<float>(w),
-                                          e.tfinger.y * static_cast<float>(h)));
+                Input::SetPointer(at);
                 if (e.type == SDL_FINGERDOWN) Input::SetPointerHeld(true);
                 if (e.type == SDL_FINGERUP) {
                     Input::SetPointerHeld(false);

@@ -1,0 +1,14 @@
+# Writes sw.js beside the built page, its version taken from the contents of the page's files,
+# and copies the web app's manifest and icons there. Run after every link of the page:
+#   cmake -DWEB=<source web folder> -DOUT=<folder of koocheh.html> -P service-worker.cmake
+set(digest "")
+foreach(file koocheh.html koocheh.js koocheh.wasm koocheh.data)
+    file(SHA256 "${OUT}/${file}" one)
+    string(APPEND digest "${one}")
+endforeach()
+string(SHA256 digest "${digest}")
+string(SUBSTRING "${digest}" 0 16 KOOCHEH_BUILD_VERSION)
+configure_file("${WEB}/sw.js.in" "${OUT}/sw.js" @ONLY)
+foreach(file manifest.webmanifest icon-192.png icon-512.png)
+    configure_file("${WEB}/${file}" "${OUT}/${file}" COPYONLY)
+endforeach()
