@@ -1,5 +1,8 @@
 #include "dialogue/ConversationSystem.h"
 
+#include <filesystem>
+#include <set>
+
 #include "core/CharacterFreeze.h"
 #include "core/MainManager.h"
 #include "dialogue/ConversationAvatar.h"
@@ -82,11 +85,55 @@ void ConversationSystem::Awake() {
     }
 }
 
+// While the street is loaded (where conversations play), every portrait the game's
+// conversations name is read into its template and a copy of it waits, switched off, in the
+// right panel's portrait place: the renderer rasterises the pictures of the loaded scenes'
+// objects, shown or not, on the first frame after a scene loads (behind the black page), so a
+// conversation's first frame neither reads a prefab nor rasterises a face. Without the street
+// the copies go, and their pictures with them.
+void ConversationSystem::KeepPortraitsReady() {
+    const bool street = CharacterFreeze::Instance() != nullptr;
+    engine::GameObject* ready = _readyPortraits.Get();
+    if (street == (ready != nullptr)) return;
+    if (!street) {
+        world().Destroy(*ready);
+        _readyPortraits = nullptr;
+        return;
+    }
+    ConversationVision* vision = RightVision.Get();
+    engine::RectTransform* place = vision ? vision->AvatarPlaceRect.Get() : nullptr;
+    if (!place) return;
+    if (portraitPaths_.empty()) {
+        const std::filesystem::path folder = world().contentRoot() / "data" / "Conversations";
+        std::set<std::string> conversations;
+        std::error_code ec;
+        for (auto it = std::filesystem::directory_iterator(folder, ec);
+             !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+            if (it->path().extension() == ".json")
+                conversations.insert("data/Conversations/" + it->path().filename().string());
+        }
+        std::set<std::string> portraits;
+        for (const std::string& path : conversations) {
+            if (const auto data = ConversationData::Load(path))
+                portraits.insert(data->Avatars.begin(), data->Avatars.end());
+        }
+        portraitPaths_.assign(portraits.begin(), portraits.end());
+    }
+    engine::GameObject& holder = world().CreateObject("Ready portraits", &place->gameObject());
+    holder.SetActive(false);
+    _readyPortraits = &holder;
+    for (const std::string& path : portraitPaths_) {
+        if (ConversationAvatar* t = AvatarTemplate(path))
+            world().Instantiate(t->gameObject(), &holder);
+    }
+}
+
 void ConversationSystem::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
 void ConversationSystem::Update() {
+    KeepPortraitsReady();
     engine::GameObject* overlay = Overlay.Get();
     if (!IsPlaying || !overlay || !overlay->activeInHierarchy()) return;
 #ifndef NDEBUG

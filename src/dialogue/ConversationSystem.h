@@ -83,6 +83,9 @@ public:
     // Reads a portrait prefab into a template (kept for the system's life); nullptr, with an
     // error line, when the prefab is bad or has no ConversationAvatar at its root.
     ConversationAvatar* AvatarTemplate(const std::string& prefabPath);
+    // The hidden copies of every portrait the game's conversations name, kept while the street
+    // is loaded (see KeepPortraitsReady); null otherwise.
+    engine::GameObject* ReadyPortraits() const { return _readyPortraits.Get(); }
 
     static void Describe(engine::Fields<ConversationSystem>& f) {
         f.Field("Overlay", &ConversationSystem::Overlay)
@@ -105,6 +108,7 @@ public:
 
 private:
     void PlayConversationAssetAction(const std::string& assetPath);
+    void KeepPortraitsReady();
     bool Play(const ConversationData& data, std::function<void(bool)> onEnd, std::string name);
     void _playConversationList();
     void _playNewDialogueStaff(ConversationAvatar* ca);
@@ -123,6 +127,8 @@ private:
     engine::Ref<ConversationAvatar> ca;
     long startFrame_ = -1;  // the tap that started a conversation does not reach its panels
     std::map<std::string, std::unique_ptr<engine::Scene>> templates_;
+    engine::Ref<engine::GameObject> _readyPortraits;
+    std::vector<std::string> portraitPaths_;  // read once, with the first street
 };
 
 }  // namespace Conversation

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/render/TextLayout.h"
+#include "platform/ui/UiLayout.h"
 #include "text/LanguageHandler.h"
 #include "text/PersianLang.h"
 
@@ -455,6 +457,59 @@ namespace {
 // On the street (the core's dialogue overlay over tests/fixtures/Street.json): a conversation
 // pushes one freeze and pops it, inside a freeze of its caller, and hides the controls until
 // the last freeze is undone.
+// While the street is loaded, every portrait a conversation names waits read and copied,
+// switched off, in the right panel's portrait place (so its pictures are made while the street
+// loads), and a conversation shows copies of its own; without the street they go.
+TEST(ConversationStreetTest, EveryConversationsPortraitWaitsHiddenWhileTheStreetIsLoaded) {
+    TestWorld w;
+    ASSERT_TRUE(w.LoadScene("Core"));
+    ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
+    ConversationSystem* system = ConversationSystem::Instance();
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->ReadyPortraits(), nullptr);
+
+    std::set<std::string> named;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(w.world().contentRoot() / "data" / "Conversations")) {
+        const auto data =
+            ConversationData::Load("data/Conversations/" + entry.path().filename().string());
+        ASSERT_TRUE(data) << entry.path();
+        named.insert(data->Avatars.begin(), data->Avatars.end());
+    }
+    ASSERT_TRUE(w.LoadFixture("Street"));
+    w.Frames(2);
+    const engine::GameObject* ready = system->ReadyPortraits();
+    ASSERT_NE(ready, nullptr);
+    EXPECT_FALSE(ready->activeInHierarchy());
+    ConversationVision* right = system->RightVision.Get();
+    const engine::Rect place = engine::UiLayout::RectOf(right->AvatarPlaceRect->gameObject());
+    std::set<std::string> waiting;
+    for (const auto& copy : ready->Children()) {
+        const auto* avatar = copy->GetComponent<ConversationAvatar>();
+        ASSERT_NE(avatar, nullptr);
+        waiting.insert(avatar->CharacterName);
+        const engine::Rect rect = engine::UiLayout::RectOf(*copy);
+        EXPECT_EQ(rect.width, place.width);
+        EXPECT_EQ(rect.height, place.height);
+    }
+    EXPECT_EQ(ready->Children().size(), named.size());
+    EXPECT_EQ(waiting.count(system->AvatarTemplate(kShopkeeper)->CharacterName), 1u);
+
+    ConversationData data;
+    data.Avatars = {kYoungMan, kShopkeeper};
+    data.Dialogues = {Line(1, VisionAlign::Right, "سلام")};
+    ASSERT_TRUE(system->PlayConversation(data));
+    ASSERT_TRUE(w.StepUntil([&] { return system->WaitsForPlayer(); }));
+    const ConversationAvatar* shown = right->CurrentAvatar();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->gameObject().Parent(), ready);
+    EXPECT_EQ(ready->Children().size(), named.size());
+
+    ASSERT_TRUE(w.LoadJson({{"objects", nlohmann::json::array()}}));
+    w.Frames(2);
+    EXPECT_EQ(system->ReadyPortraits(), nullptr);
+}
+
 TEST(ConversationStreetTest, FreezesNestInsideTheStreetsStack) {
     TestWorld w;
     ASSERT_TRUE(w.LoadScene("Core"));

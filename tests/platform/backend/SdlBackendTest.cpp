@@ -4,8 +4,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -261,6 +263,67 @@ TEST_F(SdlBackendTest, MixerGroupGainReachesTheChannelEveryFrame) {
     w.Get<engine::AudioSource>("Music")->Stop();
     w.Frames(1);
     EXPECT_EQ(sdl.ClipVolume(*music), -1);
+}
+
+// The loudest sample the mixer has put out since `Reset`, read after every effect.
+struct OutputPeak {
+    static void Listen(int, void* buffer, int bytes, void*) {
+        const auto* samples = static_cast<const Sint16*>(buffer);
+        for (int i = 0; i < bytes / 2; ++i) peak = std::max(peak, std::abs(int{samples[i]}));
+    }
+    static inline int peak = 0;
+};
+
+// Music and ambience (clips that loop, in Ogg Vorbis) are decoded as they play, at the
+// source's level, and sound; other clips are decoded whole.
+TEST_F(SdlBackendTest, LoopingOggClipsAreDecodedAsTheyPlay) {
+    TestWorld& w = World();
+    engine::SdlBackend& sdl = Backend();
+    const auto source = [](const char* name, const char* clip, bool loop) {
+        return json{{"name", name},
+                    {"components",
+                     {{{"type", "AudioSource"},
+                       {"clip", clip},
+                       {"loop", loop},
+                       {"volume", 0.5},
+                       {"playOnAwake", true}}}}};
+    };
+    ASSERT_TRUE(w.LoadJson({{"objects",
+                             {source("Music", "audio/menu_theme.ogg", true),
+                              source("Ambience", "audio/street/street_evening.ogg", true),
+                              source("Voice", "audio/laundry/take_1.ogg", false),
+                              source("Hum", "audio/laundry/press.wav", true)}}}));
+    w.Frames(1);
+    auto* music = w.Get<engine::AudioSource>("Music");
+    EXPECT_TRUE(sdl.Streams(*music));
+    EXPECT_TRUE(sdl.Streams(*w.Get<engine::AudioSource>("Ambience")));
+    for (const char* whole : {"Voice", "Hum"}) {
+        SCOPED_TRACE(whole);
+        const auto* s = w.Get<engine::AudioSource>(whole);
+        EXPECT_FALSE(sdl.Streams(*s));
+        EXPECT_EQ(sdl.ClipVolume(*s), 64);
+    }
+    EXPECT_EQ(sdl.ClipVolume(*music), 64);
+
+    // What the streams decode reaches the output (the dummy sound card plays in real time).
+    for (const char* quiet : {"Voice", "Hum"}) w.Get<engine::AudioSource>(quiet)->Stop();
+    w.Frames(1);
+    SDL_LockAudio();
+    OutputPeak::peak = 0;
+    SDL_UnlockAudio();
+    ASSERT_NE(Mix_RegisterEffect(MIX_CHANNEL_POST, OutputPeak::Listen, nullptr, nullptr), 0);
+    SDL_Delay(400);
+    Mix_UnregisterEffect(MIX_CHANNEL_POST, OutputPeak::Listen);
+    EXPECT_GT(OutputPeak::peak, 500);
+
+    music->Stop();
+    w.Frames(1);
+    EXPECT_FALSE(sdl.Streams(*music));
+    EXPECT_EQ(sdl.ClipVolume(*music), -1);
+    music->Play();
+    w.Frames(1);
+    EXPECT_TRUE(sdl.Streams(*music));
+    EXPECT_EQ(w.ErrorLines(), 0);
 }
 
 TEST_F(SdlBackendTest, MissingSoundIsReportedOnceAndTheGameGoesOn) {
@@ -614,6 +677,96 @@ TEST_F(SdlBackendTest, PicturesCutAtTheCanvasEdgeShowTheSamePixels) {
         }
         EXPECT_GT(compared, 60);
         EXPECT_GE(alike, compared * 95 / 100) << alike << " of " << compared << " alike";
+    }
+}
+
+// A picture is kept without its fully transparent margins: upright, mirrored either way or
+// turned, what shows is where the whole raster would put it.
+TEST_F(SdlBackendTest, PicturesKeptWithoutTheirMarginsShowWhereTheWholeWould) {
+    TestWorld& w = World();
+    Backend();
+    // Stains low and to the right on a wide transparent canvas (160x150), drawn 4 times larger.
+    const char* file = "art/laundry/stains.svg";
+    const int width = 640, height = 600;
+    engine::SurfacePtr reference;
+    {
+        SDL_RWops* rw = SDL_RWFromFile((w.world().contentRoot() / file).string().c_str(), "rb");
+        ASSERT_NE(rw, nullptr);
+        engine::SurfacePtr raster(IMG_LoadSizedSVG_RW(rw, width, height));
+        SDL_RWclose(rw);
+        ASSERT_TRUE(raster);
+        reference.reset(SDL_ConvertSurfaceFormat(raster.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    }
+    const auto pixel = [&](int x, int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(reference->pixels) +
+                                               y * reference->pitch)[x];
+    };
+    struct Case {
+        const char* what;
+        float angle;
+        bool flipX, flipY;
+    };
+    const Case cases[] = {
+        {"upright", 0, false, false},
+        {"mirrored", 0, true, false},
+        {"upside down", 0, false, true},
+        {"turned and mirrored", 30, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(w.LoadJson(json{
+            {"objects",
+             {{{"name", "Camera"},
+               {"tag", "MainCamera"},
+               {"components",
+                {{{"type", "Camera"}, {"orthographicSize", 5.4}, {"backgroundColor", "#000000"}}}}},
+              {{"name", "Picture"},
+               {"transform", {{"rotation", c.angle}}},
+               {"components",
+                {{{"type", "SpriteRenderer"},
+                  {"sprite", file},
+                  {"size", {6.4, 6.0}},
+                  {"flipX", c.flipX},
+                  {"flipY", c.flipY}}}}}}}}));
+        w.Frames(1);
+        const auto shot = dir_ / "shot.png";
+        ASSERT_TRUE(w.world().backend()->Screenshot(w.world(), shot.string()));
+        Png png(shot);
+        ASSERT_TRUE(png.ok());
+        const double a = c.angle * 3.14159265358979 / 180;
+        int compared = 0, alike = 0, stained = 0;
+        for (int u = -316; u <= 316; u += 6) {
+            for (int v = -296; v <= 296; v += 6) {
+                // The raster's pixel at (u, v) from its centre, read mirrored as it is drawn.
+                const int rx = width / 2 + (c.flipX ? -u : u), ry = height / 2 + (c.flipY ? -v : v);
+                const Uint32 p = pixel(rx, ry);
+                // Over the black background.
+                const int alpha = static_cast<int>(p >> 24);
+                const auto over = [&](int shift) {
+                    return static_cast<int>((p >> shift) & 0xFF) * alpha / 255;
+                };
+                const Rgb want{over(16), over(8), over(0)};
+                // Where it lands on the screen, turned with the picture (y grows downwards).
+                const double dx = u * std::cos(a) + v * std::sin(a);
+                const double dy = -u * std::sin(a) + v * std::cos(a);
+                const int x = static_cast<int>(std::lround(960 + dx));
+                const int y = static_cast<int>(std::lround(540 + dy));
+                bool same = false;
+                for (int sx = -1; sx <= 1 && !same; ++sx) {
+                    for (int sy = -1; sy <= 1 && !same; ++sy) {
+                        const Rgb q = png.At(x + sx, y + sy);
+                        same = std::abs(q.r - want.r) + std::abs(q.g - want.g) +
+                                   std::abs(q.b - want.b) <=
+                               24;
+                    }
+                }
+                ++compared;
+                alike += same;
+                stained += alpha > 64;
+            }
+        }
+        EXPECT_GT(stained, 100);
+        EXPECT_GE(alike, compared * 99 / 100) << alike << " of " << compared << " alike";
     }
 }
 

@@ -120,7 +120,8 @@ TexturePtr ImageCache::Upload(SDL_Surface* surface) {
     return t;
 }
 
-SurfacePtr ImageCache::Prepared(SDL_Surface* surface, int width, int height, bool& opaque) {
+SurfacePtr ImageCache::Prepared(SDL_Surface* surface, int width, int height, bool& opaque,
+                                SDL_Rect& trim) {
     opaque = false;
     // The rasteriser's size is rounded up from a float scale and may spill a row or a column
     // past the size asked for; those are left out.
@@ -137,6 +138,7 @@ SurfacePtr ImageCache::Prepared(SDL_Surface* surface, int width, int height, boo
     // The canvas's own pixel format makes every copy to it the blitter's fastest kind.
     SurfacePtr argb(
         SDL_ConvertSurfaceFormat(view ? view.get() : surface, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (argb) trim = {0, 0, argb->w, argb->h};
     if (!argb || SDL_LockSurface(argb.get()) != 0) return argb;
     const auto row = [&](int y) {
         return reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
@@ -158,8 +160,38 @@ SurfacePtr ImageCache::Prepared(SDL_Surface* surface, int width, int height, boo
         for (int x = 0; x < argb->w; ++x) row(argb->h - 1)[x] |= 0xFF000000u;
     }
     opaque = inside;
+    if (inside) {
+        SDL_UnlockSurface(argb.get());
+        return argb;
+    }
+    // The smallest rectangle that holds every pixel not wholly transparent.
+    int left = argb->w, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < argb->h; ++y) {
+        const Uint32* r = row(y);
+        int first = 0;
+        while (first < argb->w && (r[first] >> 24) == 0) ++first;
+        if (first == argb->w) continue;
+        int last = argb->w - 1;
+        while ((r[last] >> 24) == 0) --last;
+        if (top < 0) top = y;
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
     SDL_UnlockSurface(argb.get());
-    return argb;
+    if (top < 0) return argb;  // nothing shows: kept whole, it is drawn as it is
+    const SDL_Rect inner{left, top, right - left + 1, bottom - top + 1};
+    // Margins under a tenth of the picture are not worth a surface of their own.
+    if (static_cast<long>(inner.w) * inner.h * 10 > static_cast<long>(argb->w) * argb->h * 9)
+        return argb;
+    SurfacePtr cut(
+        SDL_CreateRGBSurfaceWithFormat(0, inner.w, inner.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!cut) return argb;
+    SDL_SetSurfaceBlendMode(argb.get(), SDL_BLENDMODE_NONE);
+    SDL_Rect from = inner;
+    if (SDL_BlitSurface(argb.get(), &from, cut.get(), nullptr) != 0) return argb;
+    trim = inner;
+    return cut;
 }
 
 SDL_Texture* ImageCache::White() {
@@ -218,8 +250,8 @@ ImageCache::Entry& ImageCache::Load(const std::string& assetPath) {
                             surface->h != static_cast<int>(header.size->y))) {
                 error = "the picture does not match the size its header gives";
             } else if (surface) {
-                SurfacePtr ready =
-                    Prepared(surface.get(), surface->w, surface->h, e.picture.opaque);
+                SurfacePtr ready = Prepared(surface.get(), surface->w, surface->h, e.picture.opaque,
+                                            e.picture.trim);
                 e.texture = ready ? Upload(ready.get()) : nullptr;
                 if (!e.texture) error = SDL_GetError();
                 e.picture.rasterSize = *header.size;
@@ -270,8 +302,12 @@ void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, 
         if (next <= now * kRegrow && (!mayShrink || next >= now * kReshrink)) return;
     }
     SurfacePtr surface = RasterSvg(e.data, w, h);
+    const Vec2 size = surface ? Vec2{static_cast<float>(std::min(surface->w, w)),
+                                     static_cast<float>(std::min(surface->h, h))}
+                              : Vec2{};
     bool opaque = false;
-    if (surface) surface = Prepared(surface.get(), w, h, opaque);
+    SDL_Rect trim{};
+    if (surface) surface = Prepared(surface.get(), w, h, opaque, trim);
     TexturePtr texture = surface ? Upload(surface.get()) : nullptr;
     if (!texture) {
         if (!e.texture) {
@@ -284,7 +320,8 @@ void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, 
     }
     e.texture = std::move(texture);
     e.picture.texture = e.texture.get();
-    e.picture.rasterSize = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    e.picture.rasterSize = size;
+    e.picture.trim = trim;
     e.picture.opaque = opaque;
 }
 
@@ -306,6 +343,7 @@ ImageCache::Picture ImageCache::GetMemory(const std::string& name) {
         e.picture.rasterSize = e.picture.naturalSize = {static_cast<float>(made->width),
                                                         static_cast<float>(made->height)};
         e.picture.texture = e.texture.get();
+        e.picture.trim = {0, 0, made->width, made->height};
         e.picture.opaque = true;
     }
     SDL_UpdateTexture(e.texture.get(), nullptr, made->rgba.data(), made->width * 4);

@@ -40,8 +40,11 @@ public:
     struct Picture {
         SDL_Texture* texture = nullptr;  // nullptr: missing (drawn as a placeholder)
         Vec2 naturalSize{};              // the file's own size in pixels
-        Vec2 rasterSize{};               // the texture's size
-        bool opaque = false;             // no pixel lets what is below show through
+        Vec2 rasterSize{};               // the size it was rasterised at
+        // The part of the raster the texture holds: all of it but the fully transparent
+        // margins (a portrait's eyes on a canvas the size of the whole face).
+        SDL_Rect trim{0, 0, 0, 0};
+        bool opaque = false;  // no pixel lets what is below show through
     };
 
     // Limits on what a picture may cost. Sides in pixels.
@@ -80,9 +83,11 @@ private:
     Picture GetMemory(const std::string& name);
     void Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, bool mayShrink);
     TexturePtr Upload(SDL_Surface* surface);
-    // `surface` in the canvas's pixel format, cut to `width` x `height`; `opaque` tells whether
-    // any pixel lets what is below show through.
-    static SurfacePtr Prepared(SDL_Surface* surface, int width, int height, bool& opaque);
+    // `surface` in the canvas's pixel format, cut to `width` x `height` and then to the part
+    // inside its fully transparent margins (`trim`, in the cut surface's pixels); `opaque` tells
+    // whether any pixel lets what is below show through.
+    static SurfacePtr Prepared(SDL_Surface* surface, int width, int height, bool& opaque,
+                               SDL_Rect& trim);
 
     SDL_Renderer* renderer_;
     std::filesystem::path contentRoot_;

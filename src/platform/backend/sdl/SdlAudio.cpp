@@ -21,9 +21,10 @@ SdlAudio::SdlAudio(std::filesystem::path contentRoot) : contentRoot_(std::move(c
 }
 
 SdlAudio::~SdlAudio() {
-    Mix_HaltChannel(-1);
+    Mix_HaltChannel(-1);  // frees the streams too
     records_.clear();
     chunks_.clear();
+    carrier_.reset();
 }
 
 int SdlAudio::MixVolume(float level) {
@@ -83,8 +84,7 @@ void SdlAudio::Halt(Voice& v) {
     v = {};
 }
 
-SdlAudio::Voice SdlAudio::Start(Mix_Chunk* chunk, int loops, int volume) {
-    if (!chunk) return {};
+int SdlAudio::FreeChannel() {
     auto free = [&]() -> int {
         for (std::size_t i = 0; i < owners_.size(); ++i) {
             if (!Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
@@ -97,7 +97,32 @@ SdlAudio::Voice SdlAudio::Start(Mix_Chunk* chunk, int loops, int volume) {
         owners_.resize(static_cast<std::size_t>(Mix_AllocateChannels(more)), 0);
         channel = free();
     }
-    if (channel < 0) return {};  // every channel busy: this sound is dropped
+    return channel;  // -1: every channel busy, and the sound is dropped
+}
+
+SdlAudio::Voice SdlAudio::StartStream(const std::string& clip, int volume) {
+    if (!SdlStream::Available()) return {};
+    const std::filesystem::path file = ResolveAsset(contentRoot_, clip);
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return {};
+    std::string why;
+    double seconds = 0;
+    std::unique_ptr<SdlStream> stream = SdlStream::Open(file, true, why, &seconds);
+    if (!stream) return {};  // not Ogg Vorbis, or not one it takes: decoded whole instead
+    if (!carrier_) carrier_ = std::make_unique<SilentChunk>();
+    const int channel = FreeChannel();
+    if (channel < 0 || !SdlStream::Play(std::move(stream), channel, carrier_->get(), volume))
+        return {};
+    if (seconds > 0) AudioClips::SetLength(clip, static_cast<float>(seconds));
+    const Voice v{channel, nextToken_++, 1, true};
+    owners_[static_cast<std::size_t>(channel)] = v.token;
+    return v;
+}
+
+SdlAudio::Voice SdlAudio::Start(Mix_Chunk* chunk, int loops, int volume) {
+    if (!chunk) return {};
+    const int channel = FreeChannel();
+    if (channel < 0) return {};
     // The level is set before the sound starts, so a muted group never blips.
     Mix_Volume(channel, volume);
     if (Mix_PlayChannel(channel, chunk, loops) < 0) return {};
@@ -115,7 +140,9 @@ void SdlAudio::Sync(AudioSource& source) {
     } else if (r.playCount != source.playCount()) {
         Halt(r.clip);
         r.playCount = source.playCount();
-        r.clip = Start(Load(source.clip), source.loop ? -1 : 0, MixVolume(level));
+        if (source.loop) r.clip = StartStream(source.clip, MixVolume(level));
+        if (r.clip.channel < 0)
+            r.clip = Start(Load(source.clip), source.loop ? -1 : 0, MixVolume(level));
     }
     if (Owns(r.clip)) Mix_Volume(r.clip.channel, MixVolume(level));
     std::erase_if(r.oneShots, [&](const Voice& v) { return !Owns(v); });
@@ -146,6 +173,11 @@ int SdlAudio::ClipVolume(const AudioSource& source) const {
     auto it = records_.find(&source);
     if (it == records_.end() || !Owns(it->second.clip)) return -1;
     return Mix_Volume(it->second.clip.channel, -1);
+}
+
+bool SdlAudio::Streams(const AudioSource& source) const {
+    auto it = records_.find(&source);
+    return it != records_.end() && Owns(it->second.clip) && it->second.clip.streamed;
 }
 
 std::vector<int> SdlAudio::OneShotVolumes(const AudioSource& source) const {

@@ -244,6 +244,10 @@ int SdlBackend::ClipVolume(const AudioSource& source) const {
     return state_->audio ? state_->audio->ClipVolume(source) : -1;
 }
 
+bool SdlBackend::Streams(const AudioSource& source) const {
+    return state_->audio && state_->audio->Streams(source);
+}
+
 bool SdlBackend::PollInput(World& world) {
     State& s = *state_;
     s.Meet(world);

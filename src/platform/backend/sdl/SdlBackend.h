@@ -51,6 +51,8 @@ public:
     // For tests and diagnostics: the mixer volume (0..128) the source's clip plays at, or -1
     // when it is not playing.
     int ClipVolume(const AudioSource& source) const;
+    // True while the source's clip plays decoded as it plays rather than whole.
+    bool Streams(const AudioSource& source) const;
 
 private:
     friend std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions&, std::string&);

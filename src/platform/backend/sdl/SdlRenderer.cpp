@@ -75,6 +75,7 @@ void SdlRenderer::PreparePictures(World& world) {
     const Placement view = camera ? camera->ScreenPlacement() : Placement{};
     const std::function<void(const GameObject&, const GameObject*)> visit =
         [&](const GameObject& o, const GameObject* canvas) {
+            if (o.IsDestroyed()) return;  // gone at this frame's end, with its pictures
             if (const Canvas* c = o.GetComponent<Canvas>()) canvas = &c->gameObject();
             for (const auto& component : o.Components()) {
                 if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
@@ -307,6 +308,38 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const Q
                       static_cast<SDL_RendererFlip>(flip));
 }
 
+void SdlRenderer::DrawPicture(const ImageCache::Picture& picture, const SDL_Rect* source,
+                              const Quad& quad, Color color, bool flipX, bool flipY) {
+    const SDL_Rect whole{0, 0, static_cast<int>(picture.rasterSize.x),
+                         static_cast<int>(picture.rasterSize.y)};
+    const SDL_Rect from = source ? *source : whole;
+    // A picture that names no kept part (made at run time) keeps all of it.
+    const SDL_Rect trim = picture.trim.w > 0 && picture.trim.h > 0 ? picture.trim : whole;
+    SDL_Rect kept;
+    if (from.w <= 0 || from.h <= 0 || !SDL_IntersectRect(&from, &trim, &kept)) return;
+    Quad part = quad;
+    if (!SDL_RectEquals(&kept, &from)) {
+        // Where the kept part falls in the quad, as fractions of its sides from its left and
+        // its top, mirrored as the picture is drawn; then placed in the quad's turned axes.
+        const auto span = [](int at, int length, int fromAt, int fromLength, bool mirrored) {
+            float lo = static_cast<float>(at - fromAt) / static_cast<float>(fromLength);
+            float hi = static_cast<float>(at + length - fromAt) / static_cast<float>(fromLength);
+            if (mirrored) std::tie(lo, hi) = std::pair{1 - hi, 1 - lo};
+            return std::pair{lo, hi};
+        };
+        const auto [u0, u1] = span(kept.x, kept.w, from.x, from.w, quad.flipX != flipX);
+        const auto [v0, v1] = span(kept.y, kept.h, from.y, from.h, quad.flipY != flipY);
+        const float x = ((u0 + u1) / 2 - 0.5f) * quad.size.x;
+        const float y = (0.5f - (v0 + v1) / 2) * quad.size.y;  // rows run down, y up
+        const float a = quad.angle * 3.14159265358979f / 180;
+        part.center = {quad.center.x + x * std::cos(a) - y * std::sin(a),
+                       quad.center.y + x * std::sin(a) + y * std::cos(a)};
+        part.size = {(u1 - u0) * quad.size.x, (v1 - v0) * quad.size.y};
+    }
+    const SDL_Rect texel{kept.x - trim.x, kept.y - trim.y, kept.w, kept.h};
+    DrawQuad(picture.texture, &texel, part, color, flipX, flipY, picture.opaque);
+}
+
 void SdlRenderer::DrawImage(const Image& image, const Placement& placement, const UiBox& box) {
     Color color = image.color;
     color.a *= box.alpha;
@@ -330,7 +363,7 @@ void SdlRenderer::DrawImage(const Image& image, const Placement& placement, cons
         static_cast<int>(std::lround(part.source.y * raster.y)),
         std::max(1, static_cast<int>(std::lround(part.source.width * raster.x))),
         std::max(1, static_cast<int>(std::lround(part.source.height * raster.y)))};
-    DrawQuad(picture.texture, &source, quad, color, false, false, picture.opaque);
+    DrawPicture(picture, &source, quad, color, false, false);
 }
 
 void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Placement& camera) {
@@ -355,8 +388,8 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Placement& came
             DrawQuad(images_.White(), nullptr, box, {1, 0, 1, color.a});
             continue;
         }
-        DrawQuad(picture.texture, nullptr, PlaceRect(placed, sprite.LocalTile(natural, tile)), color,
-                 sprite.flipX, sprite.flipY, picture.opaque);
+        DrawPicture(picture, nullptr, PlaceRect(placed, sprite.LocalTile(natural, tile)), color,
+                    sprite.flipX, sprite.flipY);
     }
 }
 

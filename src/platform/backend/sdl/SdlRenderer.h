@@ -68,6 +68,10 @@ private:
     void DrawImage(const Image& image, const Placement& placement, const UiBox& box);
     void DrawLabel(const Text& text, const Placement& placement, const UiBox& box);
     void DrawSprite(const SpriteRenderer& sprite, const Placement& camera);
+    // The part `source` of a picture (in its raster's pixels; null: all of it) over `quad`:
+    // only what its texture holds, where that falls inside the quad.
+    void DrawPicture(const ImageCache::Picture& picture, const SDL_Rect* source, const Quad& quad,
+                     Color color, bool flipX, bool flipY);
     void DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const Quad& quad, Color color,
                   bool flipX = false, bool flipY = false, bool opaque = false);
 
