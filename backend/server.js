@@ -5,6 +5,12 @@
 // balancer on one PostgreSQL.
 'use strict';
 
+// The server's own log files go where KOOCHEH_LOGS_FOLDER says (backend/run gives its run folder)
+// and nowhere else: parse-server would otherwise make ./logs in the working directory, which is
+// read when parse-server loads, so it is set before.
+const logsFolder = process.env.KOOCHEH_LOGS_FOLDER || null;
+process.env.PARSE_SERVER_LOGS_FOLDER = logsFolder || 'null';
+
 const path = require('path');
 const express = require('express');
 const { ParseServer } = require('parse-server');
@@ -69,8 +75,7 @@ async function main() {
     masterKeyIps: ['127.0.0.1', '::1'],
     maxUploadSize: '64kb',
     schema,
-    // Logs go to the process's output, which backend/run keeps; no log files beside the code.
-    logsFolder: null,
+    logsFolder,
     logLevel: process.env.KOOCHEH_LOG_LEVEL || 'warn',
     silent: !process.env.KOOCHEH_LOG_LEVEL,
   });

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "app/DrivenBackend.h"
 #include "core/Scenes.h"
@@ -120,8 +122,8 @@ std::optional<std::string> StoredString(store::KeyValueStore& s, const std::stri
 
 class Session {
 public:
-    Session(engine::World& world, DrivenBackend& backend, const std::string& script)
-        : world_(world), backend_(backend), script_(script) {}
+    Session(engine::World& world, DrivenBackend& backend, const std::string& script, bool realTime)
+        : world_(world), backend_(backend), script_(script), realTime_(realTime) {}
 
     ScriptRunner::Outcome outcome;
 
@@ -193,11 +195,23 @@ private:
 
     bool Step(long frames) {
         for (long i = 0; i < frames; ++i) {
+            if (realTime_) Pace();
             world_.Step(ScriptRunner::kFrame);
             ++outcome.frames;
             if (world_.QuitRequested()) return false;
         }
         return true;
+    }
+
+    // One frame's length of real time since the last: what the network answers meanwhile
+    // arrives in as many frames as it would for a player.
+    void Pace() {
+        using Clock = std::chrono::steady_clock;
+        const auto frame = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<float>(ScriptRunner::kFrame));
+        const auto now = Clock::now();
+        nextFrame_ = std::max(nextFrame_ + frame, now);
+        std::this_thread::sleep_until(nextFrame_);
     }
 
     engine::GameObject* Object(const std::string& path) {
@@ -430,6 +444,8 @@ private:
     DrivenBackend& backend_;
     const std::string& script_;
     const ScriptRunner::Command* command_ = nullptr;
+    const bool realTime_;
+    std::chrono::steady_clock::time_point nextFrame_{};
 };
 
 }  // namespace
@@ -541,7 +557,7 @@ bool ScriptRunner::Parse(std::string_view text, std::string scriptName, std::str
 
 ScriptRunner::Outcome ScriptRunner::Run(engine::World& world, DrivenBackend& backend) const {
     world.GetSystem<engine::UiInputSystem>();
-    Session run(world, backend, name_);
+    Session run(world, backend, name_, realTime_);
     for (const Command& c : commands_) {
         if (!run.Execute(c)) break;
     }

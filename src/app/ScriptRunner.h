@@ -78,9 +78,14 @@ public:
 
     const std::vector<Command>& Commands() const { return commands_; }
 
+    // Frames are stepped no faster than real time (each one 1/30 s after the last), for runs
+    // that talk to a real backend; otherwise as fast as the machine goes.
+    void SetRealTime(bool on) { realTime_ = on; }
+
     static constexpr float kFrame = 1.0f / 30.0f;
 
 private:
     std::string name_;
     std::vector<Command> commands_;
+    bool realTime_ = false;
 };

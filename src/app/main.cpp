@@ -245,6 +245,11 @@ int main(int argc, char** argv) {
     const auto dataFolder = device::DataFolder(options.dataDir);
     SavedState saved(dataFolder);
     Online online(options, dataFolder);
+#ifndef __EMSCRIPTEN__
+    // With a backend in the run, a script's frames keep the pace of a player's, so that the
+    // network's answers arrive in as many frames as they would in play.
+    script.SetRealTime(online.backend != nullptr);
+#endif
 
     // On a phone the ads come from the network's SDK through Java; elsewhere the core's house
     // adverts install themselves.

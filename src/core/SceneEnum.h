@@ -17,11 +17,13 @@ enum class SceneEnum : std::int32_t {
     GamePlay_3 = 6,
     GamePlay_4 = 7,
     GamePlay_5 = 8,
+    // The connecting page between the splash and the menu.
+    Connection = 9,
 };
 
 template <>
 struct engine::EnumNames<SceneEnum> {
-    static constexpr std::array<std::string_view, 9> names{
+    static constexpr std::array<std::string_view, 10> names{
         "Core",       "Menu",       "Market",     "Story_City", "GamePlay_1",
-        "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"};
+        "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5", "Connection"};
 };

@@ -77,7 +77,7 @@ void Scenes::SceneLoaded(SceneEnum scene) {
     _currentScene = scene;
     MainMusic* music = MainMusic::Instance();
     if (!music) return;
-    if (scene == SceneEnum::Core || scene == SceneEnum::Menu) {
+    if (scene == SceneEnum::Core || scene == SceneEnum::Menu || scene == SceneEnum::Connection) {
         music->Play();
     } else if (GetSceneName(scene) != "") {
         music->Stop();

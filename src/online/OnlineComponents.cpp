@@ -3,6 +3,7 @@
 #include "online/ConnectionServerScene.h"
 #include "online/EventCollector.h"
 #include "online/Gifts.h"
+#include "online/Nowruz.h"
 #include "online/ServerSystem.h"
 #include "online/ServerTime.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -12,6 +13,7 @@ void RegisterOnlineComponents() {
     r.Register<EventCollector>("EventCollector");
     r.Register<ServerSystem>("ServerSystem");
     r.Register<ServerTime>("ServerTime");
+    r.Register<Nowruz>("Nowruz");
     r.Register<ConnectionServerScene>("ConnectionServerScene");
     r.Register<NorvaGames::FetchGifts>("NorvaGames.FetchGifts");
     r.Register<NorvaGames::Phone>("NorvaGames.Phone");

@@ -112,6 +112,7 @@ void ServerSystem::Succeeded() {
 
 void ServerSystem::Failed(Error error) {
     CurrentState = State::Offline;
+    LastError = error;
     auto done = std::move(connect_onError);
     connect_onSucces = nullptr;
     connect_onError = nullptr;

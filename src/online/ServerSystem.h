@@ -33,6 +33,8 @@ public:
     std::vector<std::string> Gifts;
     std::function<void()> connect_onSucces;
     std::function<void(Error)> connect_onError;
+    // Why the last attempt failed, for a caller that watched it without being its caller.
+    Error LastError = Error::NoInternet;
 
     static ServerSystem* Instance() { return _refrence; }
 

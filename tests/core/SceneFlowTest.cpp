@@ -240,7 +240,8 @@ TEST(SceneNamesTest, NamesAreTheMembersAndEmptyOutsideTheEnumeration) {
     EXPECT_EQ(Scenes::GetSceneName(SceneEnum::Core), "Core");
     EXPECT_EQ(Scenes::GetSceneName(SceneEnum::Story_City), "Story_City");
     EXPECT_EQ(Scenes::GetSceneName(SceneEnum::GamePlay_5), "GamePlay_5");
-    EXPECT_EQ(Scenes::GetSceneName(static_cast<SceneEnum>(9)), "");
+    EXPECT_EQ(Scenes::GetSceneName(SceneEnum::Connection), "Connection");
+    EXPECT_EQ(Scenes::GetSceneName(static_cast<SceneEnum>(10)), "");
     EXPECT_EQ(Scenes::GetSceneName(static_cast<SceneEnum>(-1)), "");
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/store/SaveStatus.h"
 
 #ifndef KOOCHEH_VERSION
 #define KOOCHEH_VERSION "1.0.0"
@@ -79,7 +80,12 @@ std::string DeviceInfo::LoadUniqueIdentifier(const std::filesystem::path& folder
         if (!out.flush()) ec = std::make_error_code(std::errc::io_error);
     }
     if (!ec) std::filesystem::rename(temp, folder / kIdFile, ec);
-    if (ec) engine::Log::Error("Device id: cannot keep it in the data folder: " + ec.message());
+    if (ec) {
+        engine::Log::Error("Device id: cannot keep it in the data folder: " + ec.message());
+    } else {
+        // A data folder that is not durable by itself (a browser's) is flushed for it.
+        store::SaveStatus::ReportCommitted();
+    }
     return id;
 }
 

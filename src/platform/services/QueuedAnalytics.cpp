@@ -11,6 +11,7 @@
 #include "platform/device/WallClock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/store/SaveStatus.h"
 
 namespace services {
 
@@ -109,6 +110,8 @@ void QueuedAnalytics::Enqueue(const char* kind, const std::string& payload) {
     sqlite3_bind_int64(st, 3, device::WallClock::Current().UtcSeconds() * 1000);
     if (sqlite3_step(st) != SQLITE_DONE) {
         engine::Log::Error(std::string("Analytics: an event was not queued: ") + sqlite3_errmsg(db_));
+    } else {
+        store::SaveStatus::ReportCommitted();
     }
     sqlite3_finalize(st);
 }
@@ -197,6 +200,7 @@ void QueuedAnalytics::Delivered(const std::vector<std::int64_t>& ids, const std:
     }
     sqlite3_finalize(st);
     Exec(db_, "COMMIT");
+    store::SaveStatus::ReportCommitted();
     if (outage_) engine::Log::Info("Analytics: the backend is back; queued events are being sent");
     outage_ = false;
     // A row the backend would not take waits for the next try rather than blocking the rest.
