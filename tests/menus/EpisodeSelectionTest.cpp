@@ -11,9 +11,7 @@
 #include "menus/Menu_SelectEpisode.h"
 #include "menus/MessageBox.h"
 #include "platform/engine/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiLayout.h"
 #include "story/Episodes.h"
 #include "story/SavedPosition.h"
 
@@ -32,16 +30,7 @@ protected:
         Tap("Menu/Canvas/FirstScreen");
         w.Seconds(0.5f);  // the buttons fade in, and take taps once they show
     }
-    void Tap(const std::string& path) {
-        ASSERT_NE(w.Find(path), nullptr) << path;
-        const engine::Rect r = engine::UiLayout::RectOf(*w.Find(path));
-        for (const bool held : {true, false}) {
-            engine::Input::BeginFrame();
-            engine::Input::SetPointer({r.x + r.width / 2, r.y + r.height / 2});
-            engine::Input::SetPointerHeld(held);
-            w.Frames(1);
-        }
-    }
+    void Tap(const std::string& path) { ASSERT_TRUE(w.PointerTap(path)) << path; }
     bool Active(const std::string& path) const {
         const engine::GameObject* o = w.Find(path);
         return o && o->activeInHierarchy();

@@ -14,7 +14,6 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Toggle.h"
-#include "platform/ui/UiLayout.h"
 
 namespace {
 
@@ -37,15 +36,7 @@ protected:
         Tap("Menu/Canvas/FirstScreen");
         w.Seconds(0.5f);  // the buttons fade in, and take taps once they show
     }
-    void Tap(const char* path) {
-        const engine::Rect r = engine::UiLayout::RectOf(*w.Find(path));
-        for (const bool held : {true, false}) {
-            engine::Input::BeginFrame();
-            engine::Input::SetPointer({r.x + r.width / 2, r.y + r.height / 2});
-            engine::Input::SetPointerHeld(held);
-            w.Frames(1);
-        }
-    }
+    void Tap(const char* path) { ASSERT_TRUE(w.PointerTap(path)) << path; }
 
     TestWorld w;
 };

@@ -28,6 +28,7 @@
 #include "platform/store/Preferences.h"
 #include "platform/store/SaveStatus.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/video/MemoryMedia.h"
 #include "story/StoryData.h"
 
@@ -123,6 +124,19 @@ bool TestWorld::Release(const std::string& path) {
 }
 
 bool TestWorld::Tap(const std::string& path) { return Press(path) && Release(path); }
+
+bool TestWorld::PointerTap(const std::string& path) {
+    const engine::GameObject* o = Find(path);
+    if (!o) return false;
+    const engine::Rect r = engine::UiLayout::RectOf(*o);
+    for (const bool held : {true, false}) {
+        engine::Input::BeginFrame();
+        engine::Input::SetPointer({r.x + r.width / 2, r.y + r.height / 2});
+        engine::Input::SetPointerHeld(held);
+        Frames(1);
+    }
+    return true;
+}
 
 int TestWorld::ErrorLines() const {
     int n = 0;

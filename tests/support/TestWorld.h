@@ -58,6 +58,10 @@ public:
     bool Tap(const std::string& path);
     bool Press(const std::string& path);
     bool Release(const std::string& path);
+    // A tap as a player makes it: the pointer held down over the middle of the laid-out object at
+    // `path` for one frame and lifted the next, through the input routing; false when there is no
+    // such object.
+    bool PointerTap(const std::string& path);
 
     bool Logged(const std::string& text) const { return engine::Log::Contains(text); }
     int Count(const std::string& text) const { return engine::Log::Count(text); }
