@@ -458,7 +458,8 @@ private:
         engine::JsonProblem problem;
         const std::optional<nlohmann::json> fields = engine::ParseJson(json, problem);
         std::string error;
-        if (fields && world_.loader().ReadInto(*component, *fields, "the fields", error)) return true;
+        if (fields && world_.loader().ReadInto(*component, *fields, "the fields", error))
+            return true;
         return Fail(error);
     }
 
@@ -572,12 +573,12 @@ bool ScriptRunner::Parse(std::string_view text, std::string scriptName, std::str
             return bad("MAXSECONDS is a number from 0 to 86400");
         const bool needsText = c.name == "expect-log" || c.name == "screenshot" ||
                                c.name == "scene-folder" || c.name == "set-fields";
-        if (needsText && a.back().empty())
-            return bad("expected " + std::string(syntax->usage));
+        if (needsText && a.back().empty()) return bad("expected " + std::string(syntax->usage));
         if (c.name == "set-fields") {
             engine::JsonProblem problem;
             const std::optional<nlohmann::json> fields = engine::ParseJson(a[2], problem);
-            if (!fields || !fields->is_object()) return bad("JSON is an object of the component's fields");
+            if (!fields || !fields->is_object())
+                return bad("JSON is an object of the component's fields");
         }
         commands_.push_back(std::move(c));
     }

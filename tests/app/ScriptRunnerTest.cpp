@@ -194,16 +194,18 @@ TEST_F(ScriptRunTest, ASceneOutsideTheGamesListOnlyHasToBeActive) {
 // A script gives a live point the job chain a scene file could have given it, links included,
 // and is refused what a scene file would be refused.
 TEST_F(ScriptRunTest, SetFieldsReadsIntoALiveComponentAsItsSceneFileWould) {
-    ASSERT_TRUE(w.LoadJson({{"objects",
-                             {{{"name", "Door"},
-                               {"components", {{{"type", "InteractivePoint"}, {"Jobs", {{{"Name", "talk"}}}}}}}},
-                              {{"name", "Sign"}}}}},
-                           "Lab", engine::LoadSceneMode::Additive));
+    ASSERT_TRUE(w.LoadJson(
+        {{"objects",
+          {{{"name", "Door"},
+            {"components", {{{"type", "InteractivePoint"}, {"Jobs", {{{"Name", "talk"}}}}}}}},
+           {{"name", "Sign"}}}}},
+        "Lab", engine::LoadSceneMode::Additive));
     auto* door = w.Get<InteractivePoint>("Lab/Door");
     ASSERT_NE(door, nullptr);
-    const auto out = Run(R"(set-fields Lab/Door InteractivePoint {"Body": "Sign", "Jobs": [{"Name": "talk"},)"
-                         R"( {"Name": "visit", "Type": "ShowAdditive", "AdditiveScene": "Room"}]})"
-                         "\n");
+    const auto out =
+        Run(R"(set-fields Lab/Door InteractivePoint {"Body": "Sign", "Jobs": [{"Name": "talk"},)"
+            R"( {"Name": "visit", "Type": "ShowAdditive", "AdditiveScene": "Room"}]})"
+            "\n");
     ASSERT_TRUE(out.ok) << out.error;
     EXPECT_EQ(door->Body.Get(), w.Find("Lab/Sign"));
     ASSERT_EQ(door->Jobs.size(), 2u);
@@ -217,26 +219,30 @@ TEST_F(ScriptRunTest, SetFieldsReadsIntoALiveComponentAsItsSceneFileWould) {
     const Case cases[] = {
         {"set-fields Lab/Nothing InteractivePoint {}", "no object at Lab/Nothing"},
         {"set-fields Lab/Sign InteractivePoint {}", "no InteractivePoint at Lab/Sign"},
-        {R"(set-fields Lab/Door InteractivePoint {"Speed": 2})", "the fields at /Speed: unknown field"},
-        {R"(set-fields Lab/Door InteractivePoint {"Body": "Nowhere"})", "the fields at /Body: no object at"},
+        {R"(set-fields Lab/Door InteractivePoint {"Speed": 2})",
+         "the fields at /Speed: unknown field"},
+        {R"(set-fields Lab/Door InteractivePoint {"Body": "Nowhere"})",
+         "the fields at /Body: no object at"},
         {R"(set-fields Lab/Door InteractivePoint {"Jobs": [{"Type": "Buy", "Item": {"CoinPrice": -5}}]})",
          "the fields at /Jobs/0/Item/CoinPrice"},
     };
     for (const Case& c : cases) {
         const auto failed = Run(std::string(c.command) + "\n");
         EXPECT_FALSE(failed.ok) << c.command;
-        EXPECT_TRUE(Contains(failed.error, std::string("play.txt:1: ") + c.command + ": " + c.says));
+        EXPECT_TRUE(
+            Contains(failed.error, std::string("play.txt:1: ") + c.command + ": " + c.says));
     }
 }
 
 // A script's own visit is found in the folder it names beside the script; the game's scenes
 // still come from the content.
 TEST_F(ScriptRunTest, ASceneFolderAddsScenesAfterTheContents) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("koocheh-script-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("koocheh-script-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "rooms");
     for (const char* name : {"ScriptRoom", "Menu"}) {
-        std::ofstream(dir / "rooms" / (std::string(name) + ".json")) << R"({"objects": [{"name": "Mine"}]})";
+        std::ofstream(dir / "rooms" / (std::string(name) + ".json"))
+            << R"({"objects": [{"name": "Mine"}]})";
     }
     EXPECT_EQ(w.world().loader().Load("ScriptRoom"), nullptr);
     ScriptRunner runner;
