@@ -294,8 +294,16 @@ void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, 
                      Number(drawnSize.y) + "; rasterised at most " +
                      Number(natural.x * factor) + "x" + Number(natural.y * factor));
     }
-    const int w = std::max(1, static_cast<int>(std::lround(natural.x * factor)));
-    const int h = std::max(1, static_cast<int>(std::lround(natural.y * factor)));
+    // The rasteriser scales both sides by the smaller of the two ratios asked for: the longer
+    // side is asked for in whole pixels and the shorter rounded up, so the drawing fills the
+    // longer side to its last column (tiles of a strip meet without a seam) at any size.
+    const bool wide = natural.x >= natural.y;
+    const float along = wide ? natural.x : natural.y, across = wide ? natural.y : natural.x;
+    const int longer = std::max(1, static_cast<int>(std::lround(along * factor)));
+    const int shorter = std::max(
+        1, static_cast<int>(std::ceil(across * static_cast<float>(longer) / along - 1e-3f)));
+    const int w = wide ? longer : shorter;
+    const int h = wide ? shorter : longer;
     if (e.texture) {
         const float now = std::max(e.picture.rasterSize.x, e.picture.rasterSize.y);
         const float next = static_cast<float>(std::max(w, h));
