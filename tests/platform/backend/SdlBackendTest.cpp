@@ -426,8 +426,7 @@ TEST_F(SdlBackendTest, AWindowDrawsTheCanvasAtItsOwnSizeBetweenBlackBars) {
         };
         for (const Spot& spot : spots) {
             const Vec2 p = at(static_cast<float>(spot.x), static_cast<float>(spot.y));
-            ExpectColour(png, static_cast<int>(p.x), static_cast<int>(p.y), spot.colour,
-                         spot.what);
+            ExpectColour(png, static_cast<int>(p.x), static_cast<int>(p.y), spot.colour, spot.what);
         }
         // Bars: every pixel outside the canvas is black; a row or column inside its edge is not.
         int lit = 0;
@@ -479,7 +478,8 @@ TEST_F(SdlBackendTest, AWindowDrawsTheCanvasAtItsOwnSizeBetweenBlackBars) {
         ASSERT_TRUE(reference.ok());
         EXPECT_EQ(reference.width(), 1920);
         EXPECT_EQ(reference.height(), 1080);
-        for (const Spot& spot : spots) ExpectColour(reference, spot.x, spot.y, spot.colour, spot.what);
+        for (const Spot& spot : spots)
+            ExpectColour(reference, spot.x, spot.y, spot.colour, spot.what);
         w.Frames(1);
         ASSERT_TRUE(sdl.ScreenshotWindow(file.string()));
         Png again(file);

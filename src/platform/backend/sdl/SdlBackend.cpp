@@ -231,8 +231,8 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
         // The frame is drawn straight into the window (at the window's size); screenshots
         // draw theirs into a target texture.
         if (!UseSoftwareRenderer(options.renderer)) {
-            s->renderer = SDL_CreateRenderer(
-                s->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+            s->renderer = SDL_CreateRenderer(s->window, -1,
+                                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         }
         if (!s->renderer) {
             // SDL would show the window's pixels through a GL texture of their own, which
@@ -437,13 +437,12 @@ bool SdlBackend::Screenshot(World& world, const std::string& path) {
         // reference size into a target made for it, and the window's pictures are prepared at
         // its size again on its next frame.
         TexturePtr frame(SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_TARGET, kCanvasWidth,
-                                           kCanvasHeight));
+                                           SDL_TEXTUREACCESS_TARGET, kCanvasWidth, kCanvasHeight));
         ok = frame && SDL_SetRenderTarget(s.renderer, frame.get()) == 0;
         if (ok) {
             s.drawer->Draw(world);
-            ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                      shot->pixels, shot->pitch) == 0;
+            ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                      shot->pitch) == 0;
             SDL_SetRenderTarget(s.renderer, nullptr);
             s.drawer->PreparePicturesAgain();
         }
@@ -481,8 +480,8 @@ bool SdlBackend::ScreenshotWindow(const std::string& path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(s.renderer, &w, &h);
     SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!shot || SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                      shot->pixels, shot->pitch) != 0) {
+    if (!shot || SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                      shot->pitch) != 0) {
         Log::Error("Screenshot: cannot read the window: " + std::string(SDL_GetError()));
         return false;
     }

@@ -196,7 +196,8 @@ void CutSpan(int& at, int& length, float from, float to, bool flipped) {
 // viewport); false when nothing of it is inside. SDL's software renderer would otherwise scale
 // a picture that crosses the edge through a scratch surface the size of the whole rectangle.
 bool ClipUpright(SDL_FRect& dst, SDL_Rect& src, int flip, const Rect& bounds) {
-    const float x0 = std::max(dst.x, bounds.x), x1 = std::min(dst.x + dst.w, bounds.x + bounds.width);
+    const float x0 = std::max(dst.x, bounds.x),
+                x1 = std::min(dst.x + dst.w, bounds.x + bounds.width);
     const float y0 = std::max(dst.y, bounds.y),
                 y1 = std::min(dst.y + dst.h, bounds.y + bounds.height);
     if (x1 <= x0 || y1 <= y0) return false;
@@ -271,8 +272,8 @@ SDL_FRect SdlRenderer::ToTarget(SDL_FRect r) const {
 void SdlRenderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const Quad& q, Color color,
                            bool flipX, bool flipY, bool opaque) {
     if (!texture || q.size.x <= 0 || q.size.y <= 0 || color.a <= 0) return;
-    SDL_FRect dst = ToTarget({q.center.x - q.size.x / 2, kHeight - (q.center.y + q.size.y / 2),
-                              q.size.x, q.size.y});
+    SDL_FRect dst = ToTarget(
+        {q.center.x - q.size.x / 2, kHeight - (q.center.y + q.size.y / 2), q.size.x, q.size.y});
     if (q.angle == 0) {
         // Whole-pixel edges keep text and pixel art sharp when nothing is rotated, and let
         // pictures laid side by side (a strip's tiles) meet without a seam at any scale.
@@ -586,9 +587,8 @@ void SdlRenderer::DrawLabel(const Text& text, const Placement& placement, const 
     // viewport shows them, so a run is copied pixel for pixel (unless the label itself is
     // scaled or turned: its animations would otherwise open a font at every size they pass).
     const float scale = scale_;
-    const int drawnSize =
-        std::clamp(static_cast<int>(std::lround(static_cast<float>(block.fontSize) * scale)), 1,
-                   1000);
+    const int drawnSize = std::clamp(
+        static_cast<int>(std::lround(static_cast<float>(block.fontSize) * scale)), 1, 1000);
     const std::vector<FontChoice> drawnFonts =
         drawnSize == block.fontSize ? fonts : FontsFor(text, drawnSize);
     const float unitsPerPixel = drawnSize == block.fontSize ? 1 : 1 / scale;
