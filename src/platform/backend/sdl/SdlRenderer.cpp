@@ -140,6 +140,7 @@ void SdlRenderer::Draw(World& world, const Rect& viewport) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 
     texts_.EndFrame();
+    fonts_.EndFrame();
     if (frame_ % 30 == 0) {
         std::erase_if(layouts_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 150; });
     }
