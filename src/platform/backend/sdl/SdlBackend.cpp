@@ -434,8 +434,8 @@ bool SdlBackend::Screenshot(World& world, const std::string& path) {
     bool ok = shot != nullptr;
     if (ok && s.window) {
         // The window shows the frame at its own size: the same frame is drawn again at the
-        // reference size into a target made for it, and the window's pictures are prepared at
-        // its size again on its next frame.
+        // reference size into a target made for it (its pictures grown to that size; they stay
+        // so, within the picture cache's bounds, until the scenes change).
         TexturePtr frame(SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_TARGET, kCanvasWidth, kCanvasHeight));
         ok = frame && SDL_SetRenderTarget(s.renderer, frame.get()) == 0;
@@ -444,7 +444,6 @@ bool SdlBackend::Screenshot(World& world, const std::string& path) {
             ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
                                       shot->pitch) == 0;
             SDL_SetRenderTarget(s.renderer, nullptr);
-            s.drawer->PreparePicturesAgain();
         }
     } else if (ok) {
         ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,

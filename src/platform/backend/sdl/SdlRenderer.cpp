@@ -587,12 +587,11 @@ void SdlRenderer::DrawLabel(const Text& text, const Placement& placement, const 
     // Laid out at the label's size in canvas units; drawn with the same fonts at the size the
     // viewport shows them, so a run is copied pixel for pixel (unless the label itself is
     // scaled or turned: its animations would otherwise open a font at every size they pass).
-    const float scale = scale_;
     const int drawnSize = std::clamp(
-        static_cast<int>(std::lround(static_cast<float>(block.fontSize) * scale)), 1, 1000);
+        static_cast<int>(std::lround(static_cast<float>(block.fontSize) * scale_)), 1, 1000);
     const std::vector<FontChoice> drawnFonts =
         drawnSize == block.fontSize ? fonts : FontsFor(text, drawnSize);
-    const float unitsPerPixel = drawnSize == block.fontSize ? 1 : 1 / scale;
+    const float unitsPerPixel = drawnSize == block.fontSize ? 1 : 1 / scale_;
     for (int i = 0; i < count; ++i) {
         const TextLine& line = laid.lines[static_cast<std::size_t>(i)];
         const float baseline = top - static_cast<float>(i) * lineHeight - ascent;

@@ -32,9 +32,6 @@ class SdlRenderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, std::filesystem::path contentRoot);
     void Draw(World& world, const Rect& viewport = {0, 0, 1920, 1080});
-    // The next frame prepares the loaded scenes' pictures again, at its viewport's size (after
-    // a frame drawn at another size has grown them).
-    void PreparePicturesAgain() { scenes_.clear(); }
     bool showColliders = false;
 
     // The fonts labels use unless they name their own.
