@@ -177,8 +177,6 @@ void SdlRenderer::DrawUiObject(const GameObject& object, const Placement& placem
 
 namespace {
 
-constexpr float kWidth = Canvas::kReferenceWidth;
-
 // The part [from, to] (fractions 0..1 of a destination side) of the source span that starts at
 // `at` and is `length` long, mirrored when `flipped`, rounded to whole source pixels.
 void CutSpan(int& at, int& length, float from, float to, bool flipped) {
