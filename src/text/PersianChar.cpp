@@ -720,11 +720,11 @@ constexpr std::array<std::uint32_t, 256> kPageInfo = [] {
         const std::uint32_t flags = kTable[r][1];
         const bool care = (flags & 0xF) == PersianChar::RIGHT_LEFT_CHAR_LAM ||
                           ArabicClassBits(r) != kArabicLetter;
-        f[kTable[r][0] - 0x600] =
-            flags << kFlagsShift | static_cast<std::uint32_t>(r) << 2 |
-            (flags & PersianChar::LEFT_CHAR_MASK ? kJoinsAfter : 0) |
-            (flags & PersianChar::RIGHT_NOLEFT_CHAR_MASK ? kJoinsBefore : 0) |
-            (care ? kCareSelf : kPlain) | (flags == PersianChar::TASHKEEL ? kCareNext : 0);
+        f[kTable[r][0] - 0x600] = flags << kFlagsShift | static_cast<std::uint32_t>(r) << 2 |
+                                  (flags & PersianChar::LEFT_CHAR_MASK ? kJoinsAfter : 0) |
+                                  (flags & PersianChar::RIGHT_NOLEFT_CHAR_MASK ? kJoinsBefore : 0) |
+                                  (care ? kCareSelf : kPlain) |
+                                  (flags == PersianChar::TASHKEEL ? kCareNext : 0);
     }
     return f;
 }();
@@ -1035,8 +1035,8 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
                     const Unit* const next = q + Reader::kLetterUnits;
                     const std::uint32_t nextInfo = Reader::Look(next, end);
                     typename Codec::Unit* const here = o;
-                    Codec::PutForm(o, letterForms[(info & kRowBits) |
-                                                  (nextInfo & kJoinsBefore) | joinsAfter]);
+                    Codec::PutForm(
+                        o, letterForms[(info & kRowBits) | (nextInfo & kJoinsBefore) | joinsAfter]);
                     if (nextInfo & kPlain) {
                         joinsAfter = info & kJoinsAfter;
                         info = nextInfo;

@@ -67,7 +67,8 @@ TEST(PersianShapeProperty, RandomLines) {
 // half-space, a combining mark from outside the table, a bracket, a Latin letter, digits and a
 // full stop. Both paths against our logical shaping reordered by ICU.
 TEST(PersianShapeProperty, EveryShortLineOfWordEdges) {
-    static const std::u16string kPieces = u"\u0628\u062F\u0621\u0644\u0627\u064E\u064B \u200C\u0301(a1\u06F1.";
+    static const std::u16string kPieces =
+        u"\u0628\u062F\u0621\u0644\u0627\u064E\u064B \u200C\u0301(a1\u06F1.";
     const PersianChar shaper;
     std::vector<std::u16string> lines{u""};
     for (std::size_t from = 0, length = 1; length <= 4; ++length) {
