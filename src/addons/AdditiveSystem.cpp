@@ -7,10 +7,10 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 
-void AdditiveSystem::Awake() { _refrence = this; }
+void AdditiveSystem::Awake() { Register(*this); }
 
 void AdditiveSystem::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 void AdditiveSystem::Show(const std::string& sceneName, const std::string& endTextLoading,

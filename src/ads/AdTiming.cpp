@@ -5,13 +5,13 @@
 #include "platform/device/WallClock.h"
 
 void AdTiming::Awake() {
-    if (!_refrence) _refrence = this;
+    Register(*this);
 }
 
 void AdTiming::Start() { Refresh(); }
 
 void AdTiming::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 void AdTiming::Refresh() {

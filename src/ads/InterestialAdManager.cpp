@@ -16,7 +16,7 @@ double GameTime() { return engine::Time::realtimeSinceStartup(); }
 }  // namespace
 
 void InterestialAdManager::Awake() {
-    if (!_instance) _instance = this;
+    Register(*this);
 }
 
 void InterestialAdManager::Start() {
@@ -25,7 +25,7 @@ void InterestialAdManager::Start() {
 }
 
 void InterestialAdManager::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
+    Unregister(*this);
 }
 
 bool InterestialAdManager::Spaced() const {

@@ -4,7 +4,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 
-void Core::Awake() { _refrence = this; }
+void Core::Awake() { Register(*this); }
 
 void Core::Start() {
     world().DontDestroyOnLoad(gameObject());
@@ -14,5 +14,5 @@ void Core::Start() {
 }
 
 void Core::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }

@@ -5,10 +5,10 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 
-void CoinVisualizer::Awake() { _refrence = this; }
+void CoinVisualizer::Awake() { Register(*this); }
 
 void CoinVisualizer::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 void CoinVisualizer::ShowCoin(const std::string& id, engine::Vec2 startWorldPos,

@@ -10,10 +10,10 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiInputSystem.h"
 
-void Story_IPManager::Awake() { _refrence = this; }
+void Story_IPManager::Awake() { Register(*this); }
 
 void Story_IPManager::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 Story_IPVisual* Story_IPManager::GetFreeVisual() const {

@@ -7,10 +7,10 @@
 #include "platform/device/OpenURL.h"
 #include "platform/engine/GameObject.h"
 
-void Menu::Awake() { _refrence = this; }
+void Menu::Awake() { Register(*this); }
 
 void Menu::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 void Menu::Start() {

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "app/GameComponents.h"
-#include "core/CharacterFreeze.h"
 #include "core/GameSettings.h"
 #include "core/Scenes.h"
 #include "economy/BoosterDB.h"
@@ -12,7 +11,6 @@
 #include "economy/PlayerWallet.h"
 #include "minigames/cleaning/DirtProducer.h"
 #include "interaction/ConversationLink.h"
-#include "interaction/StreetHost.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneLoader.h"
@@ -48,8 +46,6 @@ void ResetGlobals() {
     PlayerWallet::Reset();
     DirtProducer::ResetCounters();
     interaction::Conversations::Reset();
-    StreetHost::Reset();
-    CharacterFreeze::Reset();
     engine::MemoryMedia::Reset();
     StoryData::Reset();
     GameSettings::Reset();

@@ -131,7 +131,7 @@ void Cleaner::Clean() {
         ++DirtProducer::dirtyPlacesAmountType2;
         ++DirtProducer::glassCleanDirtsInRow;
     }
-    if (TutManager* t = TutManager::instance()) t->ShowNextText();
+    if (TutManager* t = TutManager::Instance()) t->ShowNextText();
     if (auto* picks = GetComponent<PickManager>()) picks->currentCleanTutType = CleanItemType::glassClean;
     myDialogueIndex = 6;
 }

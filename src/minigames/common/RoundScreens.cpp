@@ -19,7 +19,7 @@ void Run(bool on) { engine::Time::SetTimeScale(on ? 1.0f : 0.0f); }
 void Timer::Start() { ShowClock(); }
 
 void Timer::FixedUpdate() {
-    if (const TutManager* t = TutManager::instance(); t && t->HoldsTheClock()) return;
+    if (const TutManager* t = TutManager::Instance(); t && t->HoldsTheClock()) return;
     if (timeRemaining > 0) {
         timeRemaining -= engine::Time::fixedDeltaTime();
     } else {

@@ -45,7 +45,7 @@ void Passenger::Update() {
     at.x += (shouldMoveRight ? speed : -speed) * engine::Time::deltaTime();
     transform().SetPosition(at);
     if (at.x < -kFarX || at.x > kFarX) {
-        if (PassengerPool* pool = PassengerPool::instance()) {
+        if (PassengerPool* pool = PassengerPool::Instance()) {
             pool->ReturnObjToPool(*this);
         } else {
             gameObject().SetActive(false);
@@ -70,11 +70,10 @@ void Passenger::SetLook(int index) {
 }
 
 void PassengerPool::Awake() {
-    if (instance_ && instance_ != this) {
+    if (!Register(*this)) {
         world().Destroy(gameObject());
         return;
     }
-    instance_ = this;
     const Passenger* model = passengerTemplate ? passengerTemplate->GetComponent<Passenger>() : nullptr;
     if (!model) {
         engine::Log::Error("PassengerPool " + gameObject().Path() + ": its template is no passer-by; nobody walks");
@@ -86,7 +85,7 @@ void PassengerPool::Awake() {
 }
 
 void PassengerPool::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    Unregister(*this);
 }
 
 Passenger* PassengerPool::GetObjFromPool(engine::Vec2 targetPos) {
@@ -112,7 +111,7 @@ engine::Routine PassengerActivator::CallPassengers() {
 }
 
 void PassengerActivator::CallForNewPassenger() {
-    PassengerPool* pool = PassengerPool::instance();
+    PassengerPool* pool = PassengerPool::Instance();
     if (!pool || spawnPositions.empty()) return;
     const auto at = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(spawnPositions.size())));
     pool->GetObjFromPool(spawnPositions[at]);
