@@ -9,7 +9,6 @@
 #include "economy/CurrencyDB.h"
 #include "economy/CurrencyShopHook.h"
 #include "economy/PlayerWallet.h"
-#include "minigames/cleaning/DirtProducer.h"
 #include "interaction/ConversationLink.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Random.h"
@@ -44,7 +43,6 @@ void ResetGlobals() {
     CurrencyDB::Reset();
     BoosterDB::Reset();
     PlayerWallet::Reset();
-    DirtProducer::ResetCounters();
     interaction::Conversations::Reset();
     engine::MemoryMedia::Reset();
     StoryData::Reset();
