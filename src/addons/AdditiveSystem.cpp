@@ -37,7 +37,7 @@ void AdditiveSystem::Update() {
     // Nothing came up (the loader has logged why): give the street back instead of leaving
     // the player on a blank screen.
     engine::Log::Info("AdditiveSystem: the scene \"" + pendingScene_ +
-                       "\" could not be shown; back to the street");
+                      "\" could not be shown; back to the street");
     pendingScene_.clear();
     Finish(false);
 }

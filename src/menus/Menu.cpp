@@ -53,7 +53,9 @@ void Menu::ShowCredits() {
     if (_credits) _credits->Activate();
 }
 
-void Menu::OnStoreClick() { CurrencyShopHook::ShowTab(CurrencyDB::CurrencyType::Coin); }
+void Menu::OnStoreClick() {
+    CurrencyShopHook::ShowTab(CurrencyDB::CurrencyType::Coin);
+}
 
 void Menu::OnPellorClick() {
     const bool myket = GameSettings::Current().Store == Stores::Myket;

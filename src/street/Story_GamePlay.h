@@ -12,8 +12,8 @@
 #include "core/SceneController.h"
 #include "interaction/Story_ShopPage.h"
 #include "interaction/StreetHost.h"
-#include "platform/engine/Math.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
 
@@ -24,7 +24,6 @@
 #include "street/Story_Input.h"
 #include "street/Story_Pause.h"
 #include "street/Story_Sky.h"
-
 
 // The controller of the story street: starts the scene at the saved checkpoint, owns the
 // character's freeze stack, and is the way the rest of the game acts on the street.

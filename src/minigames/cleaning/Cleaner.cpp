@@ -137,6 +137,7 @@ void Cleaner::Clean() {
 }
 
 engine::Vec2 CleanButton::BarPosition() const {
-    if (engine::GameObject* at = cleaner->currentDirt->GetFillBarPos()) return at->transform.position();
+    if (engine::GameObject* at = cleaner->currentDirt->GetFillBarPos())
+        return at->transform.position();
     return fillBarParent ? fillBarParent->transform.position() : transform().position();
 }

@@ -113,8 +113,12 @@ void Tank::Needle(float minAngle, float maxAngle, bool broken) {
     Show(redSprite, broken);
 }
 
-void Tank::ShowBrokenLook() { Needle(minRedRange, maxRedRange, true); }
-void Tank::ShowFineLook() { Needle(minGreenRange, maxGreenRange, false); }
+void Tank::ShowBrokenLook() {
+    Needle(minRedRange, maxRedRange, true);
+}
+void Tank::ShowFineLook() {
+    Needle(minGreenRange, maxGreenRange, false);
+}
 
 void Meter::Lights(bool broken) {
     if (lightsSprite) lightsSprite->sprite = broken ? redLights : greenLights;
@@ -122,5 +126,9 @@ void Meter::Lights(bool broken) {
     Show(bigGreenLight, !broken);
 }
 
-void Meter::ShowBrokenLook() { Lights(true); }
-void Meter::ShowFineLook() { Lights(false); }
+void Meter::ShowBrokenLook() {
+    Lights(true);
+}
+void Meter::ShowFineLook() {
+    Lights(false);
+}
