@@ -7,7 +7,9 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 
-void AdditiveSystem::Awake() { Register(*this); }
+void AdditiveSystem::Awake() {
+    Register(*this);
+}
 
 void AdditiveSystem::OnDestroy() {
     Unregister(*this);

@@ -13,7 +13,6 @@ class AdTiming : public engine::Component, public Registered<AdTiming> {
 public:
     std::int32_t LimitCount = 10;
 
-
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

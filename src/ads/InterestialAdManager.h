@@ -24,7 +24,6 @@ public:
     bool TimingAd = false;
     std::int32_t TimeToShow = 300;  // seconds between rewarded ads, when TimingAd is on
 
-
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

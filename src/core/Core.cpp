@@ -4,7 +4,9 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 
-void Core::Awake() { Register(*this); }
+void Core::Awake() {
+    Register(*this);
+}
 
 void Core::Start() {
     world().DontDestroyOnLoad(gameObject());

@@ -7,7 +7,9 @@
 // Links and amounts that other parts read from the core object: the game's page and rating
 // page in each market and the free-coin rewards. Taken from the build's settings when the
 // component is created.
-class NecessaryInfo : public engine::Component, public NecessaryValues, public Registered<NecessaryInfo> {
+class NecessaryInfo : public engine::Component,
+                      public NecessaryValues,
+                      public Registered<NecessaryInfo> {
 public:
     void Awake() override;
     void OnDestroy() override;

@@ -43,8 +43,7 @@ public:
         if (instance_ == &self) return true;
         if (instance_) {
             engine::Log::Error("Registered: a second " +
-                               registered_detail::Describe(self, "instance") +
-                               " woke while " +
+                               registered_detail::Describe(self, "instance") + " woke while " +
                                registered_detail::Describe(*instance_, "another") +
                                " is live; the first stays");
             return false;

@@ -19,7 +19,6 @@ class AndroidBridge : public engine::Component, public Registered<AndroidBridge>
 public:
     static constexpr const char* kPluginClass = "com.kvr.nativecode.AndroidNative";
 
-
     void Awake() override;
     void Update() override;
     void OnDestroy() override;

@@ -62,7 +62,6 @@ public:
     float coinBoardTargetX = 0;
     float gemBoardTargetX = 0;
 
-
     void Awake() override;
     void Start() override;
     void Update() override;

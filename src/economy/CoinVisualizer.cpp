@@ -5,7 +5,9 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 
-void CoinVisualizer::Awake() { Register(*this); }
+void CoinVisualizer::Awake() {
+    Register(*this);
+}
 
 void CoinVisualizer::OnDestroy() {
     Unregister(*this);

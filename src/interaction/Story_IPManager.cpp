@@ -10,7 +10,9 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiInputSystem.h"
 
-void Story_IPManager::Awake() { Register(*this); }
+void Story_IPManager::Awake() {
+    Register(*this);
+}
 
 void Story_IPManager::OnDestroy() {
     Unregister(*this);

@@ -7,7 +7,9 @@
 #include "platform/device/OpenURL.h"
 #include "platform/engine/GameObject.h"
 
-void Menu::Awake() { Register(*this); }
+void Menu::Awake() {
+    Register(*this);
+}
 
 void Menu::OnDestroy() {
     Unregister(*this);

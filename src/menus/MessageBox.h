@@ -29,7 +29,6 @@ public:
     std::function<void()> _ShowMessageEnd;
     std::function<void(bool)> _AskMessageEnd;
 
-
     void Awake() override;
     void OnDestroy() override;
 

@@ -19,7 +19,9 @@
 // The game's one front to its backend: the connection (reachability, the title, the device's
 // login), the title-data flags of seasonal content and the server time. It lives on the core
 // object and connects by itself when it is created.
-class ServerSystem : public engine::Component, public PlayerIdentity, public Registered<ServerSystem> {
+class ServerSystem : public engine::Component,
+                     public PlayerIdentity,
+                     public Registered<ServerSystem> {
 public:
     using Registered<ServerSystem>::Instance;
     enum class State : std::int32_t { Offline = 0, Connecting = 1, Online = 2 };
@@ -37,7 +39,6 @@ public:
     std::function<void(Error)> connect_onError;
     // Why the last attempt failed, for a caller that watched it without being its caller.
     Error LastError = Error::NoInternet;
-
 
     std::string PlayerId() const override { return PlayfabID; }
 

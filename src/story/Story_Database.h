@@ -14,7 +14,9 @@
 
 // The scenes to load for the story, one per story entry; lives with the core objects so that
 // every scene that enters the story reaches it.
-class Story_Database : public engine::Component, public StorySceneTable, public Registered<Story_Database> {
+class Story_Database : public engine::Component,
+                       public StorySceneTable,
+                       public Registered<Story_Database> {
 public:
     using Registered<Story_Database>::Instance;
     struct Episode {
@@ -25,7 +27,6 @@ public:
     };
 
     std::vector<Episode> Episodes;
-
 
     void Awake() override;
     void OnDestroy() override;

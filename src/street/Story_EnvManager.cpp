@@ -11,7 +11,9 @@
 #include "street/Story_EnvBlock.h"
 #include "street/Story_GamePlay.h"
 
-void Story_EnvManager::Awake() { Registered::Register(*this); }
+void Story_EnvManager::Awake() {
+    Registered::Register(*this);
+}
 
 void Story_EnvManager::OnDestroy() {
     Registered::Unregister(*this);

@@ -27,7 +27,10 @@
 
 // The controller of the story street: starts the scene at the saved checkpoint, owns the
 // character's freeze stack, and is the way the rest of the game acts on the street.
-class Story_GamePlay : public SceneController, public StreetHost, public CharacterFreeze, public Registered<Story_GamePlay> {
+class Story_GamePlay : public SceneController,
+                       public StreetHost,
+                       public CharacterFreeze,
+                       public Registered<Story_GamePlay> {
 public:
     using Registered<Story_GamePlay>::Instance;
     enum class CharacterState { Freeze = 0, Free = 1 };
@@ -47,8 +50,6 @@ public:
     CharacterState CurrentChracterState = CharacterState::Free;
     std::vector<CharacterState> lastCharacterState;  // used last-in, first-out
     bool PlayerGoingToPos = false;
-
-
 
     void Awake() override;
     void Start() override;

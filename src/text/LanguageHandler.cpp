@@ -21,7 +21,9 @@ void LanguageHandler::Awake() {
     CurrentLanguage = Language::Persian;
 }
 
-void LanguageHandler::OnDestroy() { Unregister(*this); }
+void LanguageHandler::OnDestroy() {
+    Unregister(*this);
+}
 
 void LanguageHandler::Start() {
     ChangeLangauge(SavedLanguage());

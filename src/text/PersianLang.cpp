@@ -5,9 +5,13 @@
 #include "text/Utf8.h"
 
 const PersianChar PersianLang::convertor{};
-void PersianLang::Awake() { Register(*this); }
+void PersianLang::Awake() {
+    Register(*this);
+}
 
-void PersianLang::OnDestroy() { Unregister(*this); }
+void PersianLang::OnDestroy() {
+    Unregister(*this);
+}
 
 std::string PersianLang::GetText(std::string_view text) {
     return convertor.ShapePersianText(text);

@@ -256,11 +256,14 @@ INSTANTIATE_TEST_SUITE_P(
                       r.Place("FarGlass3").EnableDirt();
                   },
                   "FarGlass1", false},
-        LimitCase{"TwoFloorsInARow", [](CleaningRoom& r) { r.cleaner().dirtCounts.mopDirtsInRow = 2; },
-                  "FarFloor1", false},
-        LimitCase{"AGlassAfterTwoFloors", [](CleaningRoom& r) { r.cleaner().dirtCounts.mopDirtsInRow = 2; },
-                  "FarGlass1", true},
-        LimitCase{"TwoGlassesInARow", [](CleaningRoom& r) { r.cleaner().dirtCounts.glassCleanDirtsInRow = 2; },
+        LimitCase{"TwoFloorsInARow",
+                  [](CleaningRoom& r) { r.cleaner().dirtCounts.mopDirtsInRow = 2; }, "FarFloor1",
+                  false},
+        LimitCase{"AGlassAfterTwoFloors",
+                  [](CleaningRoom& r) { r.cleaner().dirtCounts.mopDirtsInRow = 2; }, "FarGlass1",
+                  true},
+        LimitCase{"TwoGlassesInARow",
+                  [](CleaningRoom& r) { r.cleaner().dirtCounts.glassCleanDirtsInRow = 2; },
                   "FarGlass3", false},
         LimitCase{"TwoOfKindOneAlready",
                   [](CleaningRoom& r) {
@@ -314,7 +317,8 @@ TEST_F(Cleaning, TheCountsOfDirtyPlacesBelongToTheirRoom) {
     Load();
     EXPECT_EQ(cleaner().dirtCounts.totalDirtyPlaces, 0);
     EXPECT_EQ(cleaner().dirtCounts.dirtyPlacesAmountType2, 0);
-    for (int i = 0; i < 30 && !Place("FarGlass1").IsDirty(); ++i) Place("FarGlass1").OnBecameInvisible();
+    for (int i = 0; i < 30 && !Place("FarGlass1").IsDirty(); ++i)
+        Place("FarGlass1").OnBecameInvisible();
     EXPECT_TRUE(Place("FarGlass1").IsDirty());
 }
 

@@ -479,7 +479,8 @@ TEST_F(Repair, TheCountOfBrokenMachinesBelongsToItsPlant) {
 
     Load();
     EXPECT_EQ(man().totalBrokenEngines, 0);
-    for (const char* far : {"FarPipe1", "FarTank", "FarMeter1", "FarMeter2"}) Machine(far).GetBroken();
+    for (const char* far : {"FarPipe1", "FarTank", "FarMeter1", "FarMeter2"})
+        Machine(far).GetBroken();
     EXPECT_EQ(man().totalBrokenEngines, 3) << "a fresh plant breaks up to the cap again";
 }
 

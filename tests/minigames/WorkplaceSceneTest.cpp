@@ -95,7 +95,8 @@ TEST(WorkplaceScene, AfterTheTutorialTheRoundRunsAndEndsFrozenOnItsIncome) {
 // A workplace as going to work opens it (the core comes up first); its tutorial, or null.
 TutManager* OpenWorkplace(TestWorld& w, const char* scene) {
     if (!w.LoadScene(scene)) return nullptr;
-    if (!w.StepUntil([&] { return Scenes::GetSceneName(Scenes::CurrentScene()) == scene; }, 15)) return nullptr;
+    if (!w.StepUntil([&] { return Scenes::GetSceneName(Scenes::CurrentScene()) == scene; }, 15))
+        return nullptr;
     return TutManager::Instance();
 }
 

@@ -132,7 +132,8 @@ void Cleaner::Clean() {
         ++dirtCounts.glassCleanDirtsInRow;
     }
     if (TutManager* t = TutManager::Instance()) t->ShowNextText();
-    if (auto* picks = GetComponent<PickManager>()) picks->currentCleanTutType = CleanItemType::glassClean;
+    if (auto* picks = GetComponent<PickManager>())
+        picks->currentCleanTutType = CleanItemType::glassClean;
     myDialogueIndex = 6;
 }
 

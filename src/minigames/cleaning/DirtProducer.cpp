@@ -21,7 +21,9 @@ void DirtProducer::Describe(engine::Fields<DirtProducer>& f) {
         .Field("maxTotalDirtyPlaces", &DirtProducer::maxTotalDirtyPlaces);
 }
 
-DirtCounts* DirtProducer::Counts() const { return cleaner ? &cleaner->dirtCounts : nullptr; }
+DirtCounts* DirtProducer::Counts() const {
+    return cleaner ? &cleaner->dirtCounts : nullptr;
+}
 
 void DirtProducer::Start() {
     myDirtSprite = myDirt ? myDirt->GetComponent<engine::SpriteRenderer>() : nullptr;

@@ -77,7 +77,8 @@ void PassengerPool::Awake() {
         world().Destroy(gameObject());
         return;
     }
-    const Passenger* model = passengerTemplate ? passengerTemplate->GetComponent<Passenger>() : nullptr;
+    const Passenger* model =
+        passengerTemplate ? passengerTemplate->GetComponent<Passenger>() : nullptr;
     if (!model) {
         engine::Log::Error("PassengerPool " + gameObject().Path() +
                            ": its template is no passer-by; nobody walks");

@@ -179,6 +179,7 @@ void RepairMan::Repair() {
         AddBrokenEngine(second);
     }
     if (TutManager* t = TutManager::Instance()) t->ShowNextText();
-    if (auto* picks = GetComponent<PickManager>()) picks->currentRepairTutType = RepairItemType::workGlove;
+    if (auto* picks = GetComponent<PickManager>())
+        picks->currentRepairTutType = RepairItemType::workGlove;
     myDialogueIndex = 6;
 }
