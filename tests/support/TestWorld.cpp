@@ -34,7 +34,6 @@ namespace {
 // Every process-wide value of the engine and the game, back to the state of a fresh run.
 void ResetGlobals() {
     store::SaveStatus::Reset();
-    Scenes::Reset();
     engine::Input::Reset();
     engine::AudioMixer::Reset();
     engine::Screen::Reset();
