@@ -9,7 +9,7 @@
 
 namespace registered_detail {
 
-// "Type at Scene/Path" for a component, "a T" for anything else (a test's double).
+// "Type at Scene/Path" for a component; `fallback` for anything else (a test's double).
 template <class T>
 std::string Describe(const T& who, const char* fallback) {
     const engine::Component* c = nullptr;
