@@ -291,6 +291,7 @@ struct Utf8Codec {
         std::memcpy(q - 4, &x, 4);
         q -= x & 0xFF;
     }
+    static void TakeBack(char*& q, Form x) { q += x & 0xFF; }
 };
 
 struct Utf16Codec {
@@ -311,6 +312,7 @@ struct Utf16Codec {
     using Form = char16_t;
     static constexpr Form ToForm(Entry x) { return static_cast<Form>(x); }
     static void PutForm(char16_t*& q, Form x) { *--q = x; }
+    static void TakeBack(char16_t*& q, Form) { ++q; }
 };
 
 static_assert(std::endian::native == std::endian::little, "PutBack copies the units as one word");
@@ -1032,24 +1034,23 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
                 const typename Codec::Unit* afterSpace = nullptr;
                 std::uint32_t joinsAfter = reach & kJoinsAfter;
                 while (true) {
-                    const Unit* const next = q + Reader::kLetterUnits;
-                    const std::uint32_t nextInfo = Reader::Look(next, end);
-                    typename Codec::Unit* const here = o;
-                    Codec::PutForm(
-                        o, letterForms[(info & kRowBits) | (nextInfo & kJoinsBefore) | joinsAfter]);
+                    const std::uint32_t nextInfo = Reader::Look(q + Reader::kLetterUnits, end);
+                    const auto form =
+                        letterForms[(info & kRowBits) | (nextInfo & kJoinsBefore) | joinsAfter];
+                    Codec::PutForm(o, form);
                     if (nextInfo & kPlain) {
                         joinsAfter = info & kJoinsAfter;
                         info = nextInfo;
-                        q = next;
+                        q += Reader::kLetterUnits;
                         continue;
                     }
                     if (nextInfo & kCareNext) {
-                        o = here;
+                        Codec::TakeBack(o, form);
                         reach = joinsAfter;
                         break;
                     }
                     reach = info;
-                    q = next;
+                    q += Reader::kLetterUnits;
                     info = nextInfo;
                     if (info == 0 && Reader::IsSpace(q, end)) {
                         Codec::PutForm(o, kSpaceForm<Codec>);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <utility>
@@ -85,6 +89,42 @@ TEST(PersianShapeProperty, EveryShortLineOfWordEdges) {
         ASSERT_TRUE(U_SUCCESS(err)) << u_errorName(err);
         ASSERT_EQ(shaper.ShapePersianText(text::Utf16ToUtf8(in)), text::Utf16ToUtf8(visual))
             << text::Utf16ToUtf8(in);
+    }
+}
+
+// Every string of a JSON document, line by line.
+void CollectLines(const nlohmann::json& j, std::vector<std::string>& lines) {
+    if (j.is_string()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        for (std::size_t from = 0; from <= s.size();) {
+            const std::size_t to = std::min(s.find('\n', from), s.size());
+            lines.push_back(s.substr(from, to - from));
+            from = to + 1;
+        }
+    } else if (j.is_structured()) {
+        for (const auto& child : j) CollectLines(child, lines);
+    }
+}
+
+// The game's own texts (conversations, labels, names), line by line as the labels shape them.
+TEST(PersianShapeProperty, EveryLineOfTheGamesTexts) {
+    std::vector<std::string> lines;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(KOOCHEH_CONTENT_DIR)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(json.is_discarded()) << entry.path();
+        CollectLines(json, lines);
+    }
+    ASSERT_FALSE(lines.empty());
+    const PersianChar shaper;
+    for (const std::string& line : lines) {
+        const std::u16string in = text::Utf8ToUtf16(line);
+        const std::u16string visual = shaper.ShapePersianText(in);
+        UErrorCode err = U_ZERO_ERROR;
+        ASSERT_EQ(visual, icuref::Reorder(shaper.reshape(in), err)) << line;
+        ASSERT_TRUE(U_SUCCESS(err)) << u_errorName(err);
+        ASSERT_EQ(shaper.ShapePersianText(line), text::Utf16ToUtf8(visual)) << line;
     }
 }
 
