@@ -100,6 +100,16 @@ std::size_t SvgSegments(std::string_view text) {
     return (numbers + 1) / 2;
 }
 
+// How many times its own size a picture drawn at `drawnSize` is rasterised, before the
+// limits. Stretched, it is rasterised by the smaller ratio: the longer way a stretched picture
+// (the sky, a gradient made wide) has nothing finer to show.
+float DrawnScale(Vec2 natural, Vec2 drawnSize) {
+    if (drawnSize.x > 0 && drawnSize.y > 0 && std::isfinite(drawnSize.x) &&
+        std::isfinite(drawnSize.y))
+        return std::min(drawnSize.x / natural.x, drawnSize.y / natural.y);
+    return 1;
+}
+
 std::string Number(float v) {
     char b[32];
     std::snprintf(b, sizeof b, "%.0f", v);
@@ -111,95 +121,98 @@ std::string Number(float v) {
 ImageCache::ImageCache(SDL_Renderer* renderer, std::filesystem::path contentRoot)
     : renderer_(renderer), contentRoot_(std::move(contentRoot)) {}
 
-TexturePtr ImageCache::Upload(SDL_Surface* surface) {
-    TexturePtr t(SDL_CreateTextureFromSurface(renderer_, surface));
-    if (t) {
-        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
-    }
+TexturePtr ImageCache::Upload(const Ready& ready) {
+    const SDL_Rect& part = ready.part;
+    TexturePtr t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                   part.w, part.h));
+    if (!t) return nullptr;
+    const Uint8* first =
+        static_cast<const Uint8*>(ready.pixels) + part.y * ready.pitch + part.x * 4;
+    if (SDL_UpdateTexture(t.get(), nullptr, first, ready.pitch) != 0) return nullptr;
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
     return t;
 }
 
-SurfacePtr ImageCache::Prepared(SDL_Surface* surface, int width, int height, bool& opaque,
-                                SDL_Rect& trim) {
-    opaque = false;
+ImageCache::Ready ImageCache::Prepared(SurfacePtr surface, int width, int height) {
+    Ready ready;
+    if (!surface) return ready;
+    // The canvas's own pixel format makes every copy to it the blitter's fastest kind. The
+    // rasteriser's RGBA is turned into it where it lies: a copy would cost as much memory
+    // again while a scene loads (8 MB for a picture the size of the screen).
+    const Uint32 format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) {
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!surface) return ready;
+    }
+    if (SDL_LockSurface(surface.get()) != 0) return ready;
     // The rasteriser's size is rounded up from a float scale and may spill a row or a column
     // past the size asked for; those are left out.
-    SurfacePtr view;
-    if (surface->w > width || surface->h > height) {
-        if (SDL_LockSurface(surface) != 0) return nullptr;
-        view.reset(SDL_CreateRGBSurfaceWithFormatFrom(
-            surface->pixels, std::min(surface->w, std::max(width, 1)),
-            std::min(surface->h, std::max(height, 1)), surface->format->BitsPerPixel,
-            surface->pitch, surface->format->format));
-        SDL_UnlockSurface(surface);
-        if (!view) return nullptr;
-    }
-    // The canvas's own pixel format makes every copy to it the blitter's fastest kind.
-    SurfacePtr argb(
-        SDL_ConvertSurfaceFormat(view ? view.get() : surface, SDL_PIXELFORMAT_ARGB8888, 0));
-    if (argb) trim = {0, 0, argb->w, argb->h};
-    if (!argb || SDL_LockSurface(argb.get()) != 0) return argb;
+    const int w = std::min(surface->w, std::max(width, 1));
+    const int h = std::min(surface->h, std::max(height, 1));
+    const int pitch = surface->pitch;
     const auto row = [&](int y) {
-        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * pitch);
     };
+    if (format == SDL_PIXELFORMAT_ABGR8888) {
+        for (int y = 0; y < h; ++y) {
+            Uint32* r = row(y);
+            for (int x = 0; x < w; ++x) {
+                const Uint32 p = r[x];
+                r[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+            }
+        }
+    }
+    ready.pixels = surface->pixels;
+    ready.pitch = pitch;
+    ready.part = {0, 0, w, h};
     // Opaque inside, a picture is opaque: a last row or column only partly covered (the
     // picture's edge falling inside a pixel) is made whole, so it is copied without blending.
     bool inside = true;
-    for (int y = 0; inside && y + 1 < argb->h; ++y) {
+    for (int y = 0; inside && y + 1 < h; ++y) {
         const Uint32* r = row(y);
-        for (int x = 0; x + 1 < argb->w; ++x) {
+        for (int x = 0; x + 1 < w; ++x) {
             if ((r[x] >> 24) != 0xFF) {
                 inside = false;
                 break;
             }
         }
     }
+    ready.opaque = inside;
     if (inside) {
-        for (int y = 0; y < argb->h; ++y) row(y)[argb->w - 1] |= 0xFF000000u;
-        for (int x = 0; x < argb->w; ++x) row(argb->h - 1)[x] |= 0xFF000000u;
+        for (int y = 0; y < h; ++y) row(y)[w - 1] |= 0xFF000000u;
+        for (int x = 0; x < w; ++x) row(h - 1)[x] |= 0xFF000000u;
+    } else {
+        // The smallest rectangle that holds every pixel not wholly transparent.
+        int left = w, right = -1, top = -1, bottom = -1;
+        for (int y = 0; y < h; ++y) {
+            const Uint32* r = row(y);
+            int first = 0;
+            while (first < w && (r[first] >> 24) == 0) ++first;
+            if (first == w) continue;
+            int last = w - 1;
+            while ((r[last] >> 24) == 0) --last;
+            if (top < 0) top = y;
+            bottom = y;
+            left = std::min(left, first);
+            right = std::max(right, last);
+        }
+        const SDL_Rect inner{left, top, right - left + 1, bottom - top + 1};
+        // Nothing shows: kept whole, it is drawn as it is. Margins under a tenth of the
+        // picture are not worth leaving out.
+        if (top >= 0 &&
+            static_cast<long>(inner.w) * inner.h * 10 <= static_cast<long>(w) * h * 9)
+            ready.part = inner;
     }
-    opaque = inside;
-    if (inside) {
-        SDL_UnlockSurface(argb.get());
-        return argb;
-    }
-    // The smallest rectangle that holds every pixel not wholly transparent.
-    int left = argb->w, right = -1, top = -1, bottom = -1;
-    for (int y = 0; y < argb->h; ++y) {
-        const Uint32* r = row(y);
-        int first = 0;
-        while (first < argb->w && (r[first] >> 24) == 0) ++first;
-        if (first == argb->w) continue;
-        int last = argb->w - 1;
-        while ((r[last] >> 24) == 0) --last;
-        if (top < 0) top = y;
-        bottom = y;
-        left = std::min(left, first);
-        right = std::max(right, last);
-    }
-    SDL_UnlockSurface(argb.get());
-    if (top < 0) return argb;  // nothing shows: kept whole, it is drawn as it is
-    const SDL_Rect inner{left, top, right - left + 1, bottom - top + 1};
-    // Margins under a tenth of the picture are not worth a surface of their own.
-    if (static_cast<long>(inner.w) * inner.h * 10 > static_cast<long>(argb->w) * argb->h * 9)
-        return argb;
-    SurfacePtr cut(
-        SDL_CreateRGBSurfaceWithFormat(0, inner.w, inner.h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!cut) return argb;
-    SDL_SetSurfaceBlendMode(argb.get(), SDL_BLENDMODE_NONE);
-    SDL_Rect from = inner;
-    if (SDL_BlitSurface(argb.get(), &from, cut.get(), nullptr) != 0) return argb;
-    trim = inner;
-    return cut;
+    SDL_UnlockSurface(surface.get());
+    ready.owner = std::move(surface);
+    return ready;
 }
 
 SDL_Texture* ImageCache::White() {
     if (!white_) {
-        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!s) return nullptr;
-        SDL_FillRect(s.get(), nullptr, 0xFFFFFFFF);
-        white_ = Upload(s.get());
+        const Uint32 pixel = 0xFFFFFFFFu;
+        white_ = Upload({nullptr, &pixel, 4, {0, 0, 1, 1}, true});
     }
     return white_.get();
 }
@@ -250,10 +263,12 @@ ImageCache::Entry& ImageCache::Load(const std::string& assetPath) {
                             surface->h != static_cast<int>(header.size->y))) {
                 error = "the picture does not match the size its header gives";
             } else if (surface) {
-                SurfacePtr ready = Prepared(surface.get(), surface->w, surface->h, e.picture.opaque,
-                                            e.picture.trim);
-                e.texture = ready ? Upload(ready.get()) : nullptr;
+                const int w = surface->w, h = surface->h;
+                const Ready ready = Prepared(std::move(surface), w, h);
+                e.texture = ready.pixels ? Upload(ready) : nullptr;
                 if (!e.texture) error = SDL_GetError();
+                e.picture.opaque = ready.opaque;
+                e.picture.trim = ready.part;
                 e.picture.rasterSize = *header.size;
                 e.picture.naturalSize = *header.size;
             } else {
@@ -278,14 +293,8 @@ ImageCache::Entry& ImageCache::Load(const std::string& assetPath) {
 
 void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, bool mayShrink) {
     const Vec2 natural = e.picture.naturalSize;
-    // Stretched, it is rasterised by the smaller ratio: the longer way a stretched picture
-    // (the sky, a gradient made wide) has nothing finer to show.
-    float factor = 1;
-    if (drawnSize.x > 0 && drawnSize.y > 0 && std::isfinite(drawnSize.x) &&
-        std::isfinite(drawnSize.y))
-        factor = std::min(drawnSize.x / natural.x, drawnSize.y / natural.y);
-    const float wanted = factor;
-    factor = std::min({factor, kMaxSide / std::max(natural.x, natural.y),
+    const float wanted = DrawnScale(natural, drawnSize);
+    const float factor = std::min({wanted, kMaxSide / std::max(natural.x, natural.y),
                        std::sqrt(kMaxPixels / (natural.x * natural.y))});
     if (factor < wanted && drawnSize.x > 0 && !e.capped &&
         std::max(natural.x, natural.y) <= kMaxSide) {
@@ -305,24 +314,23 @@ void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, 
     const Vec2 size = surface ? Vec2{static_cast<float>(std::min(surface->w, w)),
                                      static_cast<float>(std::min(surface->h, h))}
                               : Vec2{};
-    bool opaque = false;
-    SDL_Rect trim{};
-    if (surface) surface = Prepared(surface.get(), w, h, opaque, trim);
-    TexturePtr texture = surface ? Upload(surface.get()) : nullptr;
+    const bool rasterised = surface != nullptr;
+    const Ready ready = Prepared(std::move(surface), w, h);
+    TexturePtr texture = ready.pixels ? Upload(ready) : nullptr;
     if (!texture) {
         if (!e.texture) {
             e.failed = true;
             e.data.clear();
             Log::Error("Image: cannot load \"" + assetPath + "\": " +
-                       (surface ? SDL_GetError() : IMG_GetError()));
+                       (rasterised ? SDL_GetError() : IMG_GetError()));
         }
         return;
     }
     e.texture = std::move(texture);
     e.picture.texture = e.texture.get();
     e.picture.rasterSize = size;
-    e.picture.trim = trim;
-    e.picture.opaque = opaque;
+    e.picture.trim = ready.part;
+    e.picture.opaque = ready.opaque;
 }
 
 ImageCache::Picture ImageCache::GetMemory(const std::string& name) {
@@ -367,11 +375,27 @@ Vec2 ImageCache::NaturalSize(const std::string& assetPath) {
 
 void ImageCache::Prepare(const std::map<std::string, Vec2, std::less<>>& wanted) {
     std::erase_if(entries_, [&](const auto& kv) { return !wanted.count(kv.first); });
+    struct Job {
+        float pixels;
+        const std::string* path;
+        Vec2 size;
+        Entry* entry;
+    };
+    std::vector<Job> jobs;
     for (const auto& [path, size] : wanted) {
         if (MemoryMedia::IsMemoryName(path)) continue;  // uploaded when drawn
         Entry& e = Load(path);
-        if (!e.failed && e.svg) Raster(e, path, size, true);
+        if (e.failed || !e.svg) continue;
+        const Vec2 natural = e.picture.naturalSize;
+        const float scale = DrawnScale(natural, size);
+        jobs.push_back({natural.x * natural.y * scale * scale, &path, size, &e});
     }
+    // Largest first: a picture's pixels are held twice while it is rasterised (the
+    // rasteriser's and the texture's), so the fewer pictures kept beside the largest, the
+    // lower the memory a load peaks at.
+    std::sort(jobs.begin(), jobs.end(),
+              [](const Job& a, const Job& b) { return a.pixels > b.pixels; });
+    for (const Job& job : jobs) Raster(*job.entry, *job.path, job.size, true);
 }
 
 TTF_Font* FontCache::Get(const std::filesystem::path& file, int size) {

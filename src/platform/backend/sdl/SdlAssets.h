@@ -82,12 +82,20 @@ private:
     // A picture made at run time (a video's frame), uploaded again whenever it changed.
     Picture GetMemory(const std::string& name);
     void Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, bool mayShrink);
-    TexturePtr Upload(SDL_Surface* surface);
-    // `surface` in the canvas's pixel format, cut to `width` x `height` and then to the part
-    // inside its fully transparent margins (`trim`, in the cut surface's pixels); `opaque` tells
-    // whether any pixel lets what is below show through.
-    static SurfacePtr Prepared(SDL_Surface* surface, int width, int height, bool& opaque,
-                               SDL_Rect& trim);
+    // Pixels ready for a texture: rows of ARGB8888 (the canvas's format), whatever format
+    // `owner`, which holds them, names.
+    struct Ready {
+        SurfacePtr owner;
+        const void* pixels = nullptr;  // nullptr: nothing could be made
+        int pitch = 0;                 // bytes from one row to the next
+        SDL_Rect part{0, 0, 0, 0};     // the part kept: all but the fully transparent margins
+        bool opaque = false;           // no pixel lets what is below show through
+    };
+    // A texture of the kept part.
+    TexturePtr Upload(const Ready& ready);
+    // `surface` made ready, in place where it can be: cut to `width` x `height`, then to the
+    // part inside its fully transparent margins.
+    static Ready Prepared(SurfacePtr surface, int width, int height);
 
     SDL_Renderer* renderer_;
     std::filesystem::path contentRoot_;
