@@ -29,10 +29,14 @@ void ReadTransform(const Json& j, Transform& t, LoadContext& c, const std::strin
     if (!j.is_object()) return c.Fail(p, "expected an object");
     for (const auto& [key, value] : j.items()) {
         const std::string at = p + "/" + key;
-        if (key == "position") FieldCodec<Vec2>::Read(value, t.localPosition, c, at);
-        else if (key == "rotation") FieldCodec<float>::Read(value, t.localRotation, c, at);
-        else if (key == "scale") FieldCodec<Vec2>::Read(value, t.localScale, c, at);
-        else c.Fail(at, "unknown field \"" + key + "\"");
+        if (key == "position")
+            FieldCodec<Vec2>::Read(value, t.localPosition, c, at);
+        else if (key == "rotation")
+            FieldCodec<float>::Read(value, t.localRotation, c, at);
+        else if (key == "scale")
+            FieldCodec<Vec2>::Read(value, t.localScale, c, at);
+        else
+            c.Fail(at, "unknown field \"" + key + "\"");
     }
 }
 
@@ -101,8 +105,8 @@ std::unique_ptr<Scene> SceneLoader::Build(const Json& json, const std::string& f
             c.Fail("/objects", "expected an array");
         } else {
             for (std::size_t i = 0; i < objects.size() && c.ok(); ++i) {
-                auto object = BuildObject(objects[i], c, "/objects/" + std::to_string(i), *scene,
-                                          nullptr);
+                auto object =
+                    BuildObject(objects[i], c, "/objects/" + std::to_string(i), *scene, nullptr);
                 if (object) scene->AddRoot(std::move(object));
             }
         }
@@ -152,8 +156,9 @@ std::unique_ptr<GameObject> SceneLoader::BuildObject(const Json& source, LoadCon
         }
         for (const auto& [key, value] : source.items()) {
             if (key == "components" || key == "children") {
-                c.Fail(p + "/" + key, "a prefab instance may only change name, tag, active and "
-                                      "transform");
+                c.Fail(p + "/" + key,
+                       "a prefab instance may only change name, tag, active and "
+                       "transform");
                 return nullptr;
             }
         }
@@ -175,8 +180,10 @@ std::unique_ptr<GameObject> SceneLoader::BuildObject(const Json& source, LoadCon
         if (!IsObjectKey(key)) c.Fail(p + "/" + key, "unknown field \"" + key + "\"");
     }
     std::string name;
-    if (!j->contains("name")) c.Fail(p, "an object needs a name");
-    else FieldCodec<std::string>::Read((*j)["name"], name, c, p + "/name");
+    if (!j->contains("name"))
+        c.Fail(p, "an object needs a name");
+    else
+        FieldCodec<std::string>::Read((*j)["name"], name, c, p + "/name");
     if (!c.ok()) return nullptr;
 
     auto object = std::make_unique<GameObject>(world_, name);
@@ -227,8 +234,8 @@ std::unique_ptr<GameObject> SceneLoader::BuildObject(const Json& source, LoadCon
     const Json& children = MemberOrEmpty(*j, "children");
     if (!children.is_array()) c.Fail(at + "/children", "expected an array");
     for (std::size_t i = 0; c.ok() && children.is_array() && i < children.size(); ++i) {
-        auto child = BuildObject(children[i], c, at + "/children/" + std::to_string(i), scene,
-                                 object.get());
+        auto child =
+            BuildObject(children[i], c, at + "/children/" + std::to_string(i), scene, object.get());
         if (child) object->children_.push_back(std::move(child));
     }
 
@@ -239,7 +246,8 @@ void SceneLoader::ResolveLinks(LoadContext& c, Scene& scene) {
     for (LoadContext::Link& link : c.links) {
         GameObject* object = nullptr;
         if (link.path == "~" || link.path.starts_with("~/")) {
-            if (link.base) object = link.path == "~" ? link.base : link.base->Find(link.path.substr(2));
+            if (link.base)
+                object = link.path == "~" ? link.base : link.base->Find(link.path.substr(2));
         } else {
             object = scene.Find(link.path);
             if (!object) object = world_.Find(link.path);
@@ -249,8 +257,8 @@ void SceneLoader::ResolveLinks(LoadContext& c, Scene& scene) {
             return;
         }
         if (!link.assign(object)) {
-            c.errors.push_back({link.file, link.pointer,
-                                "object \"" + link.path + "\" has no " + link.expected});
+            c.errors.push_back(
+                {link.file, link.pointer, "object \"" + link.path + "\" has no " + link.expected});
             return;
         }
     }
