@@ -200,8 +200,7 @@ ImageCache::Ready ImageCache::Prepared(SurfacePtr surface, int width, int height
         const SDL_Rect inner{left, top, right - left + 1, bottom - top + 1};
         // Nothing shows: kept whole, it is drawn as it is. Margins under a tenth of the
         // picture are not worth leaving out.
-        if (top >= 0 &&
-            static_cast<long>(inner.w) * inner.h * 10 <= static_cast<long>(w) * h * 9)
+        if (top >= 0 && static_cast<long>(inner.w) * inner.h * 10 <= static_cast<long>(w) * h * 9)
             ready.part = inner;
     }
     SDL_UnlockSurface(surface.get());
@@ -295,7 +294,7 @@ void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, 
     const Vec2 natural = e.picture.naturalSize;
     const float wanted = DrawnScale(natural, drawnSize);
     const float factor = std::min({wanted, kMaxSide / std::max(natural.x, natural.y),
-                       std::sqrt(kMaxPixels / (natural.x * natural.y))});
+                                   std::sqrt(kMaxPixels / (natural.x * natural.y))});
     if (factor < wanted && drawnSize.x > 0 && !e.capped &&
         std::max(natural.x, natural.y) <= kMaxSide) {
         e.capped = true;
@@ -321,8 +320,8 @@ void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, 
         if (!e.texture) {
             e.failed = true;
             e.data.clear();
-            Log::Error("Image: cannot load \"" + assetPath + "\": " +
-                       (rasterised ? SDL_GetError() : IMG_GetError()));
+            Log::Error("Image: cannot load \"" + assetPath +
+                       "\": " + (rasterised ? SDL_GetError() : IMG_GetError()));
         }
         return;
     }
