@@ -124,7 +124,7 @@ ImageCache::ImageCache(SDL_Renderer* renderer, std::filesystem::path contentRoot
 TexturePtr ImageCache::Upload(const Ready& ready) {
     const SDL_Rect& part = ready.part;
     TexturePtr t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                   part.w, part.h));
+                                   ready.texels.x, ready.texels.y));
     if (!t) return nullptr;
     const Uint8* first =
         static_cast<const Uint8*>(ready.pixels) + part.y * ready.pitch + part.x * 4;
@@ -203,6 +203,30 @@ ImageCache::Ready ImageCache::Prepared(SurfacePtr surface, int width, int height
         if (top >= 0 && static_cast<long>(inner.w) * inner.h * 10 <= static_cast<long>(w) * h * 9)
             ready.part = inner;
     }
+    // A picture the same all along one way (a sky's gradient, drawn far wider than it is) is
+    // kept as one column or one row of itself, and stretched as it is drawn. An opaque
+    // picture's last column and row may be only partly covered, and darker: not counted.
+    const SDL_Rect& p = ready.part;
+    const auto pixel = [&](int x, int y) { return row(p.y + y)[p.x + x]; };
+    const int edge = inside ? 1 : 0;
+    bool rowsAlike = p.w > 1, columnsAlike = p.h > 1;
+    for (int y = 0; rowsAlike && y < p.h; ++y) {
+        for (int x = 1; x < p.w - edge; ++x) {
+            if (pixel(x, y) != pixel(0, y)) {
+                rowsAlike = false;
+                break;
+            }
+        }
+    }
+    for (int y = 1; columnsAlike && y < p.h - edge; ++y) {
+        for (int x = 0; x < p.w; ++x) {
+            if (pixel(x, y) != pixel(x, 0)) {
+                columnsAlike = false;
+                break;
+            }
+        }
+    }
+    ready.texels = {rowsAlike ? 1 : p.w, columnsAlike ? 1 : p.h};
     SDL_UnlockSurface(surface.get());
     ready.owner = std::move(surface);
     return ready;
@@ -211,7 +235,7 @@ ImageCache::Ready ImageCache::Prepared(SurfacePtr surface, int width, int height
 SDL_Texture* ImageCache::White() {
     if (!white_) {
         const Uint32 pixel = 0xFFFFFFFFu;
-        white_ = Upload({nullptr, &pixel, 4, {0, 0, 1, 1}, true});
+        white_ = Upload({nullptr, &pixel, 4, {0, 0, 1, 1}, {1, 1}, true});
     }
     return white_.get();
 }
@@ -268,6 +292,7 @@ ImageCache::Entry& ImageCache::Load(const std::string& assetPath) {
                 if (!e.texture) error = SDL_GetError();
                 e.picture.opaque = ready.opaque;
                 e.picture.trim = ready.part;
+                e.picture.texels = ready.texels;
                 e.picture.rasterSize = *header.size;
                 e.picture.naturalSize = *header.size;
             } else {
@@ -329,6 +354,7 @@ void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, 
     e.picture.texture = e.texture.get();
     e.picture.rasterSize = size;
     e.picture.trim = ready.part;
+    e.picture.texels = ready.texels;
     e.picture.opaque = ready.opaque;
 }
 
@@ -350,6 +376,7 @@ ImageCache::Picture ImageCache::GetMemory(const std::string& name) {
                                                         static_cast<float>(made->height)};
         e.picture.texture = e.texture.get();
         e.picture.trim = {0, 0, made->width, made->height};
+        e.picture.texels = {made->width, made->height};
         e.picture.opaque = true;
     }
     SDL_UpdateTexture(e.texture.get(), nullptr, made->rgba.data(), made->width * 4);

@@ -44,6 +44,9 @@ public:
         // The part of the raster the texture holds: all of it but the fully transparent
         // margins (a portrait's eyes on a canvas the size of the whole face).
         SDL_Rect trim{0, 0, 0, 0};
+        // The texture's size: the kept part's, or one column (one row) of it when every row
+        // (every column) is of one colour; then it stands for the whole part, stretched.
+        SDL_Point texels{0, 0};
         bool opaque = false;  // no pixel lets what is below show through
     };
 
@@ -89,6 +92,7 @@ private:
         const void* pixels = nullptr;  // nullptr: nothing could be made
         int pitch = 0;                 // bytes from one row to the next
         SDL_Rect part{0, 0, 0, 0};     // the part kept: all but the fully transparent margins
+        SDL_Point texels{0, 0};        // the texture's size: the part's, or one row or column
         bool opaque = false;           // no pixel lets what is below show through
     };
     // A texture of the kept part.

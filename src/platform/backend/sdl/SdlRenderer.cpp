@@ -336,7 +336,21 @@ void SdlRenderer::DrawPicture(const ImageCache::Picture& picture, const SDL_Rect
                        quad.center.y + x * std::sin(a) + y * std::cos(a)};
         part.size = {(u1 - u0) * quad.size.x, (v1 - v0) * quad.size.y};
     }
-    const SDL_Rect texel{kept.x - trim.x, kept.y - trim.y, kept.w, kept.h};
+    // Into the texture's pixels: the same as the kept part's, or one column or row standing
+    // for all of them.
+    const auto texelSpan = [](int at, int length, int whole, int texels, int& outAt,
+                              int& outLength) {
+        if (texels <= 0 || texels == whole) {
+            outAt = at;
+            outLength = length;
+            return;
+        }
+        outAt = std::min(texels - 1, at * texels / whole);
+        outLength = std::clamp((at + length) * texels / whole - outAt, 1, texels - outAt);
+    };
+    SDL_Rect texel;
+    texelSpan(kept.x - trim.x, kept.w, trim.w, picture.texels.x, texel.x, texel.w);
+    texelSpan(kept.y - trim.y, kept.h, trim.h, picture.texels.y, texel.y, texel.h);
     DrawQuad(picture.texture, &texel, part, color, flipX, flipY, picture.opaque);
 }
 
