@@ -859,6 +859,63 @@ TEST_F(SdlBackendTest, PicturesOfOneColourAlongOneWayAreKeptAsOneColumnOrRow) {
     }
 }
 
+// A panel whose long edges repeat one column is kept folded: drawn, it shows every pixel of
+// its whole raster; not drawn for a while, only the folded form stays.
+TEST_F(SdlBackendTest, FoldedPicturesShowTheirWholeRasterAndLetTheirTexturesGo) {
+    TestWorld& w = World();
+    Backend();
+    const char* file = "art/panel.svg";
+    const int width = 1100, height = 560;
+    ASSERT_TRUE(w.LoadJson(json{
+        {"objects",
+         {{{"name", "Camera"},
+           {"tag", "MainCamera"},
+           {"components",
+            {{{"type", "Camera"}, {"orthographicSize", 5.4}, {"backgroundColor", "#000000"}}}}},
+          {{"name", "Panel"},
+           {"components",
+            {{{"type", "SpriteRenderer"}, {"sprite", file}, {"size", {11.0, 5.6}}}}}}}}}));
+    w.Frames(1);
+    const auto shot = dir_ / "shot.png";
+    ASSERT_TRUE(w.world().backend()->Screenshot(w.world(), shot.string()));
+    Png png(shot);
+    ASSERT_TRUE(png.ok());
+    SDL_RWops* rw = SDL_RWFromFile((w.world().contentRoot() / file).string().c_str(), "rb");
+    ASSERT_NE(rw, nullptr);
+    engine::SurfacePtr raster(IMG_LoadSizedSVG_RW(rw, width, height));
+    SDL_RWclose(rw);
+    ASSERT_TRUE(raster);
+    engine::SurfacePtr reference(
+        SDL_ConvertSurfaceFormat(raster.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    int compared = 0, alike = 0;
+    for (int y = 0; y < height; y += 5) {
+        for (int x = 0; x < width; x += 5) {
+            const Uint32 p = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(reference->pixels) + y * reference->pitch)[x];
+            const int alpha = static_cast<int>(p >> 24);
+            const auto over = [&](int shift) {
+                return static_cast<int>((p >> shift) & 0xFF) * alpha / 255;
+            };
+            const Rgb q = png.At(960 - width / 2 + x, 540 - height / 2 + y);
+            ++compared;
+            alike +=
+                std::abs(q.r - over(16)) + std::abs(q.g - over(8)) + std::abs(q.b - over(0)) <= 6;
+        }
+    }
+    EXPECT_EQ(alike, compared);
+
+    CacheTarget target;
+    engine::ImageCache images(target.renderer(), w.world().contentRoot());
+    const Vec2 drawn{width, height};
+    ASSERT_NE(images.Get(file, drawn).texture, nullptr);
+    const std::size_t shown = images.HeldBytes();
+    EXPECT_GT(shown, std::size_t{width * height * 4});
+    for (int frame = 0; frame < 200; ++frame) images.EndFrame();
+    EXPECT_LT(images.HeldBytes() * 4, shown) << "only the folded form is left";
+    EXPECT_NE(images.Get(file, drawn).texture, nullptr);
+    EXPECT_EQ(images.HeldBytes(), shown);
+}
+
 // A run without a sound card opens no audio device at all (nothing to wait for at exit).
 TEST_F(SdlBackendTest, WithoutAudioNoSoundDeviceIsOpened) {
     TestWorld& w = World();

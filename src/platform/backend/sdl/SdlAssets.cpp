@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -329,7 +330,7 @@ void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, 
     }
     const int w = std::max(1, static_cast<int>(std::lround(natural.x * factor)));
     const int h = std::max(1, static_cast<int>(std::lround(natural.y * factor)));
-    if (e.texture) {
+    if (e.texture || e.folded) {
         const float now = std::max(e.picture.rasterSize.x, e.picture.rasterSize.y);
         const float next = static_cast<float>(std::max(w, h));
         if (next <= now * kRegrow && (!mayShrink || next >= now * kReshrink)) return;
@@ -340,9 +341,11 @@ void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, 
                               : Vec2{};
     const bool rasterised = surface != nullptr;
     const Ready ready = Prepared(std::move(surface), w, h);
-    TexturePtr texture = ready.pixels ? Upload(ready) : nullptr;
-    if (!texture) {
-        if (!e.texture) {
+    std::unique_ptr<Folded> folded = ready.pixels ? Fold(ready) : nullptr;
+    // A folded picture gets its texture when it is drawn.
+    TexturePtr texture = ready.pixels && !folded ? Upload(ready) : nullptr;
+    if (!texture && !folded) {
+        if (!e.texture && !e.folded) {
             e.failed = true;
             e.data.clear();
             Log::Error("Image: cannot load \"" + assetPath +
@@ -351,6 +354,7 @@ void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, 
         return;
     }
     e.texture = std::move(texture);
+    e.folded = std::move(folded);
     e.picture.texture = e.texture.get();
     e.picture.rasterSize = size;
     e.picture.trim = ready.part;
@@ -389,7 +393,99 @@ ImageCache::Picture ImageCache::Get(const std::string& assetPath, Vec2 drawnSize
     Entry& e = Load(assetPath);
     if (e.failed) return {};
     if (e.svg) Raster(e, assetPath, drawnSize, false);
-    return e.failed ? Picture{} : e.picture;
+    if (e.failed) return {};
+    if (e.folded) {
+        e.lastDrawn = frame_;
+        if (!e.texture) {
+            e.texture = Unfold(*e.folded, e.picture.trim.w, e.picture.trim.h);
+            e.picture.texture = e.texture.get();
+        }
+    }
+    return e.picture;
+}
+
+std::size_t ImageCache::HeldBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [path, e] : entries_) {
+        int w = 0, h = 0;
+        if (e.texture && SDL_QueryTexture(e.texture.get(), nullptr, nullptr, &w, &h) == 0)
+            bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        if (e.folded) bytes += e.folded->pixels.size() * sizeof(Uint32);
+    }
+    return bytes;
+}
+
+void ImageCache::EndFrame() {
+    ++frame_;
+    if (frame_ % 30 != 0) return;
+    // Folded pictures not drawn for a few seconds (a closed panel, a house the camera left
+    // behind) give their textures back.
+    constexpr std::uint64_t kKeep = 150;
+    for (auto& [path, e] : entries_) {
+        if (e.folded && e.texture && frame_ - e.lastDrawn > kKeep) {
+            e.texture.reset();
+            e.picture.texture = nullptr;
+        }
+    }
+}
+
+std::unique_ptr<ImageCache::Folded> ImageCache::Fold(const Ready& ready) {
+    const SDL_Rect& p = ready.part;
+    // One column or row already stands for the whole part.
+    if (ready.texels.x != p.w || ready.texels.y != p.h) return nullptr;
+    const auto column = [&](int x) {
+        return static_cast<const Uint8*>(ready.pixels) + p.y * ready.pitch + (p.x + x) * 4;
+    };
+    const auto same = [&](int a, int b) {
+        const Uint8* ca = column(a);
+        const Uint8* cb = column(b);
+        for (int y = 0; y < p.h; ++y) {
+            if (std::memcmp(ca + y * ready.pitch, cb + y * ready.pitch, 4) != 0) return false;
+        }
+        return true;
+    };
+    auto folded = std::make_unique<Folded>();
+    folded->source.resize(static_cast<std::size_t>(p.w));
+    std::vector<int> kept{0};
+    for (int x = 1; x < p.w; ++x) {
+        if (!same(x, kept.back())) kept.push_back(x);
+        folded->source[static_cast<std::size_t>(x)] = static_cast<int>(kept.size()) - 1;
+    }
+    // Worth it only when at least half the columns repeat their neighbours.
+    if (kept.size() * 2 > static_cast<std::size_t>(p.w)) return nullptr;
+    folded->columns = static_cast<int>(kept.size());
+    folded->pixels.resize(kept.size() * static_cast<std::size_t>(p.h));
+    for (int y = 0; y < p.h; ++y) {
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            std::memcpy(&folded->pixels[static_cast<std::size_t>(y) * kept.size() + i],
+                        column(kept[i]) + y * ready.pitch, 4);
+        }
+    }
+    return folded;
+}
+
+TexturePtr ImageCache::Unfold(const Folded& folded, int width, int height) {
+    TexturePtr t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                   width, height));
+    if (!t) return nullptr;
+    // A band of rows at a time: the whole picture is never held twice.
+    constexpr int kBand = 32;
+    std::vector<Uint32> band(static_cast<std::size_t>(width) * kBand);
+    const auto columns = static_cast<std::size_t>(folded.columns);
+    for (int top = 0; top < height; top += kBand) {
+        const int rows = std::min(kBand, height - top);
+        for (int y = 0; y < rows; ++y) {
+            const Uint32* from = folded.pixels.data() + static_cast<std::size_t>(top + y) * columns;
+            Uint32* to = band.data() + static_cast<std::size_t>(y) * width;
+            for (int x = 0; x < width; ++x)
+                to[x] = from[folded.source[static_cast<std::size_t>(x)]];
+        }
+        const SDL_Rect rect{0, top, width, rows};
+        if (SDL_UpdateTexture(t.get(), &rect, band.data(), width * 4) != 0) return nullptr;
+    }
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    return t;
 }
 
 Vec2 ImageCache::NaturalSize(const std::string& assetPath) {

@@ -68,12 +68,26 @@ public:
     // rasterised now (larger or smaller than before), and every other picture let go.
     void Prepare(const std::map<std::string, Vec2, std::less<>>& wanted);
     std::size_t Count() const { return entries_.size(); }
+    // Bytes held by the pictures' textures and folded forms.
+    std::size_t HeldBytes() const;
+    // Called once a frame, after drawing.
+    void EndFrame();
     // A 1x1 white texture for filled rectangles.
     SDL_Texture* White();
 
 private:
+    // A picture whose columns repeat their neighbours' (a panel's long edges, a skyline's
+    // gaps), kept with each run of alike columns as one; its texture is made again from it
+    // when it is drawn, and let go when it has not been drawn for a while.
+    struct Folded {
+        std::vector<Uint32> pixels;  // rows of `columns` pixels, ARGB8888
+        int columns = 0;
+        std::vector<int> source;  // for each column of the kept part, its column here
+    };
     struct Entry {
         TexturePtr texture;
+        std::unique_ptr<Folded> folded;
+        std::uint64_t lastDrawn = 0;  // the frame it was last drawn in
         Picture picture;
         bool svg = false;
         bool failed = false;
@@ -100,11 +114,15 @@ private:
     // `surface` made ready, in place where it can be: cut to `width` x `height`, then to the
     // part inside its fully transparent margins.
     static Ready Prepared(SurfacePtr surface, int width, int height);
+    // The folded form of `ready`'s kept part, or null when too few of its columns repeat.
+    static std::unique_ptr<Folded> Fold(const Ready& ready);
+    TexturePtr Unfold(const Folded& folded, int width, int height);
 
     SDL_Renderer* renderer_;
     std::filesystem::path contentRoot_;
     std::map<std::string, Entry, std::less<>> entries_;
     TexturePtr white_;
+    std::uint64_t frame_ = 0;
 };
 
 // Opened fonts by file and size.

@@ -130,6 +130,7 @@ void SdlRenderer::Draw(World& world) {
     for (const GameObject* o : UiLayout::ScreenObjectsInDrawOrder(world))
         DrawUiObject(*o, UiMotion(*o, true));
 
+    images_.EndFrame();
     texts_.EndFrame();
     if (frame_ % 30 == 0) {
         std::erase_if(layouts_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 150; });
@@ -168,6 +169,14 @@ void SdlRenderer::DrawUiObject(const GameObject& object, const Placement& placem
 namespace {
 
 constexpr float kWidth = Canvas::kReferenceWidth;
+
+// Whether any of the quad can fall on the canvas (a turned one is taken at its widest).
+bool ReachesCanvas(const Quad& q) {
+    Vec2 half{q.size.x / 2, q.size.y / 2};
+    if (q.angle != 0) half.x = half.y = std::hypot(half.x, half.y);
+    return q.center.x + half.x >= 0 && q.center.x - half.x <= kWidth && q.center.y + half.y >= 0 &&
+           q.center.y - half.y <= kHeight;
+}
 
 // The part [from, to] (fractions 0..1 of a destination side) of the source span that starts at
 // `at` and is `length` long, mirrored when `flipped`, rounded to whole source pixels.
@@ -395,6 +404,12 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Placement& came
         return;
     }
     const Vec2 natural = images_.NaturalSize(sprite.sprite);
+    // Wholly outside the canvas, it is not drawn: its picture is not asked for, so a folded
+    // one the camera has left behind keeps no texture.
+    bool inView = false;
+    for (int tile = 0; tile < tiles && !inView; ++tile)
+        inView = ReachesCanvas(PlaceRect(placed, sprite.LocalTile(natural, tile)));
+    if (!inView) return;
     const Quad first = PlaceRect(placed, sprite.LocalRect(natural));
     const ImageCache::Picture picture = images_.Get(sprite.sprite, first.size);
     for (int tile = 0; tile < tiles; ++tile) {
