@@ -70,8 +70,8 @@ TEST(WorkplaceScene, TheFirstVisitToTheCleaningRoundStartsWithTheTutorial) {
     ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
     Scenes::Load(SceneEnum::GamePlay_1, true);
     ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::GamePlay_1; }));
-    ASSERT_NE(TutManager::instance(), nullptr);
-    EXPECT_TRUE(TutManager::instance()->isInTutorial) << "the first visit starts with the tutorial";
+    ASSERT_NE(TutManager::Instance(), nullptr);
+    EXPECT_TRUE(TutManager::Instance()->isInTutorial) << "the first visit starts with the tutorial";
     EXPECT_TRUE(w.Find("GamePlay_1/Places/Floor3/Dirt")->activeSelf());
     EXPECT_EQ(w.ErrorLines(), 0);
 }
@@ -99,7 +99,7 @@ TutManager* OpenWorkplace(TestWorld& w, const char* scene) {
     if (!w.LoadScene(scene)) return nullptr;
     if (!w.StepUntil([&] { return Scenes::GetSceneName(Scenes::CurrentScene()) == scene; }, 15))
         return nullptr;
-    return TutManager::instance();
+    return TutManager::Instance();
 }
 
 // A tutorial entry is read with the round's clock standing still, the last one too (the
@@ -276,7 +276,7 @@ TEST(WorkplaceScene, EveryTutorialEntryFitsTheLabelItIsTypedInto) {
         SCOPED_TRACE(name);
         TestWorld w;
         ASSERT_TRUE(w.LoadScene(name));
-        const TutManager* tutorial = TutManager::instance();
+        const TutManager* tutorial = TutManager::Instance();
         ASSERT_NE(tutorial, nullptr);
         ASSERT_TRUE(tutorial->tutText);
         const auto* rect = tutorial->tutText->GetComponent<engine::RectTransform>();
