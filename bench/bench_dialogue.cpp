@@ -99,9 +99,10 @@ int main(int argc, char** argv) {
     const double whole = reporter.us["BM_ShapeWholeLine200"];
     const double lines = reporter.us["BM_GetLines2000"];
     if (typing > 0 && whole > 0)
-        std::printf("Typing a 200-character Persian line: %.2f us a frame (%.4f ms; %.1fx shaping "
-                    "the whole line once, %.2f us)\n",
-                    typing, typing / 1000, typing / whole, whole);
+        std::printf(
+            "Typing a 200-character Persian line: %.2f us a frame (%.4f ms; %.1fx shaping "
+            "the whole line once, %.2f us)\n",
+            typing, typing / 1000, typing / whole, whole);
     if (lines > 0) std::printf("GetLines of a 2,000-character text: %.2f us\n", lines);
     benchmark::Shutdown();
     return 0;

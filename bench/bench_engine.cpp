@@ -23,13 +23,17 @@ void Frame(benchmark::State& state) {
     world.Step(1.0f / 30);  // every Start runs here
     for (auto _ : state) world.Step(1.0f / 30);
     state.counters["components"] = count;
-    state.counters["per_component"] = benchmark::Counter(
-        static_cast<double>(count) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_component"] =
+        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_FrameWithUpdates(benchmark::State& state) { Frame<Spinner>(state); }
-void BM_FrameWithoutUpdates(benchmark::State& state) { Frame<Still>(state); }
+void BM_FrameWithUpdates(benchmark::State& state) {
+    Frame<Spinner>(state);
+}
+void BM_FrameWithoutUpdates(benchmark::State& state) {
+    Frame<Still>(state);
+}
 
 }  // namespace
 

@@ -63,5 +63,10 @@ void BM_FrameWithRequestsInFlight(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FrameWithRequestsInFlight)->Arg(0)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithRequestsInFlight)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -17,18 +17,20 @@ namespace {
 using nlohmann::json;
 
 json Scene(float backgroundAlpha) {
-    json background = {
-        {"name", "Background"},
+    json background = {{"name", "Background"},
+                       {"components",
+                        {{{"type", "RectTransform"},
+                          {"anchorMin", {0, 0}},
+                          {"anchorMax", {1, 1}},
+                          {"sizeDelta", {0, 0}}},
+                         {{"type", "Image"},
+                          {"sprite", "art/menu_background.svg"},
+                          {"color", {1, 1, 1, backgroundAlpha}}}}}};
+    json label = {
+        {"name", "Label"},
         {"components",
-         {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}},
-           {"sizeDelta", {0, 0}}},
-          {{"type", "Image"}, {"sprite", "art/menu_background.svg"},
-           {"color", {1, 1, 1, backgroundAlpha}}}}}};
-    json label = {{"name", "Label"},
-                  {"components",
-                   {{{"type", "RectTransform"}, {"sizeDelta", {1200, 300}}},
-                    {{"type", "Text"}, {"text", "\uFEE1\uFEAE\uFEB4\uFEE3 Koocheh 123"},
-                     {"fontSize", 60}}}}};
+         {{{"type", "RectTransform"}, {"sizeDelta", {1200, 300}}},
+          {{"type", "Text"}, {"text", "\uFEE1\uFEAE\uFEB4\uFEE3 Koocheh 123"}, {"fontSize", 60}}}}};
     return {{"objects",
              {{{"name", "Canvas"},
                {"components", {{{"type", "Canvas"}}}},
@@ -59,9 +61,15 @@ void Frames(benchmark::State& state, float backgroundAlpha, bool changingText) {
     w.world().SetBackend(nullptr);
 }
 
-void BM_FrameOpaquePicture(benchmark::State& s) { Frames(s, 1.0f, false); }
-void BM_FrameFadedPicture(benchmark::State& s) { Frames(s, 0.99f, false); }
-void BM_FrameChangingLabel(benchmark::State& s) { Frames(s, 1.0f, true); }
+void BM_FrameOpaquePicture(benchmark::State& s) {
+    Frames(s, 1.0f, false);
+}
+void BM_FrameFadedPicture(benchmark::State& s) {
+    Frames(s, 0.99f, false);
+}
+void BM_FrameChangingLabel(benchmark::State& s) {
+    Frames(s, 1.0f, true);
+}
 
 }  // namespace
 
@@ -86,9 +94,8 @@ void BM_FrameLabelsOnOneObject(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i)
         components.push_back({{"type", "Text"}, {"text", "Koocheh"}, {"fontSize", 20}});
     const json labels = {{"name", "Labels"}, {"components", components}};
-    const json canvas = {{"name", "Canvas"},
-                         {"components", {{{"type", "Canvas"}}}},
-                         {"children", {labels}}};
+    const json canvas = {
+        {"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {labels}}};
     w.LoadJson({{"objects", {canvas}}});
     w.Frames(2);
     for (auto _ : state) w.Frames(1);

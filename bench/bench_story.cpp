@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,9 +25,9 @@
 #include "TestWorld.h"
 #include "core/SavedKeys.h"
 #include "core/UserData.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/store/Preferences.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/engine/SceneLoader.h"
 #include "story/EventManager.h"
 #include "story/StoryData.h"
 
@@ -199,7 +199,9 @@ void BM_AddEventDuringPlay(benchmark::State& state) {
     AddEvents(state, static_cast<int>(state.range(0)), 0, false);
 }
 
-void BM_AddEventSqliteStore(benchmark::State& state) { AddEvents(state, 500, 0, true); }
+void BM_AddEventSqliteStore(benchmark::State& state) {
+    AddEvents(state, 500, 0, true);
+}
 
 void BM_AddEventMultiTriggers(benchmark::State& state) {
     AddEvents(state, 500, static_cast<int>(state.range(0)), false);

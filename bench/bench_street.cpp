@@ -88,8 +88,12 @@ void StreetFrames(benchmark::State& state, bool extraLoad, int triggers = 0) {
     state.counters["drawn"] = static_cast<double>(drawn);
 }
 
-void BM_StreetFrame(benchmark::State& s) { StreetFrames(s, false); }
-void BM_StreetFrameWith200SpritesAnd50Triggers(benchmark::State& s) { StreetFrames(s, true); }
+void BM_StreetFrame(benchmark::State& s) {
+    StreetFrames(s, false);
+}
+void BM_StreetFrameWith200SpritesAnd50Triggers(benchmark::State& s) {
+    StreetFrames(s, true);
+}
 void BM_StreetFrameWithOverlappingTriggers(benchmark::State& s) {
     StreetFrames(s, false, static_cast<int>(s.range(0)));
 }

@@ -210,8 +210,8 @@ public:
         fribidi_join_arabic(types_.data(), n, levels_.data(), joining_.data());
         std::memcpy(visual_.data(), in, sizeof(FriBidiChar) * static_cast<std::size_t>(n));
         fribidi_shape(kFlags, levels_.data(), n, joining_.data(), visual_.data());
-        if (!fribidi_reorder_line(kFlags, types_.data(), n, 0, dir, levels_.data(),
-                                  visual_.data(), nullptr)) {
+        if (!fribidi_reorder_line(kFlags, types_.data(), n, 0, dir, levels_.data(), visual_.data(),
+                                  nullptr)) {
             return 0;
         }
         FriBidiStrIndex k = 0;
@@ -305,10 +305,12 @@ bool AllAgree(const Corpus& corpus) {
                                     static_cast<std::size_t>(k));
         const std::u32string byIcu = Comparable(Utf32(icuOut));
         const std::vector<FriBidiChar>& u32 = corpus.utf32[i];
-        const FriBidiStrIndex f = fribidi.Shape(u32.data(), static_cast<FriBidiStrIndex>(u32.size()));
+        const FriBidiStrIndex f =
+            fribidi.Shape(u32.data(), static_cast<FriBidiStrIndex>(u32.size()));
         const std::u32string byFribidi =
             Comparable(std::u32string(fribidi.Result(), fribidi.Result() + f));
-        const bool ourUtf8 = kShaper.ShapePersianText(corpus.utf8[i]) == text::Utf16ToUtf8(oursUtf16);
+        const bool ourUtf8 =
+            kShaper.ShapePersianText(corpus.utf8[i]) == text::Utf16ToUtf8(oursUtf16);
         if (ours != byIcu || ours != byFribidi || !ourUtf8) {
             std::fprintf(stderr, "%s line %zu: ours, ICU and FriBidi differ%s\n", corpus.name, i,
                          ourUtf8 ? "" : " (and our UTF-8 result differs from UTF-16)");
@@ -346,7 +348,8 @@ void PrintSummary(const std::map<std::string, double>& rates) {
             };
             const double ours = perLine("Ours"), icu = perLine("Icu"), fribidi = perLine("Fribidi");
             if (ours == 0) continue;
-            const std::string row = std::string(c->name) + " " + (level[0] == 'U' ? "UTF-8" : "native");
+            const std::string row =
+                std::string(c->name) + " " + (level[0] == 'U' ? "UTF-8" : "native");
             std::printf("%-16s %12.1f %12.1f %12.1f %8.1fx %8.1fx\n", row.c_str(), ours, icu,
                         fribidi, icu / ours, fribidi / ours);
         }

@@ -58,8 +58,12 @@ void Frames(benchmark::State& state, bool drawn) {
     w.world().SetBackend(nullptr);
 }
 
-void BM_WorkplaceFrame(benchmark::State& state) { Frames(state, false); }
-void BM_WorkplaceFrameDrawn(benchmark::State& state) { Frames(state, true); }
+void BM_WorkplaceFrame(benchmark::State& state) {
+    Frames(state, false);
+}
+void BM_WorkplaceFrameDrawn(benchmark::State& state) {
+    Frames(state, true);
+}
 
 BENCHMARK(BM_WorkplaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 BENCHMARK(BM_WorkplaceFrameDrawn)->Unit(benchmark::kMicrosecond)->Iterations(3000);

@@ -34,14 +34,47 @@ void Run(const Bytes& input) {
 
 // Pieces that turn well-formed content into the cases that break readers.
 constexpr std::string_view kTokens[] = {
-    "[",        "]",     "{",       "}",         "\"",        ",",         ":",
-    "null",     "true",  "false",   "0",         "-1",        "1e999",     "-1e999",
-    "1e-320",   "2147483648", "-2147483649", "18446744073709551616", "0.5", "\"\"",
-    "\"../x\"", "\"/etc/passwd\"", "\"data/Story/E01.json\"", "\"prefabs/CoinHud.json\"",
-    "\"anim/Splash.json\"", "\\u0000", "\\ud800", "\xd9\x84", "\xef\xbb\xbf", "\xff",
-    "[[[[[[[[[[[[[[[[", "{\"children\":[{\"name\":\"x\",\"children\":[",
-    "\"children\"", "\"components\"", "\"type\"", "\"prefab\"", "\"name\"",
-    "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85", "\xe2\x80\x8c", "\xe2\x80\x8f", "$",
+    "[",
+    "]",
+    "{",
+    "}",
+    "\"",
+    ",",
+    ":",
+    "null",
+    "true",
+    "false",
+    "0",
+    "-1",
+    "1e999",
+    "-1e999",
+    "1e-320",
+    "2147483648",
+    "-2147483649",
+    "18446744073709551616",
+    "0.5",
+    "\"\"",
+    "\"../x\"",
+    "\"/etc/passwd\"",
+    "\"data/Story/E01.json\"",
+    "\"prefabs/CoinHud.json\"",
+    "\"anim/Splash.json\"",
+    "\\u0000",
+    "\\ud800",
+    "\xd9\x84",
+    "\xef\xbb\xbf",
+    "\xff",
+    "[[[[[[[[[[[[[[[[",
+    "{\"children\":[{\"name\":\"x\",\"children\":[",
+    "\"children\"",
+    "\"components\"",
+    "\"type\"",
+    "\"prefab\"",
+    "\"name\"",
+    "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85",
+    "\xe2\x80\x8c",
+    "\xe2\x80\x8f",
+    "$",
 };
 
 class Mutator {
@@ -101,8 +134,8 @@ private:
                 // Over a number or a word, or in between.
                 std::size_t end = at;
                 if (Below(2)) {
-                    while (end < b.size() && (std::isalnum(b[end]) || b[end] == '.' ||
-                                              b[end] == '-'))
+                    while (end < b.size() &&
+                           (std::isalnum(b[end]) || b[end] == '.' || b[end] == '-'))
                         ++end;
                 }
                 b.erase(b.begin() + static_cast<std::ptrdiff_t>(at),
@@ -130,11 +163,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         auto value = [&](std::string_view flag) { return std::string(a.substr(flag.size())); };
-        if (a.starts_with("-max_total_time=")) seconds = std::stod(value("-max_total_time="));
-        else if (a.starts_with("-runs=")) runs = std::stoll(value("-runs="));
-        else if (a.starts_with("-seed=")) seed = std::stoull(value("-seed="));
-        else if (a.starts_with("-max_len=")) maxLen = std::stoull(value("-max_len="));
-        else if (a.starts_with("-")) continue;  // libFuzzer's other flags mean nothing here
+        if (a.starts_with("-max_total_time="))
+            seconds = std::stod(value("-max_total_time="));
+        else if (a.starts_with("-runs="))
+            runs = std::stoll(value("-runs="));
+        else if (a.starts_with("-seed="))
+            seed = std::stoull(value("-seed="));
+        else if (a.starts_with("-max_len="))
+            maxLen = std::stoull(value("-max_len="));
+        else if (a.starts_with("-"))
+            continue;  // libFuzzer's other flags mean nothing here
         else if (std::filesystem::is_directory(a)) {
             folders = true;
             for (const auto& e : std::filesystem::recursive_directory_iterator(a)) {

@@ -17,7 +17,8 @@ SDL_Renderer* Renderer() {
     static SDL_Renderer* renderer = [] {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_Init(SDL_INIT_VIDEO);
-        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* target =
+            SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
         return SDL_CreateSoftwareRenderer(target);
     }();
     return renderer;

@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::AudioSource& speaker = Speaker();
     for (const char* asset : {"audio/Fuzz.ogg", "audio/Fuzz.wav"}) {
         fuzz::ScratchContent::Put(asset, data, size);
-        if (const auto header = engine::ClipLength::ReadHeader(fuzz::ScratchContent::Root() / asset))
+        if (const auto header =
+                engine::ClipLength::ReadHeader(fuzz::ScratchContent::Root() / asset))
             (void)header->Refusal();
         // An output of its own: the output keeps what it decoded by name.
         engine::SdlAudio audio(fuzz::ScratchContent::Root());

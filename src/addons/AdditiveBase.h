@@ -9,7 +9,13 @@
 #include "platform/engine/Reflect.h"
 
 // The ambiences a visit can ask for (the street's ambience player fades all others).
-enum class AmbientOtherType : int { Street = 0, BossOffice = 1, Home = 2, PrisonBossOffice = 3, PrisonRoom = 4 };
+enum class AmbientOtherType : int {
+    Street = 0,
+    BossOffice = 1,
+    Home = 2,
+    PrisonBossOffice = 3,
+    PrisonRoom = 4
+};
 
 template <>
 struct engine::EnumNames<AmbientOtherType> {

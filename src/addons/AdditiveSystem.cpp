@@ -7,7 +7,9 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 
-void AdditiveSystem::Awake() { _refrence = this; }
+void AdditiveSystem::Awake() {
+    _refrence = this;
+}
 
 void AdditiveSystem::OnDestroy() {
     if (_refrence == this) _refrence = nullptr;
@@ -37,7 +39,7 @@ void AdditiveSystem::Update() {
     // Nothing came up (the loader has logged why): give the street back instead of leaving
     // the player on a blank screen.
     engine::Log::Info("AdditiveSystem: the scene \"" + pendingScene_ +
-                       "\" could not be shown; back to the street");
+                      "\" could not be shown; back to the street");
     pendingScene_.clear();
     Finish(false);
 }

@@ -15,7 +15,7 @@ public:
 
     interaction::ConversationAsset _data;
     std::string _endEvent;
-    std::string _clip;  // the closing cutscene
+    std::string _clip;     // the closing cutscene
     float StartDelay = 1;  // seconds from the scene's start to the conversation
 
     void Start() override;

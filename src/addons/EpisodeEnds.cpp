@@ -13,7 +13,8 @@ namespace EpisodeEnds {
 
 void MarkDone(std::string_view name) {
     if (!UserData::SetBool(SavedKeys::EpisodeDoneKey(name), true))
-        engine::Log::Error("EpisodeEnds: episode " + std::string(name) + " could not be saved as done");
+        engine::Log::Error("EpisodeEnds: episode " + std::string(name) +
+                           " could not be saved as done");
 }
 
 }  // namespace EpisodeEnds
@@ -42,7 +43,8 @@ void E02_End::OnEnd() {
         BackToEpisodes();
         return;
     }
-    box->ShowMessage(PersianLang::GetText("قسمت دوم تمام شد."),
-                     PersianLang::GetText("راز آب‌انبار در قسمت سوم باز می‌شود."), BackToEpisodes,
-                     this);
+    box->ShowMessage(
+        PersianLang::GetText("قسمت دوم تمام شد."),
+        PersianLang::GetText("راز آب‌انبار در قسمت سوم باز می‌شود."),
+        BackToEpisodes, this);
 }

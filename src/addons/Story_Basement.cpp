@@ -1,6 +1,5 @@
 #include "addons/Story_Basement.h"
 
-
 void Story_Basement::Init() {
     AdditiveBase::Init();
     PlayAmbience(AmbientType);
@@ -62,4 +61,3 @@ void Story_Basement::Step(int n) {
             break;
     }
 }
-

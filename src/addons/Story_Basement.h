@@ -17,8 +17,8 @@ public:
     engine::Ref<engine::AudioSource> _backSfx;
     std::string _endEvent;
     engine::Ref<engine::Animator> _ekhtiarAnim;  // bool "Dig"
-    engine::Ref<engine::Animator> _shakeAnim;  // bool "Shake"
-    engine::Ref<engine::Animator> _maskAnim;  // bool "Small"
+    engine::Ref<engine::Animator> _shakeAnim;    // bool "Shake"
+    engine::Ref<engine::Animator> _maskAnim;     // bool "Small"
 
     void Init() override;
 

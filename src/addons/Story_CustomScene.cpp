@@ -30,15 +30,15 @@ void Story_CustomScene::PlayData() {
         return;
     }
     engine::Ref<Story_CustomScene> self(this);
-    interaction::Conversations::Play(
-        job.Datas[static_cast<std::size_t>(currentData)], [self](bool) {
-            if (!self) return;
-            self->Invoke(kBetweenConversations, [self] {
-                if (!self) return;
-                ++self->currentData;
-                self->PlayData();
-            });
-        });
+    interaction::Conversations::Play(job.Datas[static_cast<std::size_t>(currentData)],
+                                     [self](bool) {
+                                         if (!self) return;
+                                         self->Invoke(kBetweenConversations, [self] {
+                                             if (!self) return;
+                                             ++self->currentData;
+                                             self->PlayData();
+                                         });
+                                     });
 }
 
 void Story_CustomScene::FinishJob() {

@@ -12,11 +12,11 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/store/Preferences.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiLayout.h"
-#include "platform/store/Preferences.h"
 #include "story/EventManager.h"
 #include "text/Utf8.h"
 
@@ -55,12 +55,14 @@ bool Under(const engine::GameObject& o, const engine::GameObject& root) {
 }
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
 }
 
 engine::Rect Union(const engine::Rect& a, const engine::Rect& b) {
     const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    const float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    const float x1 = std::max(a.x + a.width, b.x + b.width),
+                y1 = std::max(a.y + a.height, b.y + b.height);
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -71,7 +73,9 @@ engine::Rect Union(const engine::Rect& a, const engine::Rect& b) {
 std::vector<engine::Vec2> PanelSpots(const engine::Rect& home, const engine::Rect& target) {
     constexpr float kMargin = 16, kGap = 24;
     const float width = engine::Canvas::kReferenceWidth, height = engine::Canvas::kReferenceHeight;
-    const auto clampX = [&](float x) { return std::clamp(x, kMargin, width - kMargin - home.width); };
+    const auto clampX = [&](float x) {
+        return std::clamp(x, kMargin, width - kMargin - home.width);
+    };
     const float xs[] = {home.x, width - home.x - home.width, clampX(target.x + target.width + kGap),
                         clampX(target.x - kGap - home.width)};
     const float ys[] = {home.y, std::max(home.y, height - kMargin - home.height),
@@ -148,7 +152,8 @@ void TutManager::Awake() {
     instance_ = this;
     if (tutText) fontSize_ = tutText->fontSize;
     if (tutCanvas) {
-        if (const auto* rect = tutCanvas->GetComponent<engine::RectTransform>()) panelHome_ = rect->anchoredPosition;
+        if (const auto* rect = tutCanvas->GetComponent<engine::RectTransform>())
+            panelHome_ = rect->anchoredPosition;
     }
 }
 
@@ -345,7 +350,8 @@ void TutManager::PlacePanel() {
     const auto clear = [&](engine::Vec2 at, const std::vector<engine::Rect>& also) {
         const engine::Rect r{at.x, at.y, home.width, home.height};
         if (Overlap(r, *target)) return false;
-        return std::none_of(also.begin(), also.end(), [&](const engine::Rect& b) { return Overlap(r, b); });
+        return std::none_of(also.begin(), also.end(),
+                            [&](const engine::Rect& b) { return Overlap(r, b); });
     };
     // Stay while that is clear, so that the panel does not hop as the view moves.
     const engine::Vec2 standing{home.x + now.x - panelHome_.x, home.y + now.y - panelHome_.y};
@@ -357,7 +363,8 @@ void TutManager::PlacePanel() {
     for (const std::vector<engine::Rect>& also : {buttons, std::vector<engine::Rect>{}}) {
         for (const engine::Vec2 spot : spots) {
             if (!clear(spot, also)) continue;
-            rect->anchoredPosition = {panelHome_.x + spot.x - home.x, panelHome_.y + spot.y - home.y};
+            rect->anchoredPosition = {panelHome_.x + spot.x - home.x,
+                                      panelHome_.y + spot.y - home.y};
             return;
         }
     }
@@ -380,7 +387,9 @@ void TutManager::SetGuides(bool left, bool right) {
     SetActive(smallGuidePanelRight, right);
 }
 
-void TutManager::SetNextButton(bool on) { SetActive(nextButton, on); }
+void TutManager::SetNextButton(bool on) {
+    SetActive(nextButton, on);
+}
 
 void ButtonGuideArrowActivator::OnEnable() {
     const TutManager* t = FindTutorial();
@@ -389,7 +398,9 @@ void ButtonGuideArrowActivator::OnEnable() {
         Show(true);
 }
 
-void ButtonGuideArrowActivator::OnDisable() { Show(false); }
+void ButtonGuideArrowActivator::OnDisable() {
+    Show(false);
+}
 
 void ButtonGuideArrowActivator::Show(bool on) {
     engine::GameObject* guide = buttonGuideArrow.Get();
@@ -398,7 +409,9 @@ void ButtonGuideArrowActivator::Show(bool on) {
     if (shouldHoldButton && guide->Children().size() > 1) guide->Children()[1]->SetActive(on);
 }
 
-void RunHint::Start() { SetActive(_obj, false); }
+void RunHint::Start() {
+    SetActive(_obj, false);
+}
 
 void RunHint::Active() {
     SetActive(_obj, true);

@@ -42,7 +42,7 @@ public:
 
     engine::Ref<engine::GameObject> tutCanvas;
     engine::Ref<Mover> mover;
-    engine::Ref<engine::GameObject> arrow;  // shown for entry 5, hidden at entry 6
+    engine::Ref<engine::GameObject> arrow;    // shown for entry 5, hidden at entry 6
     engine::Ref<engine::Button> pauseButton;  // kept usable while the panel is up
     engine::Ref<engine::GameObject> smallGuidePanelLeft;
     engine::Ref<engine::GameObject> smallGuidePanelRight;
@@ -104,8 +104,8 @@ private:
 
     static inline TutManager* instance_ = nullptr;
     bool typing_ = false;
-    int fontSize_ = 0;  // the label's own size, before the player's text size
-    int shownIndex_ = -1;  // the entry last typed into the panel
+    int fontSize_ = 0;          // the label's own size, before the player's text size
+    int shownIndex_ = -1;       // the entry last typed into the panel
     engine::Vec2 panelHome_{};  // the panel's anchored position as the scene places it
     engine::RoutineId typingRoutine_ = 0;
 };

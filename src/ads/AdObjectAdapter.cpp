@@ -39,7 +39,9 @@ bool AdObjectAdapter::Check(services::RewardedAd* ad, bool& available) {
     return false;
 }
 
-bool AdObjectAdapter::IsRewardAdAvailable() { return Check(rewarded.get(), isAvailble_reward); }
+bool AdObjectAdapter::IsRewardAdAvailable() {
+    return Check(rewarded.get(), isAvailble_reward);
+}
 
 bool AdObjectAdapter::IsAdAvailable() {
     Check(rewarded.get(), isAvailble_reward);

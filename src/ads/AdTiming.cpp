@@ -8,7 +8,9 @@ void AdTiming::Awake() {
     if (!_refrence) _refrence = this;
 }
 
-void AdTiming::Start() { Refresh(); }
+void AdTiming::Start() {
+    Refresh();
+}
 
 void AdTiming::OnDestroy() {
     if (_refrence == this) _refrence = nullptr;
@@ -28,8 +30,14 @@ bool AdTiming::CanPlay() {
     return AdCount() < LimitCount;
 }
 
-void AdTiming::AdPlayed() { UserData::SetInt(SavedKeys::Ad_AdCount, AdCount() + 1); }
+void AdTiming::AdPlayed() {
+    UserData::SetInt(SavedKeys::Ad_AdCount, AdCount() + 1);
+}
 
-std::int32_t AdTiming::AdCount() const { return UserData::GetInt(SavedKeys::Ad_AdCount, 0); }
+std::int32_t AdTiming::AdCount() const {
+    return UserData::GetInt(SavedKeys::Ad_AdCount, 0);
+}
 
-std::int32_t AdTiming::LastDay() const { return UserData::GetInt(SavedKeys::Ad_AdLastDay, 0); }
+std::int32_t AdTiming::LastDay() const {
+    return UserData::GetInt(SavedKeys::Ad_AdLastDay, 0);
+}

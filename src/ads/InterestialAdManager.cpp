@@ -11,7 +11,9 @@
 
 namespace {
 
-double GameTime() { return engine::Time::realtimeSinceStartup(); }
+double GameTime() {
+    return engine::Time::realtimeSinceStartup();
+}
 
 }  // namespace
 
@@ -42,9 +44,13 @@ InterestialAdSystemBase* InterestialAdManager::Available(bool rewardedOnly) {
     return nullptr;
 }
 
-bool InterestialAdManager::IsAdAvailable() { return Available(false) != nullptr; }
+bool InterestialAdManager::IsAdAvailable() {
+    return Available(false) != nullptr;
+}
 
-bool InterestialAdManager::IsRewardAdAvailable() { return Available(true) != nullptr; }
+bool InterestialAdManager::IsRewardAdAvailable() {
+    return Available(true) != nullptr;
+}
 
 void InterestialAdManager::ShowAd(AdDone done, const std::string& place, bool isForce) {
     AdTiming* timing = AdTiming::Instance();

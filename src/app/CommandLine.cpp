@@ -93,7 +93,8 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& options, std::strin
             long w = 0, h = 0;
             if (x == std::string::npos || !ParseNumber(text.substr(0, x), w) ||
                 !ParseNumber(text.substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384) {
-                error = "--window-size takes WIDTHxHEIGHT in pixels, 1 to 16384, not \"" + text + "\"";
+                error =
+                    "--window-size takes WIDTHxHEIGHT in pixels, 1 to 16384, not \"" + text + "\"";
                 return ParseResult::Error;
             }
             options.windowWidth = static_cast<int>(w);
@@ -102,7 +103,8 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& options, std::strin
             if (!value(options.backend)) return ParseResult::Error;
             if (options.backend != "none" && !options.backend.starts_with("http://") &&
                 !options.backend.starts_with("https://")) {
-                error = "--backend takes an http or https address, or none, not \"" + options.backend + "\"";
+                error = "--backend takes an http or https address, or none, not \"" +
+                        options.backend + "\"";
                 return ParseResult::Error;
             }
         } else {

@@ -108,7 +108,6 @@ std::string FormatPoint(engine::Vec2 p) {
     return buffer;
 }
 
-
 // Integer and string readings of a key; each is empty unless the key holds that type.
 std::optional<std::int32_t> StoredInt(store::KeyValueStore& s, const std::string& key) {
     const std::int32_t a = s.GetInt(key, 0);
@@ -149,7 +148,8 @@ public:
             backend_.QueueKey(a[0], a[1] == "down");
             return Step(1);
         }
-        if (n == "hold") return Pointer(a[0], true) && Step(Frames(a[1])) && Release(a[0]) && Step(1);
+        if (n == "hold")
+            return Pointer(a[0], true) && Step(Frames(a[1])) && Release(a[0]) && Step(1);
         if (n == "hold-key") {
             backend_.QueueKey(a[0], true);
             if (!Step(Frames(a[1]))) return false;
@@ -349,15 +349,16 @@ private:
 
     bool Near(engine::Vec2 seen, double x, std::optional<double> y, double tolerance,
               const std::string& what) {
-        const bool ok = std::fabs(seen.x - x) <= tolerance && (!y || std::fabs(seen.y - *y) <= tolerance);
+        const bool ok =
+            std::fabs(seen.x - x) <= tolerance && (!y || std::fabs(seen.y - *y) <= tolerance);
         if (ok) return true;
         char text[96];
         std::snprintf(text, sizeof text, " is at (%.3f, %.3f)", seen.x, seen.y);
         return Fail(what + text);
     }
 
-    bool ExpectPosition(const std::string& path, const std::string& x,
-                        std::optional<std::string> y, const std::string& tolerance) {
+    bool ExpectPosition(const std::string& path, const std::string& x, std::optional<std::string> y,
+                        const std::string& tolerance) {
         engine::GameObject* o = Object(path);
         if (!o) return false;
         double vx = 0, vy = 0, tol = 0;

@@ -9,9 +9,9 @@
 
 #include "app/CommandLine.h"
 #include "app/DrivenBackend.h"
+#include "app/GameComponents.h"
 #include "app/ScriptRunner.h"
 #include "app/WebPage.h"
-#include "app/GameComponents.h"
 #include "core/GameSettings.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
@@ -84,7 +84,9 @@ struct SavedState {
             store::Preferences::Install(&fallbackPlain, &fallbackProtected);
         }
     }
-    ~SavedState() { store::Preferences::Install(nullptr, nullptr); }
+    ~SavedState() {
+        store::Preferences::Install(nullptr, nullptr);
+    }
     SavedState(const SavedState&) = delete;
     SavedState& operator=(const SavedState&) = delete;
 };
@@ -104,7 +106,8 @@ struct Online {
         net::Http::Install(&http);
         std::string address = GameSettings::Current().Backend;
         if (!options.backend.empty()) address = options.backend == "none" ? "" : options.backend;
-        device::DeviceInfo::SetUniqueIdentifier(device::DeviceInfo::LoadUniqueIdentifier(dataFolder));
+        device::DeviceInfo::SetUniqueIdentifier(
+            device::DeviceInfo::LoadUniqueIdentifier(dataFolder));
         engine::SetDataFolderForAssets(dataFolder);
         if (!address.empty()) {
             backend = std::make_unique<services::GameBackend>(address);

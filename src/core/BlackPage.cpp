@@ -15,7 +15,8 @@ void BlackPage::Show(std::function<void()> end, bool /*quick: the same fade eith
 
 void BlackPage::Hide(std::function<void()> end) {
     if (showPending_) {
-        engine::Log::Info("BlackPage: hidden before the fade to black ended; its callback is dropped");
+        engine::Log::Info(
+            "BlackPage: hidden before the fade to black ended; its callback is dropped");
         showPending_ = false;
         _showAnimation = nullptr;
     }

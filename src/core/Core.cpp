@@ -4,7 +4,9 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 
-void Core::Awake() { _refrence = this; }
+void Core::Awake() {
+    _refrence = this;
+}
 
 void Core::Start() {
     world().DontDestroyOnLoad(gameObject());

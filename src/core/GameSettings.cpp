@@ -163,11 +163,11 @@ bool GameSettings::Load(const std::filesystem::path& file) {
     engine::JsonProblem problem;
     const std::optional<nlohmann::json> j = engine::ReadJsonFile(file, problem);
     if (!j) {
-        engine::Log::Error(
-            "Settings: " +
-            (problem.pointer ? engine::DescribeJsonProblem(name, problem)
-                             : "cannot read " + name + " (" + problem.message + ")") +
-            "; playing on the defaults");
+        engine::Log::Error("Settings: " +
+                           (problem.pointer
+                                ? engine::DescribeJsonProblem(name, problem)
+                                : "cannot read " + name + " (" + problem.message + ")") +
+                           "; playing on the defaults");
         Reset();
         return false;
     }

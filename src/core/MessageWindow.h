@@ -17,7 +17,6 @@ public:
     virtual ~MessageWindow() = default;
     // A message with an OK button; `onEnd` (may be empty) runs when it is pressed, unless
     // `owner` is given and has been destroyed by then.
-    virtual void ShowMessage(std::string line1, std::string line2,
-                             std::function<void()> onEnd = {},
+    virtual void ShowMessage(std::string line1, std::string line2, std::function<void()> onEnd = {},
                              const engine::Component* owner = nullptr) = 0;
 };

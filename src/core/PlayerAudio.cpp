@@ -6,7 +6,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 
-const std::string* DrawClipAvoiding(const std::vector<std::string>& clips, const std::string& lastClip) {
+const std::string* DrawClipAvoiding(const std::vector<std::string>& clips,
+                                    const std::string& lastClip) {
     if (clips.empty()) return nullptr;
     // One draw among the clips other than the last one is the same choice as drawing again
     // until it differs, and it ends even when the last clip is the only one on offer.
@@ -15,7 +16,8 @@ const std::string* DrawClipAvoiding(const std::vector<std::string>& clips, const
         if (clip != lastClip) choices.push_back(&clip);
     }
     if (choices.empty()) choices.push_back(&clips.front());
-    return choices[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(choices.size())))];
+    return choices[static_cast<std::size_t>(
+        engine::Random::Range(0, static_cast<int>(choices.size())))];
 }
 
 void PlayerAudio::PlayDialogue(AudioDialogueType dialogueType) {

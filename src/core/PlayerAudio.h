@@ -44,7 +44,8 @@ struct DialogueAudio {
 
 // One clip of `clips` drawn uniformly, never `lastClip` while another clip is on offer (so a
 // single clip is drawn every time). Null for an empty list.
-const std::string* DrawClipAvoiding(const std::vector<std::string>& clips, const std::string& lastClip);
+const std::string* DrawClipAvoiding(const std::vector<std::string>& clips,
+                                    const std::string& lastClip);
 
 // Random voice barks of a mini-game character, never the same clip twice in a row while the
 // moment has another one to offer.

@@ -17,7 +17,9 @@ void SetTextSpeed(Speed speed) {
     store::Preferences::Plain().SetInt(SavedKeys::TextSpeed, static_cast<std::int32_t>(speed));
 }
 
-bool LargeText() { return store::Preferences::Plain().GetInt(SavedKeys::LargeText, 0) == 1; }
+bool LargeText() {
+    return store::Preferences::Plain().GetInt(SavedKeys::LargeText, 0) == 1;
+}
 
 void SetLargeText(bool large) {
     store::Preferences::Plain().SetInt(SavedKeys::LargeText, large ? 1 : 0);
@@ -37,6 +39,8 @@ float LetterSeconds(float normalSeconds) {
     return normalSeconds;
 }
 
-float SizeFactor() { return LargeText() ? kLargeFactor : 1.0f; }
+float SizeFactor() {
+    return LargeText() ? kLargeFactor : 1.0f;
+}
 
 }  // namespace ReadingSettings

@@ -3,7 +3,9 @@
 #include "core/Core.h"
 #include "core/Scenes.h"
 
-bool SceneController::CoreObjectsPresent() { return Core::Instance() != nullptr; }
+bool SceneController::CoreObjectsPresent() {
+    return Core::Instance() != nullptr;
+}
 
 void SceneController::Start() {
     if (!CoreObjectsPresent()) {
@@ -15,4 +17,6 @@ void SceneController::Start() {
     if (!ManualBlackPageHiding) HideBlackPage();
 }
 
-void SceneController::HideBlackPage() { Scenes::HideBlackPage(); }
+void SceneController::HideBlackPage() {
+    Scenes::HideBlackPage();
+}

@@ -41,7 +41,9 @@ void LoadSingle(const std::string& name) {
     engine::World::Current().LoadScene(name, engine::LoadSceneMode::Single, OnSceneNotLoaded);
 }
 
-void LoadNow(SceneEnum scene) { LoadSingle(Scenes::GetSceneName(scene)); }
+void LoadNow(SceneEnum scene) {
+    LoadSingle(Scenes::GetSceneName(scene));
+}
 
 }  // namespace
 
@@ -70,7 +72,9 @@ void Scenes::SetCatchScene(SceneEnum scene) {
     CatchSceneEnum = scene;
 }
 
-void Scenes::LoadStartScene() { Load(CatchSceneEnum, true); }
+void Scenes::LoadStartScene() {
+    Load(CatchSceneEnum, true);
+}
 
 void Scenes::SceneLoaded(SceneEnum scene) {
     _lastScene = _currentScene;
@@ -104,7 +108,9 @@ void Scenes::LoadAdditive(const std::string& name) {
     engine::World::Current().LoadScene(name, engine::LoadSceneMode::Additive);
 }
 
-void Scenes::LoadScene(const std::string& name) { LoadSingle(name); }
+void Scenes::LoadScene(const std::string& name) {
+    LoadSingle(name);
+}
 
 void Scenes::Reset() {
     _currentScene = SceneEnum::Core;

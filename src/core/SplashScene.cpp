@@ -6,4 +6,6 @@ void SplashScene::PlayAudio() {
     if (engine::AudioSource* source = MyAudioSource.Get()) source->Play();
 }
 
-void SplashScene::OnEnd() { Scenes::LoadScene(NextScene); }
+void SplashScene::OnEnd() {
+    Scenes::LoadScene(NextScene);
+}

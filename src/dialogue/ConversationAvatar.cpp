@@ -80,8 +80,8 @@ void ConversationAvatar::SetMode(const std::string& name) {
     PortraitGraphic* graphic = Graphic.Get();
     if (!graphic) return;
     if (!name.empty() && !NamesFace(name) && unknownFaces_.insert(name).second) {
-        engine::Log::Warning("Conversation: the portrait " + gameObject().name +
-                             " has no face \"" + name + "\"; it shows its normal face");
+        engine::Log::Warning("Conversation: the portrait " + gameObject().name + " has no face \"" +
+                             name + "\"; it shows its normal face");
     }
     const FaceClass& face = FaceFor(name);
     graphic->SetAnimation(0, face.AnimName, face.IsLoop);

@@ -74,8 +74,10 @@ std::vector<std::string> CheckConversation(engine::World& world, const std::stri
             problem(where, "the clip " + clip + " has no length");
     };
     if (data.IsStartWithCustomSound) {
-        if (data.StartSound.empty()) problem("", "IsStartWithCustomSound without a StartSound");
-        else clipProblem("", data.StartSound);
+        if (data.StartSound.empty())
+            problem("", "IsStartWithCustomSound without a StartSound");
+        else
+            clipProblem("", data.StartSound);
     }
 
     std::string shaped, scratch;
@@ -105,8 +107,7 @@ std::vector<std::string> CheckConversation(engine::World& world, const std::stri
         for (char32_t c : engine::TextLayout::Decode(shaped)) {
             if (!Invisible(c) && !covered(c)) missing[c] = true;
         }
-        for (const auto& [c, _] : missing)
-            problem(where, "no shipped font draws " + Hex(c));
+        for (const auto& [c, _] : missing) problem(where, "no shipped font draws " + Hex(c));
     }
     return problems;
 }

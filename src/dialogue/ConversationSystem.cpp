@@ -52,7 +52,8 @@ std::shared_ptr<const ConversationData> ConversationData::Load(const std::string
         return nullptr;
     }
     if (data->Dialogues.empty())
-        engine::Log::Warning("Conversation " + assetPath + ": it has no lines; it ends as it opens");
+        engine::Log::Warning("Conversation " + assetPath +
+                             ": it has no lines; it ends as it opens");
     return data;
 }
 
@@ -273,8 +274,7 @@ void ConversationSystem::_playConversationList() {
 }
 
 void ConversationSystem::EndVisionDialogue(ConversationVision* /*vision*/) {
-    if (_currentData &&
-        _conversationCounter < static_cast<int>(_currentData->Dialogues.size())) {
+    if (_currentData && _conversationCounter < static_cast<int>(_currentData->Dialogues.size())) {
         _playNewDialogueStaff(ca.Get());
     } else {
         EndTalk();
@@ -288,8 +288,10 @@ void ConversationSystem::_playNewDialogueStaff(ConversationAvatar* speaker) {
         _currentData->Dialogues[static_cast<std::size_t>(_conversationCounter)];
     _lastAvatarUsedIndex = d.AvatarIndex;
     engine::Color colour{};
-    if (d.WithoutAvatar || d.isCustomColor) colour = d.TextColor;
-    else if (speaker) colour = speaker->TextColor;
+    if (d.WithoutAvatar || d.isCustomColor)
+        colour = d.TextColor;
+    else if (speaker)
+        colour = speaker->TextColor;
 
     const LanguageHandler::TranslatedText tt = Translate(d.DialogueID);
     engine::Log::Info("CurrentTranslatedText: " + tt.Text);

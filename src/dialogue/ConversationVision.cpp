@@ -106,8 +106,8 @@ void ConversationVision::ReleaseAvatar() {
 void ConversationVision::Active(ConversationAvatar* ca, const std::string& clip,
                                 const LanguageHandler::TranslatedText& tt,
                                 const std::string& currentFace, engine::Color textColor,
-                                int lineLength, int lineLengthWithoutAvatar,
-                                int lineLengthIpadSize, int lineLengthIpadSizeWithourAvatar) {
+                                int lineLength, int lineLengthWithoutAvatar, int lineLengthIpadSize,
+                                int lineLengthIpadSizeWithourAvatar) {
     engine::Log::Info("Conversation vision: " + (ca ? ca->CharacterName : std::string("none")));
     if (engine::Text* label = MyText.Get()) label->text.clear();
     _currentTT = tt;
@@ -136,9 +136,8 @@ void ConversationVision::PrepareVoice(const std::string& clip, std::size_t chara
                           "\"; the line types at the letter time");
     engine::AudioSource* player = AudioPlayer.Get();
     if (isAudible && player) player->clip = clip;
-    const float pace = isAudible && characters > 0
-                           ? clipLength / static_cast<float>(characters)
-                           : EachLetterTypeTime;
+    const float pace = isAudible && characters > 0 ? clipLength / static_cast<float>(characters)
+                                                   : EachLetterTypeTime;
     _eachLetterTypeTime = ReadingSettings::LetterSeconds(pace);
 }
 
@@ -153,14 +152,14 @@ void ConversationVision::TakeAvatar(ConversationAvatar* ca, const std::string& c
     if (engine::GameObject* tail = Tail.Get()) tail->SetActive(ca != nullptr);
     const bool named = ca && !ca->CharacterName.empty();
     if (engine::GameObject* tag = NameTag.Get()) tag->SetActive(named);
-    if (engine::Text* name = NameText.Get()) name->text = named ? PersianLang::GetText(ca->CharacterName) : "";
+    if (engine::Text* name = NameText.Get())
+        name->text = named ? PersianLang::GetText(ca->CharacterName) : "";
 }
 
 // Row length, font size and spacing for the screen's shape and the line's language; a larger
 // text size fits fewer characters in a row.
 void ConversationVision::ChooseLayout(bool withAvatar, int lineLength, int lineLengthWithoutAvatar,
-                                      int lineLengthIpadSize,
-                                      int lineLengthIpadSizeWithourAvatar) {
+                                      int lineLengthIpadSize, int lineLengthIpadSizeWithourAvatar) {
     LineSpacing = _currentTT.IsAlignRight ? 1.2f : 0.9f;
     const float aspect =
         static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());

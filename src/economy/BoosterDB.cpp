@@ -25,9 +25,13 @@ void BoosterDB::Booster::SetCount(std::int32_t count) const {
     UserData::SetInt(SavedKeys::BoosterCountKey(Name), count);
 }
 
-BoosterDB& BoosterDB::Instance() { return LoadDataBase(Loaded(), "DataBases/BoosterDB"); }
+BoosterDB& BoosterDB::Instance() {
+    return LoadDataBase(Loaded(), "DataBases/BoosterDB");
+}
 
-void BoosterDB::Reset() { Loaded().reset(); }
+void BoosterDB::Reset() {
+    Loaded().reset();
+}
 
 const BoosterDB::Booster* BoosterDB::GetBooster(BoosterType type) const {
     for (const Booster& b : Boosters) {

@@ -21,6 +21,10 @@ void CoinPool::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-Coin* CoinPool::GetObjFromPool(engine::Vec2 targetPos) { return coinQueue.Take(targetPos); }
+Coin* CoinPool::GetObjFromPool(engine::Vec2 targetPos) {
+    return coinQueue.Take(targetPos);
+}
 
-void CoinPool::ReturnObjToPool(Coin& coin) { coinQueue.Return(coin); }
+void CoinPool::ReturnObjToPool(Coin& coin) {
+    coinQueue.Return(coin);
+}

@@ -135,12 +135,11 @@ void CoinSystem::Spend(CurrencyDB::CurrencyType type, int32_t value, bool showSt
     }
     const int32_t after = before - value;
     // A spending that was not kept must not hand out the item for free.
-    const bool kept =
-        record.empty()
-            ? (coin ? SetCoin(after) : SetGem(after))
-            : UserData::Batch().SetInt(coin ? COIN_PREFS_NAME : GEM_PREFS_NAME, after)
-                  .SetBool(record, true)
-                  .Commit();
+    const bool kept = record.empty() ? (coin ? SetCoin(after) : SetGem(after))
+                                     : UserData::Batch()
+                                           .SetInt(coin ? COIN_PREFS_NAME : GEM_PREFS_NAME, after)
+                                           .SetBool(record, true)
+                                           .Commit();
     if (!kept) {
         if (onResult) onResult(false);
         return;

@@ -88,7 +88,8 @@ public:
     void UseGem(int32_t value, bool showStoreNotEnough, std::function<void(bool)> onResult);
     // UseCoin that keeps the per-profile flag `record` set to true in the same write as the new
     // balance: after a crash the store holds both or neither (a purchase that was paid for).
-    void UseCoinRecorded(int32_t value, std::string_view record, std::function<void(bool)> onResult);
+    void UseCoinRecorded(int32_t value, std::string_view record,
+                         std::function<void(bool)> onResult);
 
     VisibilityState CurrentState() const { return _currentState; }
     void SetState(VisibilityState state);

@@ -5,7 +5,9 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 
-void CoinVisualizer::Awake() { _refrence = this; }
+void CoinVisualizer::Awake() {
+    _refrence = this;
+}
 
 void CoinVisualizer::OnDestroy() {
     if (_refrence == this) _refrence = nullptr;

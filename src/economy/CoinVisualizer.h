@@ -23,7 +23,7 @@ public:
     std::vector<engine::Ref<CoinVisualizer_Coin>> Coins;
     engine::Ref<engine::Canvas> MyCanvas;
     float CurveDepth = 0;
-    float SpawnDelay = 0.1f;   // real seconds between two coins; the first leaves after one
+    float SpawnDelay = 0.1f;    // real seconds between two coins; the first leaves after one
     float MoveDuration = 0.5f;  // real seconds of one coin's flight
 
     static CoinVisualizer* Instance() { return _refrence; }

@@ -45,7 +45,8 @@ void CoinVisualizer_Coin::Update() {
         return;
     }
     const engine::Vec2 target = TargetPoint();
-    PlaceAt({engine::Lerp(_startPos.x, target.x, lerpF), engine::Lerp(_startPos.y, target.y, lerpF)});
+    PlaceAt(
+        {engine::Lerp(_startPos.x, target.x, lerpF), engine::Lerp(_startPos.y, target.y, lerpF)});
 }
 
 engine::Vec2 CoinVisualizer_Coin::TargetPoint() {

@@ -15,9 +15,13 @@ std::unique_ptr<CurrencyDB>& Loaded() {
 
 }  // namespace
 
-CurrencyDB& CurrencyDB::Instance() { return LoadDataBase(Loaded(), "DataBases/CurrencyDB"); }
+CurrencyDB& CurrencyDB::Instance() {
+    return LoadDataBase(Loaded(), "DataBases/CurrencyDB");
+}
 
-void CurrencyDB::Reset() { Loaded().reset(); }
+void CurrencyDB::Reset() {
+    Loaded().reset();
+}
 
 void CurrencyDB::Buy(int type, int index, std::function<void(bool)> result) const {
     auto answer = [&](bool ok) {

@@ -55,4 +55,3 @@ struct CurrencyDB {
 
     static void Describe(engine::Fields<CurrencyDB>& f) { f.Field("Chests", &CurrencyDB::Chests); }
 };
-

@@ -18,7 +18,9 @@ void TestCoin::Update() {
                                  });
         }
     }
-    if (coins && engine::Input::GetKeyDown("Z")) coins->SetState(CoinSystem::VisibilityState::IsShowen);
-    if (coins && engine::Input::GetKeyDown("X")) coins->SetState(CoinSystem::VisibilityState::IsHidden);
+    if (coins && engine::Input::GetKeyDown("Z"))
+        coins->SetState(CoinSystem::VisibilityState::IsShowen);
+    if (coins && engine::Input::GetKeyDown("X"))
+        coins->SetState(CoinSystem::VisibilityState::IsHidden);
 #endif
 }

@@ -6,9 +6,9 @@
 #include "core/SavedKeys.h"
 #include "core/UserData.h"
 #include "economy/Amounts.h"
-#include "interaction/StreetHost.h"
 #include "interaction/Story_IPManager.h"
 #include "interaction/Story_NPC.h"
+#include "interaction/StreetHost.h"
 #include "menus/MessageBox.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Collider2D.h"
@@ -17,7 +17,9 @@
 
 namespace {
 
-const char* BoolText(bool b) { return b ? "True" : "False"; }
+const char* BoolText(bool b) {
+    return b ? "True" : "False";
+}
 
 std::string VecText(engine::Vec2 v) {
     char buf[64];
@@ -77,11 +79,16 @@ void InteractivePoint::DoYourJob(int index) {
     }
     counter = index;
     switch (Jobs[static_cast<std::size_t>(index)].Type) {
-        case JobType::Conversation: return DoConversationJob(index);
-        case JobType::GoMarketGamePlay: return DoMarketJob(index);
-        case JobType::Buy: return DoBuyJob(index);
-        case JobType::Custom: return DoCustomJob(index);
-        case JobType::ShowAdditive: return DoAdditiveJob(index);
+        case JobType::Conversation:
+            return DoConversationJob(index);
+        case JobType::GoMarketGamePlay:
+            return DoMarketJob(index);
+        case JobType::Buy:
+            return DoBuyJob(index);
+        case JobType::Custom:
+            return DoCustomJob(index);
+        case JobType::ShowAdditive:
+            return DoAdditiveJob(index);
     }
 }
 
@@ -128,19 +135,22 @@ void InteractivePoint::DoMarketJob(int index) {
         return;
     }
     engine::Ref<InteractivePoint> self(this);
-    box->AskMeessage(std::string(kMarketQuestion), "", [self, index](bool yes) {
-        if (!self) return;
-        if (!yes) {
-            self->DoneJob(index, true);
-            return;
-        }
-        const auto& scene = self->Jobs[static_cast<std::size_t>(index)].WorkScene;
-        if (MainManager* main = MainManager::Instance())
-            scene ? main->PlayMarketGameIn(*scene) : main->PlayMarketGame();
-        self->addEndEvent(index, [self, index] {
-            if (self) self->DoneJob(index, true);
-        });
-    }, this);
+    box->AskMeessage(
+        std::string(kMarketQuestion), "",
+        [self, index](bool yes) {
+            if (!self) return;
+            if (!yes) {
+                self->DoneJob(index, true);
+                return;
+            }
+            const auto& scene = self->Jobs[static_cast<std::size_t>(index)].WorkScene;
+            if (MainManager* main = MainManager::Instance())
+                scene ? main->PlayMarketGameIn(*scene) : main->PlayMarketGame();
+            self->addEndEvent(index, [self, index] {
+                if (self) self->DoneJob(index, true);
+            });
+        },
+        this);
 }
 
 std::string InteractivePoint::PurchaseRecord(int index) const {
@@ -283,7 +293,9 @@ void InteractivePoint::Release(int index) {
     OnEnd.Raise();
 }
 
-engine::Vec2 InteractivePoint::GetPos() const { return transform().position(); }
+engine::Vec2 InteractivePoint::GetPos() const {
+    return transform().position();
+}
 
 engine::Vec2 InteractivePoint::GetNearPos(engine::Vec2 pos) const {
     const float x0 = GetPos().x;

@@ -35,7 +35,7 @@ public:
 
     struct BuyItem {
         std::string Name;
-        std::string Icon;  // sprite asset path
+        std::string Icon;       // sprite asset path
         std::string FarsiName;  // "$" is a line break on the shop page
         std::int32_t CoinPrice = 0;
         interaction::ConversationAsset StartConversation;  // carried, never played
@@ -77,14 +77,15 @@ public:
     // the marker does. Without one, the character of the point's first job that names one.
     engine::Ref<engine::GameObject> Body;
     engine::Vec2 MarkerOffset{};  // where the marker floats, from the point's position
-    engine::Event<> OnStart;  // declared; nothing raises it
+    engine::Event<> OnStart;      // declared; nothing raises it
     engine::Event<> OnEnd;
     engine::Ref<Story_IPVisual> Visual;
     int counter = 0;
 
     // The yes/no question of a market job and of the street's work button ("do you want to
     // go to work?"), stored shaped in visual order.
-    static constexpr std::string_view kMarketQuestion = "؟ﺭﺎﮐ ﺮﺳ ﯼﺮﺑ ﯼﺍﻮﺧ‌ﯽﻣ";
+    static constexpr std::string_view kMarketQuestion =
+        "؟ﺭﺎﮐ ﺮﺳ ﯼﺮﺑ ﯼﺍﻮﺧ‌ﯽﻣ";
 
     void OnEnable() override;
     void OnDisable() override;

@@ -28,7 +28,8 @@ struct MultiQuestionData {
         void SetUsed(bool used) const;
 
         static void Describe(engine::Fields<Question>& f) {
-            f.Field("QuestionTitleCode", &Question::QuestionTitleCode).Field("Data", &Question::Data);
+            f.Field("QuestionTitleCode", &Question::QuestionTitleCode)
+                .Field("Data", &Question::Data);
         }
     };
 

@@ -10,8 +10,8 @@
 
 namespace MultiQuestion {
 
-void UI_MultiQuestion_Button::Init(int index, const std::string& text, float delay,
-                                   bool isEnabled, engine::RectTransform* rectParent) {
+void UI_MultiQuestion_Button::Init(int index, const std::string& text, float delay, bool isEnabled,
+                                   engine::RectTransform* rectParent) {
     IsEnabled = isEnabled;
     if (MyButton) {
         MyButton->interactable = isEnabled;
@@ -153,17 +153,18 @@ void MultiQuestionSystem::StartQuestion(int index) {
     }
     engine::Ref<MultiQuestionSystem> self(this);
     const auto data = _data;
-    interaction::Conversations::Play(
-        _data->Questions[static_cast<std::size_t>(index)].Data, [self, data, index](bool done) {
-            if (!self || self->_data != data) return;
-            if (done) {
-                self->OnEndQuestion(index);
-                return;
-            }
-            // A conversation that could not play leaves the menu as it was.
-            self->answering_ = false;
-            self->ShowButtons(false);
-        });
+    interaction::Conversations::Play(_data->Questions[static_cast<std::size_t>(index)].Data,
+                                     [self, data, index](bool done) {
+                                         if (!self || self->_data != data) return;
+                                         if (done) {
+                                             self->OnEndQuestion(index);
+                                             return;
+                                         }
+                                         // A conversation that could not play leaves the menu as it
+                                         // was.
+                                         self->answering_ = false;
+                                         self->ShowButtons(false);
+                                     });
 }
 
 void MultiQuestionSystem::OnEndQuestion(int index) {

@@ -3,14 +3,16 @@
 #include <algorithm>
 
 #include "interaction/InteractivePoint.h"
-#include "interaction/StreetHost.h"
 #include "interaction/Story_IPVisual.h"
+#include "interaction/StreetHost.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiInputSystem.h"
 
-void Story_IPManager::Awake() { _refrence = this; }
+void Story_IPManager::Awake() {
+    _refrence = this;
+}
 
 void Story_IPManager::OnDestroy() {
     if (_refrence == this) _refrence = nullptr;
@@ -19,8 +21,8 @@ void Story_IPManager::OnDestroy() {
 Story_IPVisual* Story_IPManager::GetFreeVisual() const {
     for (const auto& v : Visuals) {
         if (!v) continue;
-        const bool lent = std::find(ActiveVisuals.begin(), ActiveVisuals.end(), v) !=
-                          ActiveVisuals.end();
+        const bool lent =
+            std::find(ActiveVisuals.begin(), ActiveVisuals.end(), v) != ActiveVisuals.end();
         if (!lent) return v.Get();
     }
     return nullptr;

@@ -1,9 +1,9 @@
 #include "interaction/Story_IPVisual.h"
 
 #include "interaction/InteractivePoint.h"
-#include "interaction/StreetHost.h"
 #include "interaction/Story_IPManager.h"
 #include "interaction/Story_ItemArrows.h"
+#include "interaction/StreetHost.h"
 #include "platform/engine/Time.h"
 
 namespace {
@@ -39,7 +39,9 @@ void Story_IPVisual::Active(engine::Vec2 pos, InteractivePoint& point) {
         MyAnimator->ResetTrigger("Deactive");
         MyAnimator->SetBool("Open", false);
         const auto& c = MyAnimator->controller;
-        MyAnimator->Play(!c.entry.empty() ? c.entry : c.states.empty() ? "" : c.states.front().name);
+        MyAnimator->Play(!c.entry.empty()   ? c.entry
+                         : c.states.empty() ? ""
+                                            : c.states.front().name);
     }
     worldPosition = pos;
     Follow();
@@ -103,7 +105,9 @@ void Story_IPVisual::Update() {
     }
 }
 
-void Story_IPVisual::LateUpdate() { Follow(); }
+void Story_IPVisual::LateUpdate() {
+    Follow();
+}
 
 void Story_IPVisual::Follow() {
     StreetHost* host = StreetHost::Instance();

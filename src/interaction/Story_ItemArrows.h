@@ -17,8 +17,8 @@
 class Story_ItemArrow : public engine::Component {
 public:
     static constexpr float kEdgeInset = 56;  // canvas units in from the screen edge
-    static constexpr float kNearScale = 4;  // at the target's x
-    static constexpr float kFarScale = 2;  // at maxDistance or farther
+    static constexpr float kNearScale = 4;   // at the target's x
+    static constexpr float kFarScale = 2;    // at maxDistance or farther
 
     engine::Ref<engine::GameObject> _target;
     engine::Ref<engine::RectTransform> _myRect;

@@ -7,7 +7,9 @@
 #include "platform/device/OpenURL.h"
 #include "platform/engine/GameObject.h"
 
-void Menu::Awake() { _refrence = this; }
+void Menu::Awake() {
+    _refrence = this;
+}
 
 void Menu::OnDestroy() {
     if (_refrence == this) _refrence = nullptr;
@@ -53,7 +55,9 @@ void Menu::ShowCredits() {
     if (_credits) _credits->Activate();
 }
 
-void Menu::OnStoreClick() { CurrencyShopHook::ShowTab(CurrencyDB::CurrencyType::Coin); }
+void Menu::OnStoreClick() {
+    CurrencyShopHook::ShowTab(CurrencyDB::CurrencyType::Coin);
+}
 
 void Menu::OnPellorClick() {
     const bool myket = GameSettings::Current().Store == Stores::Myket;

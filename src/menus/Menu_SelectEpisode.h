@@ -21,8 +21,7 @@ public:
     static constexpr std::string_view kLockedLine2 = "باید قسمت قبلش رو تموم کنی...";
     // "Shall the story start from the beginning of *?" / "All your progress is then erased.":
     // display form; "*" becomes the episode's name.
-    static constexpr std::string_view kRestartLine1 =
-        "میخوای که داستان از ابتدای * شروع بشه؟";
+    static constexpr std::string_view kRestartLine1 = "میخوای که داستان از ابتدای * شروع بشه؟";
     static constexpr std::string_view kRestartLine2 = "اینجوری همه پیشرفتت پاک میشه.";
 
     engine::Ref<engine::GameObject> _lockObj;

@@ -1,10 +1,10 @@
 #include "menus/MenusComponents.h"
 
+#include "menus/CreditsWindow.h"
 #include "menus/MarketButton.h"
 #include "menus/Menu.h"
-#include "menus/Menu_SelectEpisode.h"
-#include "menus/CreditsWindow.h"
 #include "menus/Menu_Options.h"
+#include "menus/Menu_SelectEpisode.h"
 #include "menus/MessageBox.h"
 #include "menus/MessageBoxTrigger.h"
 #include "menus/ReadingOptions.h"

@@ -3,7 +3,9 @@
 #include "core/ReadingSettings.h"
 #include "platform/engine/Log.h"
 
-void ReadingOptions::OnEnable() { Show(); }
+void ReadingOptions::OnEnable() {
+    Show();
+}
 
 void ReadingOptions::SetSpeed(std::int32_t speed) {
     if (speed < static_cast<std::int32_t>(ReadingSettings::Speed::Slow) ||

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
-#include "platform/engine/Math.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
 

@@ -12,8 +12,10 @@ class SaveFailureNotice : public engine::Component {
 public:
     // "Your progress is not being saved." / "Check the device's storage." Stored in display
     // form, as every text of the box.
-    static constexpr std::string_view kLine1 = ".ﺩﻮﺷ‌ﯽﻤﻧ ﻩﺮﯿﺧﺫ ﺎﻤﺷ ﺖﻓﺮﺸﯿﭘ";
-    static constexpr std::string_view kLine2 = ".ﺪﯿﻨﮐ ﯽﺳﺭﺮﺑ ﺍﺭ ﻩﺎﮕﺘﺳﺩ ﯼ‌ﻪﻈﻓﺎﺣ";
+    static constexpr std::string_view kLine1 =
+        ".ﺩﻮﺷ‌ﯽﻤﻧ ﻩﺮﯿﺧﺫ ﺎﻤﺷ ﺖﻓﺮﺸﯿﭘ";
+    static constexpr std::string_view kLine2 =
+        ".ﺪﯿﻨﮐ ﯽﺳﺭﺮﺑ ﺍﺭ ﻩﺎﮕﺘﺳﺩ ﯼ‌ﻪﻈﻓﺎﺣ";
 
     void Update() override;
 

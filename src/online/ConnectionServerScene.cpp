@@ -81,7 +81,8 @@ void ConnectionServerScene::Update() {
         return;
     }
     if (waited_ >= LongestWait) {
-        engine::Log::Info("Connection: no answer in " + std::to_string(static_cast<int>(LongestWait)) +
+        engine::Log::Info("Connection: no answer in " +
+                          std::to_string(static_cast<int>(LongestWait)) +
                           " s; the menu opens and the connection goes on");
         OpenMenu();
     }
@@ -108,7 +109,7 @@ void ConnectionServerScene::Failed(ServerSystem::Error error) {
     Show(ErrorPage, true);
     if (ErrorText) {
         ErrorText->SetText(error == ServerSystem::Error::FailedToConnect ? kFailedToConnect
-                                                                           : kNoInternet);
+                                                                         : kNoInternet);
     }
     waiting_ = Waiting::Notice;
     waited_ = 0;

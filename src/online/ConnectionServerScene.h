@@ -44,11 +44,11 @@ public:
 private:
     enum class Waiting {
         Nothing,
-        Answer,          // to our own Connect
-        OthersAttempt,   // an attempt already under way (the start-up connection) ends
-        Flags,           // the start-up connection's flags arrive
-        Notice,          // the error page's time is up
-        Leaving,         // the menu is being loaded
+        Answer,         // to our own Connect
+        OthersAttempt,  // an attempt already under way (the start-up connection) ends
+        Flags,          // the start-up connection's flags arrive
+        Notice,         // the error page's time is up
+        Leaving,        // the menu is being loaded
     };
 
     void Succeeded();

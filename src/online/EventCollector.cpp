@@ -17,8 +17,8 @@ std::string_view CurrencyName(CurrencyType type) {
     return {};
 }
 
-void SendResource(services::ResourceFlow flow, CurrencyType type,
-                  EventCollector::ResourceItem cuz, int32_t value, std::string_view cuzItemID) {
+void SendResource(services::ResourceFlow flow, CurrencyType type, EventCollector::ResourceItem cuz,
+                  int32_t value, std::string_view cuzItemID) {
     const std::string_view currency = CurrencyName(type);
     if (currency.empty()) return;
     services::ResourceEvent e;

@@ -45,7 +45,8 @@ std::string ShapeLines(const std::string& text) {
     while (true) {
         const std::size_t end = text.find('\n', start);
         if (start > 0) out += '\n';
-        out += PersianLang::GetText(text.substr(start, end == std::string::npos ? end : end - start));
+        out +=
+            PersianLang::GetText(text.substr(start, end == std::string::npos ? end : end - start));
         if (end == std::string::npos) return out;
         start = end + 1;
     }
@@ -209,8 +210,8 @@ std::string GiftsWindow::GetErrorText(const std::string& error) {
     if (!fetch) return {};
     const std::string e = Lower(error);
     if (e.find("resolve") != std::string::npos) return fetch->noInternetErrorMessage;
-    if (e.find("couldn't connect") != std::string::npos || e.find("not found") != std::string::npos ||
-        e.find("notfound") != std::string::npos) {
+    if (e.find("couldn't connect") != std::string::npos ||
+        e.find("not found") != std::string::npos || e.find("notfound") != std::string::npos) {
         return fetch->serverNotAvailableErrorMessage;
     }
     return fetch->generalErrorMessage;
@@ -242,7 +243,8 @@ void Phone::KeypadButton_Click(const std::string& character) {
     if (!digit && character != "*" && character != "#") return;
     screenText->text += character;
     if (dialButtonSoundEffect) {
-        dialButtonSoundEffect->pitch = digit ? 0.85f + 0.015f * static_cast<float>(character[0] - '0') : 0.85f;
+        dialButtonSoundEffect->pitch =
+            digit ? 0.85f + 0.015f * static_cast<float>(character[0] - '0') : 0.85f;
     }
     Tone();
 }

@@ -31,7 +31,8 @@ int32_t Today() {
 
 bool FlagIsOn() {
     const ServerSystem* server = ServerSystem::Instance();
-    return server && std::find(server->Gifts.begin(), server->Gifts.end(), "Nowruz") != server->Gifts.end();
+    return server &&
+           std::find(server->Gifts.begin(), server->Gifts.end(), "Nowruz") != server->Gifts.end();
 }
 
 }  // namespace
@@ -57,10 +58,10 @@ void Nowruz::OnEydiClick() {
     const int32_t today = Today();
     if (LastGiftDay() == today || GiftsTaken() >= kGifts) return;
     // The day and the count are kept before the coins are paid: a gift is never paid twice.
-    const bool kept = store::Preferences::Plain().Write(
-        store::WriteBatch()
-            .SetInt(SavedKeys::lgcf, -today)
-            .SetInt(SavedKeys::ngcf, -(GiftsTaken() + 1)));
+    const bool kept =
+        store::Preferences::Plain().Write(store::WriteBatch()
+                                              .SetInt(SavedKeys::lgcf, -today)
+                                              .SetInt(SavedKeys::ngcf, -(GiftsTaken() + 1)));
     if (!kept) {
         engine::Log::Error("Nowruz: the gift was not kept, so it is not paid");
         return;

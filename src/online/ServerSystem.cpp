@@ -79,7 +79,8 @@ void ServerSystem::CheckReachability() {
 
 void ServerSystem::GetRemoteConfig() {
     if (CurrentState != State::Connecting) return;
-    std::string titleId = services::Analytics::Client().GetRemoteConfigsValueAsString("CServer", "");
+    std::string titleId =
+        services::Analytics::Client().GetRemoteConfigsValueAsString("CServer", "");
     if (titleId.empty()) titleId = BackUpTitleID;
     SetPlayfabTitleID(titleId);
     Login(titleId);

@@ -14,7 +14,8 @@
 namespace {
 
 DateTime FromMilliseconds(double ms) {
-    return DateTime(std::chrono::milliseconds(static_cast<std::int64_t>(ms))) + ServerTime::kIranOffset;
+    return DateTime(std::chrono::milliseconds(static_cast<std::int64_t>(ms))) +
+           ServerTime::kIranOffset;
 }
 
 }  // namespace
@@ -38,9 +39,10 @@ std::string ServerTime::Format(DateTime time) {
     const std::chrono::hh_mm_ss hms{std::chrono::floor<std::chrono::seconds>(time - days)};
     // Room for any value the fields' types can hold, so no form is ever cut short.
     char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02ld:%02ld:%02ld", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<long>(hms.hours().count()), static_cast<long>(hms.minutes().count()),
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02ld:%02ld:%02ld",
+                  static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                  static_cast<unsigned>(ymd.day()), static_cast<long>(hms.hours().count()),
+                  static_cast<long>(hms.minutes().count()),
                   static_cast<long>(hms.seconds().count()));
     return text;
 }
@@ -73,12 +75,11 @@ void ServerTime::FetchUctTime(std::function<void(DateTime)> onDone,
     request.url = net::ResolveUrl(backend->BaseUrl() + "/", TimeServiceUrl);
     request.maxBytes = 64;
     request.timeoutMs = 5000;
-    net::Http::Send(*this, std::move(request),
-                    [this, onDone, onError](const net::HttpResponse& r) {
-                        DateTime time;
-                        if (r.Ok() && ParseMilliseconds(r.body, time)) return onDone(time);
-                        AskBackend(onDone, onError);
-                    });
+    net::Http::Send(*this, std::move(request), [this, onDone, onError](const net::HttpResponse& r) {
+        DateTime time;
+        if (r.Ok() && ParseMilliseconds(r.body, time)) return onDone(time);
+        AskBackend(onDone, onError);
+    });
 }
 
 void ServerTime::AskBackend(std::function<void(DateTime)> onDone,

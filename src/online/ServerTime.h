@@ -27,7 +27,8 @@ public:
     std::string TimeServiceUrl = "/_webservices/currenttime.php";
 
     // From the cache when it is under an hour old, otherwise fresh; exactly one callback runs.
-    void GetTime(std::function<void(DateTime)> result, std::function<void(const std::string&)> Error);
+    void GetTime(std::function<void(DateTime)> result,
+                 std::function<void(const std::string&)> Error);
     // One fresh answer, without the cache. Offline, the device clock answers at once.
     void FetchUctTime(std::function<void(DateTime)> onDone,
                       std::function<void(const std::string&)> onError);

@@ -19,8 +19,7 @@ namespace {
 constexpr const char* kForceLine1 = ".ﺖﺳﺍ ﺩﻮﺟﻮﻣ ﯼﺯﺎﺑ ﯼﺍﺮﺑ ﯼﺭﻭﺮﺿ ﯽﻧﺎﺳﺭﺯﻭﺮﺑ ﮏﯾ";
 constexpr const char* kForceLine2 = ".ﺪﯿﻨﮐ ﯽﻧﺎﺳﺭﺯﻭﺮﺑ ﺍﺭ ﻥﺁ ﯼﺯﺎﺑ ﺯﺍ ﻩﺩﺎﻔﺘﺳﺍ ﯼﺍﺮﺑ ﺎﻔﻄﻟ";
 constexpr const char* kOptionalLine1 = ".ﺖﺳﺍ ﺩﻮﺟﻮﻣ ﯼﺯﺎﺑ ﯼﺍﺮﺑ ﺪﯾﺪﺟ ﯽﻧﺎﺳﺭﺯﻭﺮﺑ ﮏﯾ";
-constexpr const char* kOptionalLine2 =
-    ".ﺪﯿﻨﮐ ﯽﻧﺎﺳﺭﺯﻭﺮﺑ ﺍﺭ ﯼﺯﺎﺑ ﻪﮐ ﻢﯿﻨﮑﯿﻣ ﺩﺎﻬﻨﺸﯿﭘ ﺮﺘﻬﺑ ﻪﺑﺮﺠﺗ ﯼﺍﺮﺑ";
+constexpr const char* kOptionalLine2 = ".ﺪﯿﻨﮐ ﯽﻧﺎﺳﺭﺯﻭﺮﺑ ﺍﺭ ﯼﺯﺎﺑ ﻪﮐ ﻢﯿﻨﮑﯿﻣ ﺩﺎﻬﻨﺸﯿﭘ ﺮﺘﻬﺑ ﻪﺑﺮﺠﺗ ﯼﺍﺮﺑ";
 
 std::string Remote(std::string_view key) {
     return services::Analytics::Client().GetRemoteConfigsValueAsString(key, "");
@@ -48,7 +47,8 @@ std::vector<int> ServerUpdate::GetNumbers(const std::string& version) {
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = version.find('.', start);
-        const std::string piece = version.substr(start, dot == std::string::npos ? dot : dot - start);
+        const std::string piece =
+            version.substr(start, dot == std::string::npos ? dot : dot - start);
         int n = 0;
         std::from_chars(piece.data(), piece.data() + piece.size(), n);
         numbers.push_back(n);
@@ -106,10 +106,11 @@ void ServerUpdate::ShowPrompt(const engine::Component& owner, bool haveUpdate, b
             },
             &owner);
     } else {
-        box->AskMeessage(kOptionalLine1, kOptionalLine2,
-                         [url](bool yes) {
-                             if (yes) device::OpenURL(url);
-                         },
-                         &owner);
+        box->AskMeessage(
+            kOptionalLine1, kOptionalLine2,
+            [url](bool yes) {
+                if (yes) device::OpenURL(url);
+            },
+            &owner);
     }
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <memory>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <system_error>
 
@@ -43,7 +43,8 @@ int ToInt(const std::string& line) {
 }
 
 float SecondsSinceStart() {
-    return engine::World::TryCurrent() ? static_cast<float>(engine::Time::realtimeSinceStartup()) : 0.0f;
+    return engine::World::TryCurrent() ? static_cast<float>(engine::Time::realtimeSinceStartup())
+                                       : 0.0f;
 }
 
 std::uint32_t BigEndian(const std::string& b, std::size_t at) {
@@ -72,7 +73,8 @@ void BannerInfo::Claim() {
 bool BannerInfo::CanShow(float now) const {
     if (bannerType == Type::FreeCoin && !IsClaimed()) return true;
     if (repeat > 0 && ShowCount() >= repeat) return false;
-    if (LastTimeShowed != 0 && repeatTime != 0 && now < LastTimeShowed + static_cast<float>(repeatTime)) {
+    if (LastTimeShowed != 0 && repeatTime != 0 &&
+        now < LastTimeShowed + static_cast<float>(repeatTime)) {
         return false;
     }
     return true;
@@ -104,7 +106,9 @@ void ParsePromotionList(const std::string& text, const std::string& bundleID, Ba
         lines.push_back(std::move(line));
     }
     std::size_t i = 0;
-    const auto next = [&]() -> std::string { return i < lines.size() ? lines[i++] : std::string(); };
+    const auto next = [&]() -> std::string {
+        return i < lines.size() ? lines[i++] : std::string();
+    };
     while (i < lines.size()) {
         banner.bannerTitle = next();
         banner.bundle = next();
@@ -155,8 +159,8 @@ std::string PosterFileName(const std::string& url) {
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.empty() || name.size() > 100 || name[0] == '.' || !name.ends_with(".png")) return {};
     for (const char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '-' || c == '_' || c == '.';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
         if (!ok) return {};
     }
     return name;
@@ -233,13 +237,15 @@ void PromoteStore::Active(const BannerInfo& banner, const std::vector<GameInfo>&
             const float width = rect->sizeDelta.x;
             const float column = static_cast<float>(static_cast<int>(k) % perLine) -
                                  static_cast<float>(perLine - 1) / 2;
-            rect->anchoredPosition = {width * column,
-                                      top - buttonSizeY * static_cast<float>(static_cast<int>(k) / perLine)};
+            rect->anchoredPosition = {
+                width * column,
+                top - buttonSizeY * static_cast<float>(static_cast<int>(k) / perLine)};
         }
         if (auto* button = entry->GetComponent<PromoteStoreButton>()) button->Init(games[k]);
         buttons.emplace_back(entry);
     }
-    _parent->sizeDelta.y = buttonSizeY * static_cast<float>(static_cast<int>(games.size()) / perLine + 1);
+    _parent->sizeDelta.y =
+        buttonSizeY * static_cast<float>(static_cast<int>(games.size()) / perLine + 1);
 }
 
 void PromoteStore::OnClose() {
@@ -266,7 +272,8 @@ void PromoteBridge::ActiveStore(const BannerInfo& banner, const std::vector<Game
 void PromoteSystem::Awake() {
     _refrence = this;
     const bool landscape = engine::Screen::width() >= engine::Screen::height();
-    _orientation = landscape ? BannerInfo::Orientation::Landscape : BannerInfo::Orientation::Portrait;
+    _orientation =
+        landscape ? BannerInfo::Orientation::Landscape : BannerInfo::Orientation::Portrait;
     engine::Ref<PromoteBridge> unused = landscape ? _portraitBridge : _landscapeBridge;
     _selectedBridge = landscape ? _landscapeBridge : _portraitBridge;
     if (unused && unused != _selectedBridge) world().Destroy(unused->gameObject());
@@ -322,7 +329,8 @@ void PromoteSystem::FetchList() {
             std::transform(lowered.begin(), lowered.end(), lowered.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             if (lowered != bundleID) {
-                jobs_.push_back({resolve(game.imageUrl), kGameFolder, game.gameTitle, &game.image, false});
+                jobs_.push_back(
+                    {resolve(game.imageUrl), kGameFolder, game.gameTitle, &game.image, false});
             }
         }
         nextJob_ = 0;
@@ -341,54 +349,60 @@ void PromoteSystem::NextPoster() {
     const std::string name = PosterFileName(job.url);
     const std::filesystem::path folder = engine::DataFolderForAssets();
     if (name.empty() || folder.empty()) {
-        engine::Log::Error("Error fetching file from local disk, game " + job.title + ", image url=" +
-                           job.url + " , error=" + (name.empty() ? "not a poster file name" : "no data folder"));
+        engine::Log::Error(
+            "Error fetching file from local disk, game " + job.title + ", image url=" + job.url +
+            " , error=" + (name.empty() ? "not a poster file name" : "no data folder"));
         return NextPoster();
     }
     const std::string sprite = std::string(engine::kDataAssetPrefix) + job.folder + "/" + name;
     std::error_code ec;
-    if (std::filesystem::exists(folder / job.folder / name, ec)) return PosterDone(job, sprite, true);
+    if (std::filesystem::exists(folder / job.folder / name, ec))
+        return PosterDone(job, sprite, true);
 
     net::HttpRequest request;
     request.url = job.url;
     request.maxBytes = kMaxPosterBytes;
-    net::Http::Send(*this, std::move(request), [this, job, sprite, name, folder](const net::HttpResponse& r) {
-        const std::filesystem::path file = folder / job.folder / name;
-        std::string problem = r.Problem();
-        if (problem.empty() && !IsPosterPicture(r.body)) problem = "not a PNG picture of at most 2048 by 2048";
-        if (problem.empty()) {
-            std::error_code ec;
-            std::filesystem::create_directories(file.parent_path(), ec);
-            const auto temp = file.string() + ".part";
-            {
-                std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-                out.write(r.body.data(), static_cast<std::streamsize>(r.body.size()));
-                if (!out.flush()) problem = "cannot write the cache";
+    net::Http::Send(
+        *this, std::move(request), [this, job, sprite, name, folder](const net::HttpResponse& r) {
+            const std::filesystem::path file = folder / job.folder / name;
+            std::string problem = r.Problem();
+            if (problem.empty() && !IsPosterPicture(r.body))
+                problem = "not a PNG picture of at most 2048 by 2048";
+            if (problem.empty()) {
+                std::error_code ec;
+                std::filesystem::create_directories(file.parent_path(), ec);
+                const auto temp = file.string() + ".part";
+                {
+                    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+                    out.write(r.body.data(), static_cast<std::streamsize>(r.body.size()));
+                    if (!out.flush()) problem = "cannot write the cache";
+                }
+                if (problem.empty()) std::filesystem::rename(temp, file, ec);
+                if (ec) problem = ec.message();
             }
-            if (problem.empty()) std::filesystem::rename(temp, file, ec);
-            if (ec) problem = ec.message();
-        }
-        if (!problem.empty()) {
-            engine::Log::Error("Error fetching file from local disk, game " + job.title +
-                               ", image url=" + file.string() + " , error=" + problem);
-            return NextPoster();
-        }
-        PosterDone(job, sprite, false);
-    });
+            if (!problem.empty()) {
+                engine::Log::Error("Error fetching file from local disk, game " + job.title +
+                                   ", image url=" + file.string() + " , error=" + problem);
+                return NextPoster();
+            }
+            PosterDone(job, sprite, false);
+        });
 }
 
 void PromoteSystem::PosterDone(const PosterJob& job, const std::string& sprite, bool fromDisk) {
     *job.target = sprite;
     // A poster from the web makes the banner ready; one from the disk only once it is the top one.
     if (job.banner && (!fromDisk || job.target == &banner.topImage)) isBannerReady = true;
-    engine::Log::Info("Poster of game " + job.title + (fromDisk ? " fetched from local disk" : " fetched from internet"));
+    engine::Log::Info("Poster of game " + job.title +
+                      (fromDisk ? " fetched from local disk" : " fetched from internet"));
     NextPoster();
 }
 
 void PromoteSystem::ShowBanner() {
     const float now = SecondsSinceStart();
     const bool canShow = banner.CanShow(now);
-    engine::Log::Info(std::string("ShowBanner: isBannerReady") + (isBannerReady ? "True" : "False"));
+    engine::Log::Info(std::string("ShowBanner: isBannerReady") +
+                      (isBannerReady ? "True" : "False"));
     engine::Log::Info(std::string("ShowBanner: isReady") + (isReady ? "True" : "False"));
     engine::Log::Info(std::string("ShowBanner: banner.CanShow()") + (canShow ? "True" : "False"));
     if (!isReady || !isBannerReady || !canShow || !_selectedBridge) return;

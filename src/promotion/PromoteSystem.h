@@ -223,7 +223,8 @@ public:
     void OnClick();
 
     static void Describe(engine::Fields<PromoteMenuButton>& f) {
-        f.Field("Button", &PromoteMenuButton::Button).Action("OnClick", &PromoteMenuButton::OnClick);
+        f.Field("Button", &PromoteMenuButton::Button)
+            .Action("OnClick", &PromoteMenuButton::OnClick);
     }
 
 private:

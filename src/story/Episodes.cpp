@@ -36,7 +36,9 @@ void Episodes::Start() {
         GameEpisodes[0].SetIsDone(true);
 }
 
-std::int32_t Episodes::CurrentEpisode() const { return story::SavedPosition::Episode(SaveName); }
+std::int32_t Episodes::CurrentEpisode() const {
+    return story::SavedPosition::Episode(SaveName);
+}
 
 void Episodes::SetCurrentEpisode(std::int32_t episode) const {
     story::SavedPosition::SetEpisode(SaveName, episode);

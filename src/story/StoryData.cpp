@@ -54,7 +54,9 @@ void StoryData::OnDestroy() {
     if (_refrence == this) _refrence = nullptr;
 }
 
-std::int32_t StoryData::CurrentEpisode() const { return story::SavedPosition::Episode(SaveName); }
+std::int32_t StoryData::CurrentEpisode() const {
+    return story::SavedPosition::Episode(SaveName);
+}
 
 void StoryData::SetCurrentEpisode(std::int32_t episode) const {
     story::SavedPosition::SetEpisode(SaveName, episode);

@@ -13,9 +13,9 @@ void EraseToken(std::vector<engine::EventToken>& tokens, engine::EventToken toke
 }  // namespace
 
 engine::EventToken TriggerNotification::AddEntry(Handler handler,
-                                                  std::shared_ptr<engine::ObjectHandle> owner,
-                                                  bool bound, std::vector<std::string> names,
-                                                  bool everyEvent) {
+                                                 std::shared_ptr<engine::ObjectHandle> owner,
+                                                 bool bound, std::vector<std::string> names,
+                                                 bool everyEvent) {
     std::erase(names, std::string());
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());

@@ -23,7 +23,9 @@ public:
     using Handler = std::function<void(const std::string& eventName, bool isAuto)>;
 
     // Told of every event.
-    engine::EventToken Add(Handler handler) { return AddEntry(std::move(handler), nullptr, false, {}, true); }
+    engine::EventToken Add(Handler handler) {
+        return AddEntry(std::move(handler), nullptr, false, {}, true);
+    }
     // Bound to an owner: dropped, never called, once the owner has been destroyed.
     engine::EventToken Add(const engine::Object& owner, Handler handler) {
         return AddEntry(std::move(handler), owner.Handle(), true, {}, true);

@@ -3,7 +3,9 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
 
-void CharacterBase::Awake() { SetAvatar(CurrentAvatar); }
+void CharacterBase::Awake() {
+    SetAvatar(CurrentAvatar);
+}
 
 engine::Animator* CharacterBase::MyAnimator() const {
     if (CurrentAvatar < 0 || CurrentAvatar >= static_cast<std::int32_t>(Avatars.size()))
@@ -28,7 +30,8 @@ void CharacterBase::Spawn(engine::Vec2 pos) {
 
 std::vector<engine::Animator*> CharacterBase::AnimatorsOf(const Avatar& a) const {
     std::vector<engine::Animator*> out;
-    if (engine::GameObject* o = a.Obj.Get()) out = o->GetComponentsInChildren<engine::Animator>(true);
+    if (engine::GameObject* o = a.Obj.Get())
+        out = o->GetComponentsInChildren<engine::Animator>(true);
     if (engine::Animator* own = a.Animator.Get()) {
         if (std::find(out.begin(), out.end(), own) == out.end()) out.push_back(own);
     }

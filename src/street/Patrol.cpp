@@ -3,7 +3,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 
-void Patrol::Start() { Next(); }
+void Patrol::Start() {
+    Next();
+}
 
 void Patrol::Next() {
     if (States.empty()) return;

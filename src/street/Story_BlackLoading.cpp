@@ -8,8 +8,8 @@
 
 void Story_BlackLoading::Show(const std::string& customText, std::function<void()> end,
                               float delayToAction) {
-    requests_.push_back({true, customText.empty() ? DefaultTextLoading : customText,
-                         std::move(end), delayToAction});
+    requests_.push_back({true, customText.empty() ? DefaultTextLoading : customText, std::move(end),
+                         delayToAction});
     Serve();
 }
 

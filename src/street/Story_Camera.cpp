@@ -61,8 +61,8 @@ float Story_Camera::CheckX(float x) const {
 
 engine::Vec2 Story_Camera::Desired() const {
     const engine::Transform* target = GetTarget();
-    engine::Vec2 p = (target ? target->position() : transform().position()) +
-                     GetCurrentProfile().Offset;
+    engine::Vec2 p =
+        (target ? target->position() : transform().position()) + GetCurrentProfile().Offset;
     p.x = CheckX(p.x);
     return p;
 }

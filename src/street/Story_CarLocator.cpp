@@ -22,8 +22,8 @@ void Story_CarLocator::LateUpdate() {
         if (animator) animator->SetBool("Hide", true);
         return;
     }
-    const float a = cam->WorldToViewport(car->transform.position()).x * kCanvasWidth -
-                    kCanvasWidth / 2;
+    const float a =
+        cam->WorldToViewport(car->transform.position()).x * kCanvasWidth - kCanvasWidth / 2;
     const float h = arrow->sizeDelta.x / 2;
     const float low = h - kCanvasWidth / 2;
     const float high = kCanvasWidth / 2 - h;

@@ -47,10 +47,18 @@ void Story_CharacterMove::RefreshEnv() {
     if (x != X()) SetX(x);
 }
 
-void Story_CharacterMove::OnClickRight_Down() { Press(true); }
-void Story_CharacterMove::OnClickRight_Up() { Release(true); }
-void Story_CharacterMove::OnClickLeft_Down() { Press(false); }
-void Story_CharacterMove::OnClickLeft_Up() { Release(false); }
+void Story_CharacterMove::OnClickRight_Down() {
+    Press(true);
+}
+void Story_CharacterMove::OnClickRight_Up() {
+    Release(true);
+}
+void Story_CharacterMove::OnClickLeft_Down() {
+    Press(false);
+}
+void Story_CharacterMove::OnClickLeft_Up() {
+    Release(false);
+}
 
 void Story_CharacterMove::Press(bool right) {
     if (isAutoMove || goRight || goLeft) return;

@@ -7,7 +7,9 @@ void Story_EnvBlock::OnEnable() {
 }
 
 // A block enabled before the manager woke registers here.
-void Story_EnvBlock::Start() { OnEnable(); }
+void Story_EnvBlock::Start() {
+    OnEnable();
+}
 
 void Story_EnvBlock::OnDisable() {
     if (Story_EnvManager* m = Story_EnvManager::Instance()) m->Unregister(*this);

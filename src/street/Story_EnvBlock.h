@@ -19,7 +19,8 @@ public:
     void OnDisable() override;
 
     static void Describe(engine::Fields<Story_EnvBlock>& f) {
-        f.Field("BlockDirection", &Story_EnvBlock::BlockDirection).Field("Pos", &Story_EnvBlock::Pos);
+        f.Field("BlockDirection", &Story_EnvBlock::BlockDirection)
+            .Field("Pos", &Story_EnvBlock::Pos);
     }
 };
 

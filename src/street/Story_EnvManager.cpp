@@ -11,7 +11,9 @@
 #include "street/Story_EnvBlock.h"
 #include "street/Story_GamePlay.h"
 
-void Story_EnvManager::Awake() { _instance = this; }
+void Story_EnvManager::Awake() {
+    _instance = this;
+}
 
 void Story_EnvManager::OnDestroy() {
     if (_instance == this) _instance = nullptr;
@@ -58,7 +60,8 @@ void Story_EnvManager::SetEnv(std::int32_t n) {
     const std::int32_t previous = CurrentEnv;
     CurrentEnv = n;
     for (std::size_t i = 0; i < Envs.size(); ++i) {
-        if (engine::GameObject* o = Envs[i].Obj.Get()) o->SetActive(static_cast<std::int32_t>(i) == n);
+        if (engine::GameObject* o = Envs[i].Obj.Get())
+            o->SetActive(static_cast<std::int32_t>(i) == n);
     }
     const Env& env = Envs[static_cast<std::size_t>(n)];
     Story_GamePlay* game = Story_GamePlay::Instance();
@@ -89,8 +92,8 @@ void Story_EnvManager::RefreshBlocks() {
 }
 
 void Story_EnvManager::Register(Story_EnvBlock& block) {
-    const bool known = std::any_of(Blocks.begin(), Blocks.end(),
-                                   [&](const auto& r) { return r.Get() == &block; });
+    const bool known =
+        std::any_of(Blocks.begin(), Blocks.end(), [&](const auto& r) { return r.Get() == &block; });
     if (known) return;
     Blocks.emplace_back(block);
     RefreshBlocks();

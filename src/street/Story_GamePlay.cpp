@@ -57,7 +57,8 @@ void Story_GamePlay::Start() {
     Story_CharacterMove* character = MyCharacter.Get();
     if (character) character->Active(pos);
     if (Story_Camera* camera = MyCamera.Get()) {
-        if (character && character->MyDriver) camera->CharacterPos = &character->MyDriver->gameObject();
+        if (character && character->MyDriver)
+            camera->CharacterPos = &character->MyDriver->gameObject();
         camera->SetTarget(Story_Camera::Target::Character);
         camera->Init();
     }
@@ -137,8 +138,8 @@ engine::Vec2 Story_GamePlay::GetDefaultPos(engine::Vec2 defualt) const {
 
 void Story_GamePlay::SetEnvironmentVolume(float f) {
     engine::AudioMixer::SetFloat(
-        "Environment", engine::Lerp(engine::AudioMixer::kSilentDb, EnvironmentMaxVolume,
-                                    engine::Clamp01(f)));
+        "Environment",
+        engine::Lerp(engine::AudioMixer::kSilentDb, EnvironmentMaxVolume, engine::Clamp01(f)));
 }
 
 void Story_GamePlay::Pause() {
@@ -264,7 +265,9 @@ void Story_GamePlay::RunCurrentJob(int index) {
     point->DoYourJob(index);
 }
 
-void Story_GamePlay::DoCurrentZoneJob(int index) { RunCurrentJob(index); }
+void Story_GamePlay::DoCurrentZoneJob(int index) {
+    RunCurrentJob(index);
+}
 
 void Story_GamePlay::ActiveZoneJobIsDone(InteractivePoint& zone, int) {
     zone.IsSelected = false;
@@ -290,7 +293,8 @@ void Story_GamePlay::ShowShop(const InteractivePoint::BuyItem& item,
     page->Ask(item.Icon, item.FarsiName, item.CoinPrice, std::move(end), purchaseRecord);
 }
 
-void Story_GamePlay::PlayAdditive(const std::string& name, const std::string& customStartTextLoading,
+void Story_GamePlay::PlayAdditive(const std::string& name,
+                                  const std::string& customStartTextLoading,
                                   const std::string& customEndTextLoading,
                                   std::function<void()> end) {
     engine::Log::Info("PlayAdditive: " + name);

@@ -11,8 +11,8 @@
 #include "core/SceneController.h"
 #include "interaction/Story_ShopPage.h"
 #include "interaction/StreetHost.h"
-#include "platform/engine/Math.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
 
@@ -23,7 +23,6 @@
 #include "street/Story_Input.h"
 #include "street/Story_Pause.h"
 #include "street/Story_Sky.h"
-
 
 // The controller of the story street: starts the scene at the saved checkpoint, owns the
 // character's freeze stack, and is the way the rest of the game acts on the street.
@@ -46,7 +45,6 @@ public:
     CharacterState CurrentChracterState = CharacterState::Free;
     std::vector<CharacterState> lastCharacterState;  // used last-in, first-out
     bool PlayerGoingToPos = false;
-
 
     static Story_GamePlay* Instance() { return _instance; }
 

@@ -1,8 +1,8 @@
 #include "street/Story_Input.h"
 
+#include "dialogue/ConversationSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "dialogue/ConversationSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/input/Input.h"

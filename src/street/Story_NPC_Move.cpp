@@ -40,7 +40,9 @@ void Story_NPC_Move::OnDisable() {
     }
 }
 
-void Story_NPC_Move::OnDestroy() { CancelInvoke(); }
+void Story_NPC_Move::OnDestroy() {
+    CancelInvoke();
+}
 
 void Story_NPC_Move::PlaceByEvents() {
     GameEvents::EventManager* events = GameEvents::EventManager::Instance();
@@ -103,5 +105,6 @@ void Story_NPC_Move2::Placed(std::size_t i, bool arrived) {
     scale.x = Places[i].FrontIsRight ? std::abs(scale.x) : -std::abs(scale.x);
     if (!arrived || Places[i].EndEvent.empty()) return;
     GameEvents::EventManager* events = GameEvents::EventManager::Instance();
-    if (events && !events->IsExistEvent(Places[i].EndEvent)) events->AddEvent(Places[i].EndEvent, false);
+    if (events && !events->IsExistEvent(Places[i].EndEvent))
+        events->AddEvent(Places[i].EndEvent, false);
 }

@@ -18,4 +18,6 @@ void Story_Pause::OnContinueClick() {
         Deactive();
 }
 
-void Story_Pause::OnMenuClick() { Scenes::Load(SceneEnum::Menu, true); }
+void Story_Pause::OnMenuClick() {
+    Scenes::Load(SceneEnum::Menu, true);
+}

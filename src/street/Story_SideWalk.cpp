@@ -5,7 +5,8 @@
 
 void Story_SideWalk::Start() {
     const Story_GamePlay* street = Story_GamePlay::Instance();
-    if (engine::GameObject* drops = _rainDrops.Get()) drops->SetActive(street && street->IsRaining());
+    if (engine::GameObject* drops = _rainDrops.Get())
+        drops->SetActive(street && street->IsRaining());
 }
 
 void Story_SideWalk::OnEnable() {

@@ -10,8 +10,29 @@ namespace text::bidi {
 
 // Bidi_Class values, in the order the generator writes them.
 enum Class : std::uint8_t {
-    L, R, AL, EN, ES, ET, AN, CS, NSM, BN, B, S, WS, ON,
-    LRE, LRO, RLE, RLO, PDF, LRI, RLI, FSI, PDI,
+    L,
+    R,
+    AL,
+    EN,
+    ES,
+    ET,
+    AN,
+    CS,
+    NSM,
+    BN,
+    B,
+    S,
+    WS,
+    ON,
+    LRE,
+    LRO,
+    RLE,
+    RLO,
+    PDF,
+    LRI,
+    RLI,
+    FSI,
+    PDI,
 };
 
 // One byte per code point: the class in the low five bits, then these flags.

@@ -15,9 +15,9 @@ const char* const kLanguageTypes[] = {"English", "Persian"};
 const char* const kCategories[] = {"UI", "Dialogues", "Names"};
 
 void Problem(const std::string& where, const std::string& what) {
-    engine::Log::Error("Reading file error: " +
-                       engine::ResourceAssetPath(StringTable::kResourcePath) + " at " +
-                       (where.empty() ? "/" : where) + ": " + what);
+    engine::Log::Error(
+        "Reading file error: " + engine::ResourceAssetPath(StringTable::kResourcePath) + " at " +
+        (where.empty() ? "/" : where) + ": " + what);
 }
 
 const std::string* StringAt(const Json& j, const char* key) {
@@ -139,8 +139,10 @@ StringTable StringTable::Load(const std::filesystem::path& contentRoot) {
     const std::optional<Json> root =
         engine::ReadJsonAsset(contentRoot, engine::ResourceAssetPath(kResourcePath), problem);
     if (!root) {
-        if (problem.pointer) Problem(*problem.pointer, problem.message);
-        else engine::Log::Error("Reading file error: " + problem.message);
+        if (problem.pointer)
+            Problem(*problem.pointer, problem.message);
+        else
+            engine::Log::Error("Reading file error: " + problem.message);
         return {};
     }
     return Parse(*root);

@@ -261,8 +261,8 @@ struct Utf8Codec {
     static constexpr Entry Encode(std::uint32_t c) {
         if (c < 0x80) return Entry{c} << 24 | Entry{1} << kLenShift;
         if (c < 0x800) {
-            return (Entry{0xC0 | c >> 6} << 16 | Entry{0x80 | (c & 0x3F)} << 24) |
-                   Entry{2} << kLenShift;
+            return (Entry{0xC0 | c >> 6} << 16 | Entry{0x80 | (c & 0x3F)} << 24) | Entry{2}
+                                                                                       << kLenShift;
         }
         if (c < 0x10000) {
             return (Entry{0xE0 | c >> 12} << 8 | Entry{0x80 | ((c >> 6) & 0x3F)} << 16 |
@@ -325,8 +325,8 @@ constexpr std::array<std::array<Entry, 4>, PersianChar::kRows> kFormUnits = [] {
 }();
 
 // The same forms, four per row indexed by joining alone, (the next letter joins it) << 1 |
-// (the one before joins it), whatever the class: a right-joining letter ignores the first bit, the other rows
-// (marks, hamza, the rest) both. The lam-alef ligature is the one case it leaves out.
+// (the one before joins it), whatever the class: a right-joining letter ignores the first bit, the
+// other rows (marks, hamza, the rest) both. The lam-alef ligature is the one case it leaves out.
 template <class Codec>
 constexpr std::array<Entry, 4 * PersianChar::kRows> kJoinForms = [] {
     std::array<Entry, 4 * PersianChar::kRows> t{};
@@ -410,10 +410,11 @@ public:
                 break;
             case bd::EN:
             case bd::AN: {
-                const unsigned t = cls == bd::EN && lastStrong_ == bd::AL ? unsigned{bd::AN} : cls;  // W2
-                kind = t == bd::EN && lastStrong_ == bd::L ? kLeft : kNumber;               // W7
+                const unsigned t =
+                    cls == bd::EN && lastStrong_ == bd::AL ? unsigned{bd::AN} : cls;           // W2
+                kind = t == bd::EN && lastStrong_ == bd::L ? kLeft : kNumber;                  // W7
                 if (sep_ != kNone) Settle(sep_, sep_ + 1, t == sepNumber_ ? kind : kNeutral);  // W4
-                if (et_ != kNone) Settle(et_, i, t == bd::EN ? kind : kNeutral);  // W5
+                if (et_ != kNone) Settle(et_, i, t == bd::EN ? kind : kNeutral);               // W5
                 Unblock();
                 number_ = static_cast<std::uint8_t>(t);
                 afterEn_ = t == bd::EN;
@@ -659,8 +660,8 @@ private:
     std::size_t sep_ = kNone;
     std::size_t et_ = kNone;
     // Neutrals.
-    std::size_t fed_ = 0;  // entries before this have their levels
-    std::size_t blocked_ = kNone;  // the first entry whose type is not settled yet
+    std::size_t fed_ = 0;           // entries before this have their levels
+    std::size_t blocked_ = kNone;   // the first entry whose type is not settled yet
     std::size_t neutrals_ = kNone;  // the pending run of neutrals
     std::size_t ignored_ = kNone;   // the pending run of boundary neutrals after it
     bool leftBefore_ = false;
@@ -691,11 +692,11 @@ constexpr std::array<std::uint32_t, 256> kPageInfo = [] {
         const std::uint32_t flags = kTable[r][1];
         const bool care = (flags & 0xF) == PersianChar::RIGHT_LEFT_CHAR_LAM ||
                           ArabicClassBits(r) != kArabicLetter;
-        f[kTable[r][0] - 0x600] =
-            flags << kFlagsShift | static_cast<std::uint32_t>(r) << 2 |
-            (flags & PersianChar::LEFT_CHAR_MASK ? kJoinsAfter : 0) |
-            (flags & PersianChar::RIGHT_NOLEFT_CHAR_MASK ? kJoinsBefore : 0) |
-            (care ? kCareSelf : 0) | (flags == PersianChar::TASHKEEL ? kCareNext : 0);
+        f[kTable[r][0] - 0x600] = flags << kFlagsShift | static_cast<std::uint32_t>(r) << 2 |
+                                  (flags & PersianChar::LEFT_CHAR_MASK ? kJoinsAfter : 0) |
+                                  (flags & PersianChar::RIGHT_NOLEFT_CHAR_MASK ? kJoinsBefore : 0) |
+                                  (care ? kCareSelf : 0) |
+                                  (flags == PersianChar::TASHKEEL ? kCareNext : 0);
     }
     return f;
 }();
@@ -720,8 +721,8 @@ struct Utf16Reader {
     static const char16_t* DigitEnd(const char16_t* q, const char16_t* end) {
         if (q >= end) return q;
         const unsigned c = *q;
-        const bool digit = c - unsigned{u'0'} < 10 || c - 0x06F0u < 10 ||
-                           (c - 0x0660u < 13 && c != 0x066A);
+        const bool digit =
+            c - unsigned{u'0'} < 10 || c - 0x06F0u < 10 || (c - 0x0660u < 13 && c != 0x066A);
         return digit ? q + 1 : q;
     }
     static std::uint32_t Look(const char16_t* q, const char16_t* end) {
@@ -761,7 +762,7 @@ struct Utf8Reader {
         const auto* b = reinterpret_cast<const unsigned char*>(q);
         if (b[0] - unsigned{'0'} < 10) return q + 1;
         if (end - q < 2) return q;
-        if (b[0] == 0xDB) return b[1] - 0xB0u < 10 ? q + 2 : q;              // U+06F0..U+06F9
+        if (b[0] == 0xDB) return b[1] - 0xB0u < 10 ? q + 2 : q;                  // U+06F0..U+06F9
         if (b[0] == 0xD9) return b[1] - 0xA0u < 13 && b[1] != 0xAA ? q + 2 : q;  // U+0660..U+066C
         return q;
     }
@@ -807,8 +808,8 @@ typename Codec::Unit* WriteWindow(const Entry* e, std::size_t n, typename Codec:
             i = r;
             continue;
         }
-        Codec::PutBack(q, x & kMirror ? Codec::Encode(static_cast<std::uint32_t>(x >> kMirrorShift))
-                                      : x);
+        Codec::PutBack(
+            q, x & kMirror ? Codec::Encode(static_cast<std::uint32_t>(x >> kMirrorShift)) : x);
         ++i;
     }
     return q;
@@ -826,9 +827,9 @@ typename Codec::Unit* WriteWindow(const Entry* e, std::size_t n, typename Codec:
 // resolver's window, which is written out once a right-to-left letter has settled it.
 template <class Unit>
 struct Flow {
-    Unit* out;                            // where the next character goes, backward
-    std::uint8_t lastStrong, prev;        // as the weak rules need them
-    bool direct;                          // the window is empty
+    Unit* out;                      // where the next character goes, backward
+    std::uint8_t lastStrong, prev;  // as the weak rules need them
+    bool direct;                    // the window is empty
 };
 
 // The window's side of ShapeVisual, kept out of line so that the flow stays in registers.
@@ -855,8 +856,8 @@ template <class Codec>
 
 template <class Reader, class Codec>
 typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
-                                  const typename Reader::Unit* const end,
-                                  typename Codec::Unit* out, Resolver& window) {
+                                  const typename Reader::Unit* const end, typename Codec::Unit* out,
+                                  Resolver& window) {
     using PC = PersianChar;
     using Unit = typename Reader::Unit;
     const std::uint8_t* const ascii = bd::kProps[bd::kBlockOf[0x00]];
@@ -1136,8 +1137,8 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
             }
             int joinsNext = nextF & PC::RIGHT_NOLEFT_CHAR_MASK;
             if (nextF == PC::TASHKEEL) {  // one mark is looked past
-                joinsNext = Reader::FlagsAt(next + Reader::kLetterUnits, end) &
-                            PC::RIGHT_NOLEFT_CHAR_MASK;
+                joinsNext =
+                    Reader::FlagsAt(next + Reader::kLetterUnits, end) & PC::RIGHT_NOLEFT_CHAR_MASK;
             }
             which = joinsNext ? 2 + j : j;
             prevF = curF;

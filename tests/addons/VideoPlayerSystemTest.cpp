@@ -16,7 +16,8 @@ constexpr const char* kClip = "video/E03_Water.ogv";  // four seconds
 class VideoPlayerSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(w.LoadJson({{"objects", {{{"prefab", "prefabs/VideoPlayer.json"}, {"name", "Video"}}}}}));
+        ASSERT_TRUE(w.LoadJson(
+            {{"objects", {{{"prefab", "prefabs/VideoPlayer.json"}, {"name", "Video"}}}}}));
         w.Frames(1);
         video = VideoPlayerSystem::Instance();
         ASSERT_NE(video, nullptr);

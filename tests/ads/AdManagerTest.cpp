@@ -78,15 +78,15 @@ const Case kCases[] = {
      "load a-reward\nask\nreward a-reward\nclose a-reward\nload b-reward\nask\nclose+ b-reward\n"
      "load b-reward\nask",
      "CancelledByUser Failed Showed Showed ReachLimit", "a-reward:3 b-reward:1"},
-    {"a second rewarded request within the spacing fails; a forced one does not move it", true,
-     0,
+    {"a second rewarded request within the spacing fails; a forced one does not move it", true, 0,
      "load a-force\nforce\nclose a-force\nload a-reward\nask\nreward a-reward\nclose a-reward\n"
      "load a-reward\nwait 200\nask\nforce\nwait 101\nask\nreward a-reward\nclose a-reward",
      "CancelledByUser Showed Failed Failed Showed", "a-reward:2 a-force:1 b-reward:0"},
     {"mask 1 switches the first adapter off", false, 1,
      "load a-reward\nload b-reward\nask\nclose+ b-reward", "Showed", "a-reward:0 b-reward:1"},
     {"an adapter with only the other kind of ad hands the request to the next", false, 0,
-     "load a-force\nload b-reward\nask\nclose+ b-reward", "Showed", "a-reward:0 a-force:0 b-reward:1"},
+     "load a-force\nload b-reward\nask\nclose+ b-reward", "Showed",
+     "a-reward:0 a-force:0 b-reward:1"},
     {"only a forced ad, and no other adapter: a rewarded request fails", false, 2,
      "load a-force\nask\nforce\nclose a-force", "Failed CancelledByUser", "a-reward:0 a-force:1"},
     {"an error clears the placement of the listening adapter, and does not end a show", false, 1,

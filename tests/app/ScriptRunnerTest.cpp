@@ -89,26 +89,27 @@ protected:
 
 TEST_F(ScriptRunTest, TapsGoThroughThePointerAndExpectationsPass) {
     const std::string episodes = "Menu/Canvas/SelectEpisode/Panel/";
-    const auto out = Run(std::string("wait 3\nexpect-scene Menu\n") +
-                         "tap Menu/Canvas/FirstScreen\n"
-                         "tap Menu/Canvas/SecondScreen/PlayButton\n"
-                         "tap " + episodes + "Episode1\n"
-                         "expect-active Core/MessageBox/Window true\n"
-                         "press " +
-                         kPanel + "/Yes\n" + "release " + kPanel + "/No\n" +
-                         "# a release over another button answers nothing\n"
-                         "expect-active " +
-                         kPanel +
-                         "/Yes true\n"
-                         "tap " +
-                         kPanel + "/No\n" + "expect-active Core/MessageBox/Window false\n" +
-                         "tap " + episodes + "Episode2\n" +
-                         "expect-text " + kPanel + "/Center \n" +
-                         "tap " + kPanel + "/Ok\n" +
-                         "tap " + episodes + "Close\n" +
-                         "tap Menu/Canvas/SecondScreen/OptionsButton\ntap Menu/Canvas/Options/Panel/Music\n"
-                         "expect-pref plain AudioVolume_Musics_Mute 1\n"
-                         "expect-mixer Music -80\nframes 4\n");
+    const auto out =
+        Run(std::string("wait 3\nexpect-scene Menu\n") +
+            "tap Menu/Canvas/FirstScreen\n"
+            "tap Menu/Canvas/SecondScreen/PlayButton\n"
+            "tap " +
+            episodes +
+            "Episode1\n"
+            "expect-active Core/MessageBox/Window true\n"
+            "press " +
+            kPanel + "/Yes\n" + "release " + kPanel + "/No\n" +
+            "# a release over another button answers nothing\n"
+            "expect-active " +
+            kPanel +
+            "/Yes true\n"
+            "tap " +
+            kPanel + "/No\n" + "expect-active Core/MessageBox/Window false\n" + "tap " + episodes +
+            "Episode2\n" + "expect-text " + kPanel + "/Center \n" + "tap " + kPanel + "/Ok\n" +
+            "tap " + episodes + "Close\n" +
+            "tap Menu/Canvas/SecondScreen/OptionsButton\ntap Menu/Canvas/Options/Panel/Music\n"
+            "expect-pref plain AudioVolume_Musics_Mute 1\n"
+            "expect-mixer Music -80\nframes 4\n");
     EXPECT_TRUE(out.ok) << out.error;
     EXPECT_FALSE(out.quit);
     EXPECT_EQ(out.frames, 90 + 2 + 2 + 2 + 1 + 1 + 2 + 2 + 2 + 2 + 2 + 2 + 4);
@@ -132,7 +133,8 @@ TEST_F(ScriptRunTest, AFailureNamesTheLineAndWhatWasSeen) {
         {"expect-pref protected MarketPlayingCount 3", "MarketPlayingCount is not stored"},
         {"expect-mixer Music -80", "the parameter is 0 dB"},
         {"expect-mixer Loudness 0", "the mixer has no parameter \"Loudness\""},
-        {"tap Menu/Canvas/FirstScreen/Title", "no button or toggle at Menu/Canvas/FirstScreen/Title"},
+        {"tap Menu/Canvas/FirstScreen/Title",
+         "no button or toggle at Menu/Canvas/FirstScreen/Title"},
         {"tap Menu/Canvas/Options/Panel/Close", "Menu/Canvas/Options/Panel/Close is not active"},
         {"release Menu/Canvas/FirstScreen/Title", "the pointer is not down"},
         {"screenshot shot.png", "the screenshot could not be written"},
@@ -150,7 +152,8 @@ TEST_F(ScriptRunTest, APointerCommandFailsWhereThePlayerCouldNotReach) {
     // A locked episode's message is on top of the episode selection.
     const std::string episodes = "Menu/Canvas/SelectEpisode/Panel/";
     ASSERT_TRUE(Run("wait 3\ntap Menu/Canvas/FirstScreen\ntap Menu/Canvas/SecondScreen/PlayButton\n"
-                    "tap " + episodes + "Episode2\n")
+                    "tap " +
+                    episodes + "Episode2\n")
                     .ok);
     const auto out = Run("tap " + episodes + "Episode2\n");
     EXPECT_FALSE(out.ok);

@@ -41,16 +41,19 @@ std::string ReadKey(const fs::path& file, const std::string& key) {
 class BackendTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = new fs::path(fs::temp_directory_path() / ("koocheh-backend-test-" + std::to_string(::getpid())));
-        const std::string command = "\"" + (kRepo / "backend" / "run").string() + "\" --background --dir \"" +
-                                    dir_->string() + "\" > \"" + (*dir_ / "run.log").string() + "\" 2>&1";
+        dir_ = new fs::path(fs::temp_directory_path() /
+                            ("koocheh-backend-test-" + std::to_string(::getpid())));
+        const std::string command = "\"" + (kRepo / "backend" / "run").string() +
+                                    "\" --background --dir \"" + dir_->string() + "\" > \"" +
+                                    (*dir_ / "run.log").string() + "\" 2>&1";
         fs::create_directories(*dir_);
         started_ = std::system(command.c_str()) == 0;
         url_ = new std::string(ReadKey(*dir_ / "backend.env", "KOOCHEH_BACKEND_URL"));
         masterKey_ = new std::string(ReadKey(*dir_ / "secrets.env", "KOOCHEH_MASTER_KEY"));
     }
     static void TearDownTestSuite() {
-        const std::string stop = "\"" + (kRepo / "backend" / "run").string() + "\" --stop \"" + dir_->string() + "\"";
+        const std::string stop =
+            "\"" + (kRepo / "backend" / "run").string() + "\" --stop \"" + dir_->string() + "\"";
         std::system(stop.c_str());
         std::error_code ec;
         fs::remove_all(*dir_, ec);
@@ -85,7 +88,8 @@ protected:
     }
 
     // A request of the test itself, with the master key, answered synchronously.
-    nlohmann::json Admin(const std::string& method, const std::string& path, const nlohmann::json& body = {}) {
+    nlohmann::json Admin(const std::string& method, const std::string& path,
+                         const nlohmann::json& body = {}) {
         net::HttpRequest r;
         r.method = method;
         r.url = *url_ + "/parse" + path;
@@ -115,7 +119,9 @@ protected:
 
     std::string PutGift(const std::string& code, int uses, int coins) {
         Admin("POST", "/functions/putGift",
-              {{"code", code}, {"uses", uses}, {"gifts", {{{"category", -1}, {"item", coins}, {"reason", "آزمون"}}}}});
+              {{"code", code},
+               {"uses", uses},
+               {"gifts", {{{"category", -1}, {"item", coins}, {"reason", "آزمون"}}}}});
         return code;
     }
 
@@ -153,7 +159,8 @@ TEST_F(BackendTest, TheStartUpConnectionBringsTheSeededFlagsAndTheServersTime) {
     ASSERT_TRUE(w.LoadJson({{"objects",
                              {{{"name", "Core"},
                                {"components",
-                                {{{"type", "ServerTime"}}, {{"type", "ServerSystem"}, {"MyServerTime", "Core"}}}}}}}}));
+                                {{{"type", "ServerTime"}},
+                                 {{"type", "ServerSystem"}, {"MyServerTime", "Core"}}}}}}}}));
     ServerSystem& server = *ServerSystem::Instance();
     ASSERT_TRUE(Until([&] { return server.GiftUpdated && w.Logged("Time: "); }));
     EXPECT_EQ(server.CurrentState, ServerSystem::State::Online);
@@ -182,7 +189,8 @@ TEST_F(BackendTest, AGiftCodeOnThePhonePaysOnceAndIsRefusedTheSecondTime) {
     });
     for (int round = 0; round < 2; ++round) {
         window->Activate(code);
-        ASSERT_TRUE(Until([&] { return !w.Find("Phone/Gifts/Window/Panel/Waiting")->activeSelf(); }));
+        ASSERT_TRUE(
+            Until([&] { return !w.Find("Phone/Gifts/Window/Panel/Waiting")->activeSelf(); }));
         if (round == 0) {
             ASSERT_TRUE(w.Find("Phone/Gifts/Window/Panel/Card")->activeSelf());
             EXPECT_TRUE(w.Tap("Phone/Gifts/Window/Panel/Card/Collect"));
@@ -219,15 +227,17 @@ TEST_F(BackendTest, EventsQueuedBeforeAKillArriveOnceAfterTheRestart) {
     const fs::path folder = *dir_ / "game-data";
     fs::create_directories(folder);
     bool loggedIn = false;
-    backend->LoginWithCustomID(*backend, "device-events", [&](const std::string&) { loggedIn = true; },
-                               [](const std::string&) {});
+    backend->LoginWithCustomID(
+        *backend, "device-events", [&](const std::string&) { loggedIn = true; },
+        [](const std::string&) {});
     ASSERT_TRUE(Until([&] { return loggedIn; }));
     const int before = StoredEvents("progression");
     {
         services::QueuedAnalytics queue(folder);
         services::Analytics::Install(&queue);
         for (int checkpoint = 1; checkpoint <= 3; ++checkpoint) {
-            queue.AddProgressionEvent({services::ProgressionStatus::Start, {"1", std::to_string(checkpoint)}});
+            queue.AddProgressionEvent(
+                {services::ProgressionStatus::Start, {"1", std::to_string(checkpoint)}});
         }
         queue.Pump();
         ASSERT_TRUE(queue.Sending());
@@ -262,7 +272,8 @@ TEST_F(BackendTest, ThePromotionListAndItsPostersReachTheMenu) {
     ASSERT_EQ(system->games.size(), 3u) << "the game's own entry is left out";
     for (const auto& game : system->games) {
         EXPECT_FALSE(game.image.empty()) << game.id;
-        EXPECT_TRUE(fs::exists(engine::ResolveAsset(w.world().contentRoot(), game.image))) << game.image;
+        EXPECT_TRUE(fs::exists(engine::ResolveAsset(w.world().contentRoot(), game.image)))
+            << game.image;
     }
     system->ShowBanner();
     EXPECT_TRUE(w.Find("Core/Promotion/Banner")->activeSelf());

@@ -55,7 +55,8 @@ TEST(ContentTest, EveryConversationIsSound) {
          std::filesystem::recursive_directory_iterator(content / "data" / "Conversations")) {
         if (entry.path().extension() != ".json") continue;
         const std::string asset = std::filesystem::relative(entry.path(), content).generic_string();
-        for (const std::string& problem : Conversation::CheckConversation(w.world(), asset, covered))
+        for (const std::string& problem :
+             Conversation::CheckConversation(w.world(), asset, covered))
             ADD_FAILURE() << problem;
         ++checked;
     }
@@ -113,7 +114,8 @@ void CollectShaped(const engine::Json& json, const std::string& pointer,
         if (PersianLang::IsShaped(json.get_ref<const std::string&>()))
             found.push_back(pointer + ": " + json.get<std::string>());
     } else if (json.is_object()) {
-        for (const auto& [key, value] : json.items()) CollectShaped(value, pointer + "/" + key, found);
+        for (const auto& [key, value] : json.items())
+            CollectShaped(value, pointer + "/" + key, found);
     } else if (json.is_array()) {
         for (std::size_t i = 0; i < json.size(); ++i)
             CollectShaped(json[i], pointer + "/" + std::to_string(i), found);
@@ -158,8 +160,8 @@ TEST(ContentTest, EveryCheckpointsTaskFitsTheTaskBoard) {
     const engine::Rect rect = engine::UiLayout::RectOf(label->gameObject());
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
     {
-        engine::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32,
-                                                                 SDL_PIXELFORMAT_ARGB8888));
+        engine::SurfacePtr target(
+            SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
         SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
         ASSERT_NE(sdl, nullptr) << SDL_GetError();
         {
@@ -175,8 +177,8 @@ TEST(ContentTest, EveryCheckpointsTaskFitsTheTaskBoard) {
             for (const engine::Json& episode : episodes) {
                 for (const engine::Json& checkpoint : episode.at("CheckPoints")) {
                     const std::string task = checkpoint.at("InGameTask").get<std::string>();
-                    EXPECT_TRUE(fit(task).fits) << checkpoint.at("Name").get<std::string>() << ": "
-                                                << task;
+                    EXPECT_TRUE(fit(task).fits)
+                        << checkpoint.at("Name").get<std::string>() << ": " << task;
                     if (task.size() > longest.size()) longest = task;
                 }
             }

@@ -16,7 +16,8 @@
 
 namespace {
 
-const std::filesystem::path kSource = std::filesystem::path(KOOCHEH_CONTENT_DIR).parent_path() / "src";
+const std::filesystem::path kSource =
+    std::filesystem::path(KOOCHEH_CONTENT_DIR).parent_path() / "src";
 
 // The folders the minigames are split into count as folders of their own; platform/ is one.
 std::string FolderOf(const std::string& path) {

@@ -112,9 +112,10 @@ TEST(SavedStateKillTest, PairsAreNeverTornAndNoAcknowledgedWriteIsLost) {
     if (storetest::RawDb(dir.path() / "prefs.db").IntegrityCheck() != "ok") ++integrity;
     engine::Log::SetCapture(false);
     engine::Log::ClearCaptured();
-    std::printf("%d kills (%d while writing, %d after a whole step), %d steps acknowledged: "
-                "%d torn, %d lost, %d integrity failures\n",
-                kKills, whileWriting, afterAStep, acknowledged, torn, lost, integrity);
+    std::printf(
+        "%d kills (%d while writing, %d after a whole step), %d steps acknowledged: "
+        "%d torn, %d lost, %d integrity failures\n",
+        kKills, whileWriting, afterAStep, acknowledged, torn, lost, integrity);
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(integrity, 0);

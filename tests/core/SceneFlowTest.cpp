@@ -4,10 +4,10 @@
 #include "TestWorld.h"
 #include "core/Core.h"
 #include "core/ErrorScreen.h"
-#include "core/SplashScene.h"
 #include "core/MainMusic.h"
 #include "core/SceneController.h"
 #include "core/Scenes.h"
+#include "core/SplashScene.h"
 #include "menus/MessageBox.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Time.h"
@@ -109,9 +109,14 @@ TEST_F(SceneFlowTest, ASceneThatFailsToLoadLiftsThePageAndTellsThePlayer) {
     const Case cases[] = {
         // Every member of the scene table has its scene by now: a name outside it.
         {"no such scene",
-         [] { Core::Instance()->BlackPageRefrence->Show([] { Scenes::LoadScene("NoSuchScene"); }, true); }},
+         [] {
+             Core::Instance()->BlackPageRefrence->Show([] { Scenes::LoadScene("NoSuchScene"); },
+                                                       true);
+         }},
         {"a broken scene file behind an episode script's own fade",
-         [] { Core::Instance()->BlackPageRefrence->Show([] { Scenes::LoadScene("Broken"); }, true); }},
+         [] {
+             Core::Instance()->BlackPageRefrence->Show([] { Scenes::LoadScene("Broken"); }, true);
+         }},
     };
     ColdStart("Core");
     MessageBox& box = *MessageBox::Instance();
@@ -143,10 +148,11 @@ TEST_F(SceneFlowTest, ASceneThatFailsToLoadLiftsThePageAndTellsThePlayer) {
 // The Core holds the message box; when the Core itself is refused (here a broken scene in its
 // place after the splash), the program's own screen says so instead of leaving black.
 TEST_F(SceneFlowTest, WhenTheCoreCannotLoadTheProgramsOwnScreenTellsThePlayer) {
-    ASSERT_TRUE(w.LoadJson(
-        {{"objects",
-          {{{"name", "Splash"}, {"components", {{{"type", "SplashScene"}, {"NextScene", "Broken"}}}}}}}},
-        "Splash"));
+    ASSERT_TRUE(
+        w.LoadJson({{"objects",
+                     {{{"name", "Splash"},
+                       {"components", {{{"type", "SplashScene"}, {"NextScene", "Broken"}}}}}}}},
+                   "Splash"));
     for (int attempt = 0; attempt < 2; ++attempt) {
         w.world().FindObjectOfType<SplashScene>()->OnEnd();
         w.Frames(2);

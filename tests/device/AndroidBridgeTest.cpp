@@ -67,10 +67,12 @@ TEST(JavaSignature, ArgumentsMustMatchTheDescriptor) {
         bool accepted;
     };
     const std::vector<Case> cases = {
-        {"(ILjava/lang/String;Ljava/lang/String;I)V", {3, std::string("a"), std::string("b"), 60},
+        {"(ILjava/lang/String;Ljava/lang/String;I)V",
+         {3, std::string("a"), std::string("b"), 60},
          true},
-        {"(ILjava/lang/String;Ljava/lang/String;I)V", {std::string("3"), std::string("a"),
-                                                        std::string("b"), 60}, false},
+        {"(ILjava/lang/String;Ljava/lang/String;I)V",
+         {std::string("3"), std::string("a"), std::string("b"), 60},
+         false},
         {"(I)V", {}, false},
         {"()V", {}, true},
         {"(Landroid/content/Intent;)V", {device::JavaObject{1}}, true},

@@ -215,7 +215,8 @@ TEST_F(ConversationTest, LayoutFollowsTheScreenShapeAndLanguage) {
         {1024, 768, LanguageHandler::Language::French, true, 18, 0.9f, 30},
     };
     const std::string text = "Bonjour madame, je voudrais du pain frais pour maman";
-    ConversationAvatar* avatar = &w.world().CreateObject("Speaker").AddComponent<ConversationAvatar>();
+    ConversationAvatar* avatar =
+        &w.world().CreateObject("Speaker").AddComponent<ConversationAvatar>();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " language " +
                      std::to_string(static_cast<int>(c.language)));
@@ -232,7 +233,8 @@ TEST_F(ConversationTest, LayoutFollowsTheScreenShapeAndLanguage) {
         EXPECT_EQ(right->FontSize, c.fontSize);
         EXPECT_FLOAT_EQ(right->LineSpacing, c.spacing);
         EXPECT_EQ(right->LineLength, c.lineLength);
-        EXPECT_EQ(right->MyText->fontSize, static_cast<int>(std::lround(c.fontSize * right->FontScale)));
+        EXPECT_EQ(right->MyText->fontSize,
+                  static_cast<int>(std::lround(c.fontSize * right->FontScale)));
         EXPECT_FLOAT_EQ(right->MyText->lineSpacing, c.spacing);
         EXPECT_EQ(right->MyText->alignment, tt.IsAlignRight ? engine::Text::Alignment::UpperRight
                                                             : engine::Text::Alignment::UpperLeft);
@@ -287,8 +289,10 @@ TEST_F(ConversationTest, FacesAreMatchedWithoutCaseOrSpaces) {
         std::string anim;
         bool loop;
     };
-    const Case cases[] = {{"Smile ", "smile", true},  {" SAD", "sad", true},
-                          {"angry", "angry", false},  {"dance", "talk", true},
+    const Case cases[] = {{"Smile ", "smile", true},
+                          {" SAD", "sad", true},
+                          {"angry", "angry", false},
+                          {"dance", "talk", true},
                           {"", "talk", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);
@@ -328,8 +332,9 @@ TEST(ConversationDataTest, AConversationWithoutLinesOrNamingItselfAsAPortraitIsT
         EXPECT_NE(ConversationData::Load("data/Conversations/NoLines.json"), nullptr);
         EXPECT_EQ(engine::Log::Count("it has no lines"), 2);
         EXPECT_EQ(ConversationData::Load("data/Conversations/Self.json"), nullptr);
-        EXPECT_TRUE(engine::Log::Contains(
-            "data/Conversations/Self.json at /Avatars/0: the conversation names itself as a portrait"));
+        EXPECT_TRUE(
+            engine::Log::Contains("data/Conversations/Self.json at /Avatars/0: the conversation "
+                                  "names itself as a portrait"));
     }
     engine::Log::SetCapture(false);
     engine::Log::ClearCaptured();
@@ -349,7 +354,8 @@ TEST_F(ConversationTest, PortraitPartsPlayTheFace) {
         EXPECT_EQ(part->CurrentState(), "smile") << part->gameObject().Path();
     }
     // Only the smiling mouth shows.
-    const auto* mouth = shown->gameObject().Find("Head/MouthSmile")->GetComponent<engine::Animator>();
+    const auto* mouth =
+        shown->gameObject().Find("Head/MouthSmile")->GetComponent<engine::Animator>();
     const auto* closed = shown->gameObject().Find("Head/Mouth")->GetComponent<engine::Animator>();
     EXPECT_EQ(mouth->Property("alpha"), 1.0f);
     EXPECT_EQ(closed->Property("alpha"), 0.0f);
@@ -358,10 +364,9 @@ TEST_F(ConversationTest, PortraitPartsPlayTheFace) {
 }
 
 TEST_F(ConversationTest, SameSpeakerGoesOnWithoutHiding) {
-    ASSERT_TRUE(system->PlayConversation(Data({Line(0, VisionAlign::Right, "یک"),
-                                               Line(0, VisionAlign::Right, "دو"),
-                                               Line(1, VisionAlign::Right, "سه"),
-                                               Line(1, VisionAlign::Left, "چهار")})));
+    ASSERT_TRUE(system->PlayConversation(
+        Data({Line(0, VisionAlign::Right, "یک"), Line(0, VisionAlign::Right, "دو"),
+              Line(1, VisionAlign::Right, "سه"), Line(1, VisionAlign::Left, "چهار")})));
     ASSERT_TRUE(WaitForTap());
     ConversationAvatar* first = right->CurrentAvatar();
     EXPECT_TRUE(right->Tail->activeSelf());
@@ -424,7 +429,8 @@ TEST_F(ConversationTest, BadLinesAndEmptyConversations) {
     ASSERT_TRUE(WaitForTap());
     EXPECT_EQ(right->CurrentAvatar(), nullptr);
     EXPECT_FALSE(right->Tail->activeSelf());  // the box points at no portrait
-    EXPECT_EQ(w.Count("Conversation (unnamed): line 0 names avatar 7 of 2; shown without a portrait"), 1);
+    EXPECT_EQ(
+        w.Count("Conversation (unnamed): line 0 names avatar 7 of 2; shown without a portrait"), 1);
     EXPECT_EQ(PlayThrough(), 1);
 }
 

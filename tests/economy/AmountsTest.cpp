@@ -31,13 +31,19 @@ std::string FirstErrorAt(const json& j) {
 }
 
 json Item(std::int64_t rate, std::int64_t min, std::int64_t max) {
-    return {{"itemIcon", "art/coin.svg"}, {"type", "type1"}, {"spawnRate", rate},
-            {"minCoinAmount", min}, {"maxCoinAmount", max}};
+    return {{"itemIcon", "art/coin.svg"},
+            {"type", "type1"},
+            {"spawnRate", rate},
+            {"minCoinAmount", min},
+            {"maxCoinAmount", max}};
 }
 
 json Treatment(std::int64_t rate, std::int64_t min, std::int64_t max) {
-    return {{"actionIcon", "art/coin.svg"}, {"actionType", "wash"}, {"spawnRate", rate},
-            {"minCoinAmount", min}, {"maxCoinAmount", max}};
+    return {{"actionIcon", "art/coin.svg"},
+            {"actionType", "wash"},
+            {"spawnRate", rate},
+            {"minCoinAmount", min},
+            {"maxCoinAmount", max}};
 }
 
 TEST(Amounts, EveryTableOfAmountsRefusesAnEntryOutsideItsRangeNamingTheEntry) {
@@ -47,12 +53,12 @@ TEST(Amounts, EveryTableOfAmountsRefusesAnEntryOutsideItsRangeNamingTheEntry) {
         const char* pointer;  // "" when the table loads
     };
     auto items = [](json entry) {
-        return [entry] { return FirstErrorAt<Items>({{"itemProperties", {Item(1, 1, 2), entry}}}); };
+        return [entry] {
+            return FirstErrorAt<Items>({{"itemProperties", {Item(1, 1, 2), entry}}});
+        };
     };
     auto treatments = [](json entry) {
-        return [entry] {
-            return FirstErrorAt<LaundryActions>({{"actionProperties", {entry}}});
-        };
+        return [entry] { return FirstErrorAt<LaundryActions>({{"actionProperties", {entry}}}); };
     };
     auto chest = [](std::int64_t price) {
         return [price] {
@@ -77,7 +83,8 @@ TEST(Amounts, EveryTableOfAmountsRefusesAnEntryOutsideItsRangeNamingTheEntry) {
     };
     auto price = [](std::int64_t coins) {
         return [coins] {
-            return FirstErrorAt<InteractivePoint::BuyItem>({{"Name", "Bread"}, {"CoinPrice", coins}});
+            return FirstErrorAt<InteractivePoint::BuyItem>(
+                {{"Name", "Bread"}, {"CoinPrice", coins}});
         };
     };
     const Case cases[] = {
@@ -131,7 +138,8 @@ TEST(Amounts, ADrawStaysWithinTheInt32RangeWhateverItIsGiven) {
 
 TEST(Amounts, ANegativeGainIsRefusedWithALine) {
     TestWorld w;
-    ASSERT_TRUE(w.LoadJson({{"objects", {{{"prefab", "prefabs/CoinHud.json"}, {"name", "CoinHud"}}}}}));
+    ASSERT_TRUE(
+        w.LoadJson({{"objects", {{{"prefab", "prefabs/CoinHud.json"}, {"name", "CoinHud"}}}}}));
     w.Frames(1);
     const std::string coinKey = std::string("-") + std::string(SavedKeys::Coin);
     w.protectedStore.SetInt(coinKey, 1150);

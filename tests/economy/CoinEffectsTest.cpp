@@ -252,8 +252,9 @@ TEST(CoinPoolPrefab, AWalletWithoutACircleBurstsAroundThePools) {
     w.Seconds(0.2f);
     for (std::size_t i = 0; i < coins.size(); ++i) {
         for (std::size_t j = i + 1; j < coins.size(); ++j) {
-            EXPECT_GT((coins[i]->transform().position() - coins[j]->transform().position()).Length(),
-                      0.3f)
+            EXPECT_GT(
+                (coins[i]->transform().position() - coins[j]->transform().position()).Length(),
+                0.3f)
                 << "spread over the circle: " << i << ", " << j;
         }
     }

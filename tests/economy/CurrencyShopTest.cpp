@@ -158,8 +158,7 @@ TEST_F(CurrencyShopTest, TheFreeVideoPaysOnlyWhenWatchedToItsEndAndOnlyOnOk) {
     network.Rewarded("rewarded");
     network.Closed("rewarded");
     w.Frames(1);
-    EXPECT_EQ(Label(std::string(kBox) + "/Center"),
-              "100 سکه جایزه ویدیوی تبلیغاتی به شما");
+    EXPECT_EQ(Label(std::string(kBox) + "/Center"), "100 سکه جایزه ویدیوی تبلیغاتی به شما");
     w.Seconds(1);
     EXPECT_EQ(CoinSystem::Coin(), before);
     w.Tap(std::string(kBox) + "/Ok");

@@ -23,8 +23,11 @@ json Round() {
                {"children",
                 {{{"name", "Coins"},
                   {"components",
-                   {{{"type", "RectTransform"}}, {{"type", "Text"}},
-                    {{"type", "CoinText"}, {"coinText", "Canvas/Coins"}, {"playerWallet", "Figure"}}}}}}}}}}};
+                   {{{"type", "RectTransform"}},
+                    {{"type", "Text"}},
+                    {{"type", "CoinText"},
+                     {"coinText", "Canvas/Coins"},
+                     {"playerWallet", "Figure"}}}}}}}}}}};
 }
 
 class Wallet : public ::testing::Test {
@@ -34,7 +37,9 @@ protected:
         w.Frames(1);
         return *w.Get<PlayerWallet>("Figure");
     }
-    int32_t Saved() { return w.protectedStore.GetInt(std::string("-") + std::string(SavedKeys::Coin), -1); }
+    int32_t Saved() {
+        return w.protectedStore.GetInt(std::string("-") + std::string(SavedKeys::Coin), -1);
+    }
     std::string Shown() { return w.Get<engine::Text>("Canvas/Coins")->text; }
     TestWorld w;
 };
@@ -115,7 +120,8 @@ TEST(BoosterDB, TheGamesTableLoadsEveryBooster) {
     const BoosterDB& db = BoosterDB::Instance();
     ASSERT_EQ(db.Boosters.size(), 3u);
     for (const auto& b : db.Boosters) {
-        EXPECT_EQ(b.Name, engine::EnumNames<BoosterDB::BoosterType>::names[static_cast<int>(b.Type)])
+        EXPECT_EQ(b.Name,
+                  engine::EnumNames<BoosterDB::BoosterType>::names[static_cast<int>(b.Type)])
             << "a booster's name is its type's";
     }
 }

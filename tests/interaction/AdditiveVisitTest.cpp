@@ -23,11 +23,12 @@ protected:
         RegisterFakes();
         talk.hold = true;
         talk.Install();
-        json episodes = json::array(
-            {storytest::EpisodeEntry("E01", 3, storytest::CheckPointAsset("E01", {}))});
+        json episodes =
+            json::array({storytest::EpisodeEntry("E01", 3, storytest::CheckPointAsset("E01", {}))});
         ASSERT_TRUE(w.LoadJson(storytest::StoryScene(
-            episodes, {{{"name", "Street"},
-                        {"components", {{{"type", "StreetFake"}}, {{"type", "AdditiveSystem"}}}}}})));
+            episodes,
+            {{{"name", "Street"},
+              {"components", {{{"type", "StreetFake"}}, {{"type", "AdditiveSystem"}}}}}})));
         w.Frames(1);
         street = w.Get<StreetFake>("Street");
         system = AdditiveSystem::Instance();

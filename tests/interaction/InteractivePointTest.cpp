@@ -54,7 +54,8 @@ json Arrow(const std::string& name) {
                {"NormalColor", {1, 1, 1, 1}},
                {"GamePlayColor", {0.2, 0.8, 0.3, 1}}}}},
             {"children",
-             {{{"name", "Visual"}, {"components", {{{"type", "RectTransform"}, {"sizeDelta", {44, 44}}}}}}}}};
+             {{{"name", "Visual"},
+               {"components", {{{"type", "RectTransform"}, {"sizeDelta", {44, 44}}}}}}}}};
 }
 
 // The story (three checkpoints), the street stand-in, two markers, one arrow, and `points`.
@@ -68,7 +69,8 @@ json Street(std::vector<json> points, int markers = 2) {
     std::vector<json> more = {
         {{"name", "Street"}, {"components", {{{"type", "StreetFake"}}}}},
         {{"name", "Markers"},
-         {"components", {{{"type", "Canvas"}}, {{"type", "Story_IPManager"}, {"Visuals", markerList}}}},
+         {"components",
+          {{{"type", "Canvas"}}, {{"type", "Story_IPManager"}, {"Visuals", markerList}}}},
          {"children", markerObjects}},
         {{"name", "Arrows"},
          {"components",
@@ -154,8 +156,10 @@ TEST_F(InteractivePointTest, ALastPurchaseDecidesTheCheckpointButAlwaysRefreshes
 
 TEST_F(InteractivePointTest, ARefusedConversationSkipsItsEndButTheChainGoesOn) {
     json first = ConversationJob("Hello", "Hello_End");
-    first["SuccesfullEndEvent"] = {
-        {{"target", "Story"}, {"component", "StoryData"}, {"call", "ReachCheckPoint"}, {"arg", false}}};
+    first["SuccesfullEndEvent"] = {{{"target", "Story"},
+                                    {"component", "StoryData"},
+                                    {"call", "ReachCheckPoint"},
+                                    {"arg", false}}};
     Load({Point("Door", {first, ConversationJob("Second", "Second_End")})});
     talk.refused = {"Hello"};
     ASSERT_TRUE(w.Tap("Markers/M0"));
@@ -165,13 +169,16 @@ TEST_F(InteractivePointTest, ARefusedConversationSkipsItsEndButTheChainGoesOn) {
     EXPECT_TRUE(Happened("Second_End"));
     EXPECT_EQ(talk.played, std::vector<std::string>{"Second"});
     EXPECT_TRUE(w.Logged("Done Job:Hello"));
-    EXPECT_TRUE(w.Logged("_doneJobStaff  missionComplete:True, Jobs[index].ReachCheckPoint: False"));
+    EXPECT_TRUE(
+        w.Logged("_doneJobStaff  missionComplete:True, Jobs[index].ReachCheckPoint: False"));
 }
 
 // A point the player walks into has a marker like the others; tapping it walks the character
 // there, and only stepping in runs the point.
 TEST_F(InteractivePointTest, ATriggerPointsMarkerWalksThereAndSteppingInRunsIt) {
-    json custom = {{"Name", "script"}, {"Type", "Custom"}, {"EndTrigger", "Door_Opened"},
+    json custom = {{"Name", "script"},
+                   {"Type", "Custom"},
+                   {"EndTrigger", "Door_Opened"},
                    {"ReachCheckPoint", true}};
     Load({Point("Gate", {custom}, 5, true)});
     EXPECT_EQ(P("Gate")->Visual.Get(), M(0));
@@ -215,8 +222,8 @@ TEST_F(InteractivePointTest, GetNearPosPullsIntoTheBandWhateverItsSign) {
         float band, x, expected;
     };
     const Case cases[] = {
-        {3, 20, 13}, {-3, 20, 13}, {3, 0, 7}, {-3, 0, 7},
-        {-3, 12, 12}, {-3, 8, 8}, {3, 10, 10}, {0, 11, 10},
+        {3, 20, 13},  {-3, 20, 13}, {3, 0, 7},   {-3, 0, 7},
+        {-3, 12, 12}, {-3, 8, 8},   {3, 10, 10}, {0, 11, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.band << " " << c.x);
@@ -301,10 +308,10 @@ TEST_F(InteractivePointTest, AnArrowSitsAtTheTargetsSideAndGrowsNearIt) {
         float anchorX, x, scale, angle;
     };
     const Case cases[] = {
-        {{0, 0}, {3, 0}, 1, -56, 3.4f, 0},     // right, 3 of 10 away
-        {{5, 1}, {5, 4}, 0, 56, 4, 90},      // straight above: the left edge
-        {{0, 0}, {-25, 0}, 0, 56, 2, 180},     // far left: the smallest
-        {{2, 0}, {12, 0}, 1, -56, 2, 0},       // exactly at maxDistance
+        {{0, 0}, {3, 0}, 1, -56, 3.4f, 0},  // right, 3 of 10 away
+        {{5, 1}, {5, 4}, 0, 56, 4, 90},     // straight above: the left edge
+        {{0, 0}, {-25, 0}, 0, 56, 2, 180},  // far left: the smallest
+        {{2, 0}, {12, 0}, 1, -56, 2, 0},    // exactly at maxDistance
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.target.x);
@@ -315,16 +322,19 @@ TEST_F(InteractivePointTest, AnArrowSitsAtTheTargetsSideAndGrowsNearIt) {
         EXPECT_FLOAT_EQ(rect->anchoredPosition.x, c.x);
         EXPECT_FLOAT_EQ(rect->anchoredPosition.y, 120);  // kept
         EXPECT_NEAR(arrow->scale, c.scale, 1e-5);
-        EXPECT_NEAR(arrow->_visualRect->sizeDelta.x, 44 * c.scale, 1e-4) << "drawn at its rectangle's size";
-        EXPECT_EQ(w.Get<engine::Image>("Arrows/A0")->sprite, c.anchorX == 1 ? arrow->RightSprite : arrow->LeftSprite);
+        EXPECT_NEAR(arrow->_visualRect->sizeDelta.x, 44 * c.scale, 1e-4)
+            << "drawn at its rectangle's size";
+        EXPECT_EQ(w.Get<engine::Image>("Arrows/A0")->sprite,
+                  c.anchorX == 1 ? arrow->RightSprite : arrow->LeftSprite);
         EXPECT_NEAR(std::abs(arrow->angle), std::abs(c.angle), 1e-3);
     }
 }
 
 TEST_F(InteractivePointTest, APointWithoutJobsIsRefusedAtLoad) {
     EXPECT_FALSE(w.LoadJson(Street({Point("Empty", json::array())}), "Street"));
-    EXPECT_TRUE(w.Logged("Street.json at /objects/4/components/0/Jobs: an interactive point "
-                         "needs at least one job"));
+    EXPECT_TRUE(
+        w.Logged("Street.json at /objects/4/components/0/Jobs: an interactive point "
+                 "needs at least one job"));
 }
 
 }  // namespace

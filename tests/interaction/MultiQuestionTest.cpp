@@ -23,7 +23,8 @@ protected:
         talk.hold = true;
         talk.Install();
         ASSERT_TRUE(w.LoadJson(
-            {{"objects", {{{"prefab", "prefabs/MultiQuestion.json"}, {"name", "MultiQuestion"}}}}}));
+            {{"objects",
+              {{{"prefab", "prefabs/MultiQuestion.json"}, {"name", "MultiQuestion"}}}}}));
         w.Frames(1);
         menu = MultiQuestionSystem::Instance();
         ASSERT_NE(menu, nullptr);
@@ -43,9 +44,12 @@ protected:
         return data;
     }
     void Open(bool withClose = true) {
-        ASSERT_TRUE(menu->PlayMultiQuestion(Set(withClose), [this](bool all) { ends.push_back(all); }));
+        ASSERT_TRUE(
+            menu->PlayMultiQuestion(Set(withClose), [this](bool all) { ends.push_back(all); }));
     }
-    std::string State(int i) { return menu->Buttons[static_cast<std::size_t>(i)]->MyAnimator->CurrentState(); }
+    std::string State(int i) {
+        return menu->Buttons[static_cast<std::size_t>(i)]->MyAnimator->CurrentState();
+    }
     bool Enabled(int i) { return menu->Buttons[static_cast<std::size_t>(i)]->IsEnabled; }
     bool Tap(int i) { return w.Tap("MultiQuestion/Panel/Buttons/Q" + std::to_string(i)); }
     void Choose(int i) {
@@ -77,7 +81,8 @@ TEST_F(MultiQuestionTest, ButtonsShowOneAfterAnotherWithTheCloseButtonLast) {
         }
         w.Frames(1);
     }
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(shown[static_cast<std::size_t>(i)], 0.2f * i, 0.05f) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(shown[static_cast<std::size_t>(i)], 0.2f * i, 0.05f) << i;
 }
 
 TEST_F(MultiQuestionTest, AnsweredTopicsStayDisabledUntilTheLastOneClosesTheMenuWithTrue) {

@@ -47,8 +47,9 @@ json ShopPage() {
 class ShopPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(w.LoadJson({{"objects", {{{"prefab", "prefabs/CoinHud.json"}, {"name", "CoinHud"}},
-                                              ShopPage()}}}));
+        ASSERT_TRUE(w.LoadJson(
+            {{"objects",
+              {{{"prefab", "prefabs/CoinHud.json"}, {"name", "CoinHud"}}, ShopPage()}}}));
         w.Frames(1);
         page = w.Get<Story_ShopPage>("Shop");
         engine::GameObject& shop = w.world().CreateObject("CurrencyShop");
@@ -56,7 +57,8 @@ protected:
                                    [this](CurrencyDB::CurrencyType) { opened++; });
     }
     void Ask(std::int32_t price) {
-        page->Ask("art/lock.svg", "قفل نو$با دو کلید", price, [this](bool r) { results.push_back(r); });
+        page->Ask("art/lock.svg", "قفل نو$با دو کلید", price,
+                  [this](bool r) { results.push_back(r); });
     }
     bool Showing() const { return page->gameObject().activeSelf(); }
 
@@ -128,14 +130,18 @@ protected:
     void Load(const std::vector<std::string>& tasks) {
         json cps = json::array();
         for (std::size_t i = 0; i < tasks.size(); ++i)
-            cps.push_back({{"Name", "C" + std::to_string(i)}, {"InGameTask", tasks[i]},
-                           {"SpawnCustomPos", false}, {"CustomX", 0}, {"EnvironmentIndex", 0}});
-        json episodes = json::array(
-            {{{"Name", "E01"}, {"CheckPoints", cps},
-              {"Data", storytest::CheckPointAsset("E01", {})}}});
+            cps.push_back({{"Name", "C" + std::to_string(i)},
+                           {"InGameTask", tasks[i]},
+                           {"SpawnCustomPos", false},
+                           {"CustomX", 0},
+                           {"EnvironmentIndex", 0}});
+        json episodes = json::array({{{"Name", "E01"},
+                                      {"CheckPoints", cps},
+                                      {"Data", storytest::CheckPointAsset("E01", {})}}});
         json board = {{"name", "Board"},
                       {"components",
-                       {{{"type", "Story_TaskBoard"}, {"_gradiantObj", "Board/Back"},
+                       {{{"type", "Story_TaskBoard"},
+                         {"_gradiantObj", "Board/Back"},
                          {"_taskText", "Board/Text"}}}},
                       {"children", {{{"name", "Back"}}, Label("Text")}}};
         ASSERT_TRUE(w.LoadJson(storytest::StoryScene(episodes, {board})));
@@ -150,7 +156,8 @@ protected:
 };
 
 TEST_F(TaskBoardTest, FollowsTheCheckpointsTask) {
-    Load({"به ملوک‌خانم سلام کن", "به ملوک‌خانم سلام کن", "", "به خانه برگرد"});
+    Load({"به ملوک‌خانم سلام کن", "به ملوک‌خانم سلام کن", "",
+          "به خانه برگرد"});
     EXPECT_EQ(Shown(), PersianLang::GetText("به ملوک‌خانم سلام کن"));
     EXPECT_TRUE(Back());
 

@@ -9,8 +9,8 @@
 
 #include "interaction/ConversationLink.h"
 #include "interaction/InteractivePoint.h"
-#include "interaction/StreetHost.h"
 #include "interaction/Story_IPVisual.h"
+#include "interaction/StreetHost.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 
@@ -113,7 +113,9 @@ struct ConversationFake {
     }
 };
 
-inline json Conversation(const std::string& name) { return {{"Name", name}}; }
+inline json Conversation(const std::string& name) {
+    return {{"Name", name}};
+}
 
 inline json ConversationJob(const std::string& name, const std::string& endTrigger,
                             bool last = false) {
@@ -131,15 +133,19 @@ inline json BuyJob(const std::string& item, int price, bool last = false, bool r
         buy["SuccessConversation"] = Conversation(item + "_Thanks");
         buy["FailConversation"] = Conversation(item + "_NoMoney");
     }
-    return {{"Name", "buy " + item},  {"Type", "Buy"},
-            {"EndTrigger", "Buy_" + item}, {"ReachCheckPoint", last},
-            {"RefreshEnvAfterEndTrigger", refresh}, {"Item", buy}};
+    return {{"Name", "buy " + item},
+            {"Type", "Buy"},
+            {"EndTrigger", "Buy_" + item},
+            {"ReachCheckPoint", last},
+            {"RefreshEnvAfterEndTrigger", refresh},
+            {"Item", buy}};
 }
 
 inline json Point(const std::string& name, json jobs, float x = 0, bool trigger = false) {
-    return {{"name", name},
-            {"transform", {{"position", {x, 0}}}},
-            {"components", {{{"type", "InteractivePoint"}, {"IsTrigger", trigger}, {"Jobs", jobs}}}}};
+    return {
+        {"name", name},
+        {"transform", {{"position", {x, 0}}}},
+        {"components", {{{"type", "InteractivePoint"}, {"IsTrigger", trigger}, {"Jobs", jobs}}}}};
 }
 
 }  // namespace interactiontest

@@ -8,11 +8,11 @@
 #include "menus/CreditsWindow.h"
 #include "menus/Menu_Options.h"
 #include "online/ServerSystem.h"
-#include "platform/device/DeviceInfo.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
 namespace {
@@ -84,7 +84,8 @@ TEST_F(MenuOptionsTest, TheVersionLineNamesTheBuildTheTitleAndThePlayer) {
     ServerSystem::Instance()->PlayfabID = "7F3A21";
     Tap("Menu/Canvas/Options/Panel/Close");
     Tap("Menu/Canvas/SecondScreen/OptionsButton");
-    EXPECT_TRUE(w.Get<engine::Text>("Menu/Canvas/Options/Panel/Version")->text.ends_with("-K-7F3A21"));
+    EXPECT_TRUE(
+        w.Get<engine::Text>("Menu/Canvas/Options/Panel/Version")->text.ends_with("-K-7F3A21"));
 }
 
 TEST_F(MenuOptionsTest, TheCreditsScrollInALoopAndWaitWhileHeld) {

@@ -33,9 +33,7 @@ public:
         w.Frames(1);
         MoveTo(0);
     }
-    DirtProducer& Place(const std::string& name) {
-        return *w.Get<DirtProducer>("Places/" + name);
-    }
+    DirtProducer& Place(const std::string& name) { return *w.Get<DirtProducer>("Places/" + name); }
     Cleaner& cleaner() { return *w.Get<Cleaner>("Figure"); }
     float BarFill() { return w.Get<engine::Image>("Bar/Fill")->fillAmount; }
     bool Active(const std::string& path) { return w.Find(path)->activeInHierarchy(); }

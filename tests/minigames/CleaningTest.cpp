@@ -123,7 +123,8 @@ TEST_F(Cleaning, APauseUnderAHeldButtonKeepsTheWorkAndResumingGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cleaning, LetGo,
-                         ::testing::Values(LetGoCase{"ByThePlayer", false}, LetGoCase{"ByTimeStopping", true}),
+                         ::testing::Values(LetGoCase{"ByThePlayer", false},
+                                           LetGoCase{"ByTimeStopping", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Cleaning, TheWrongToolFlashesTheErrorMarkOnceAndNeverFillsTheBar) {
@@ -169,7 +170,8 @@ TEST_F(Cleaning, EdgeArrowsPointAtDirtyPlacesOutOfSightAndGoOffWhenTheyAreSeen) 
     EXPECT_TRUE(Active("Camera/Right"));
     EXPECT_FALSE(Active("Camera/Left"));
     engine::Camera* cam = engine::Camera::main();
-    EXPECT_EQ(w.Find("Camera/Right")->Parent(), &cam->gameObject()) << "the arrows ride on the camera";
+    EXPECT_EQ(w.Find("Camera/Right")->Parent(), &cam->gameObject())
+        << "the arrows ride on the camera";
     EXPECT_NEAR(cam->WorldToViewport(w.Find("Camera/Right")->transform.position()).x, 0.97f, 0.01f);
     MoveTo(30);
     EXPECT_FALSE(Active("Camera/Right"));

@@ -16,7 +16,8 @@
 
 namespace {
 
-void Describe(const engine::GameObject& o, const std::string& parent, std::vector<std::string>& out) {
+void Describe(const engine::GameObject& o, const std::string& parent,
+              std::vector<std::string>& out) {
     const std::string path = parent.empty() ? o.name : parent + "/" + o.name;
     const engine::Vec2 p = o.transform.position();
     char line[160];
@@ -49,7 +50,8 @@ std::vector<std::string> Play(const std::string& scene) {
 }
 
 TEST(Determinism, EveryWorkplacePlaysTheSameTwiceFromOneSeed) {
-    for (const char* scene : {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
+    for (const char* scene :
+         {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
         SCOPED_TRACE(scene);
         const std::vector<std::string> first = Play(scene);
         const std::vector<std::string> second = Play(scene);

@@ -27,7 +27,8 @@ struct Shop {
     bool tutorial = false;
     bool withPress = true;  // the dry-cleaning station
     // Treatment table rows: type, min, max (the value is a draw from [5 min, 5 max)).
-    std::vector<std::tuple<std::string, int, int>> table{{"wash", 2, 2}, {"sew", 4, 4}, {"dryClean", 8, 8}};
+    std::vector<std::tuple<std::string, int, int>> table{
+        {"wash", 2, 2}, {"sew", 4, 4}, {"dryClean", 8, 8}};
     // Each station's finished kinds: type, min, max.
     std::map<std::string, std::vector<std::tuple<std::string, int, int>>> kinds{
         {"wash", {{"type2", 1, 1}, {"type3", 3, 3}}},
@@ -39,8 +40,11 @@ json Rows(const std::vector<std::tuple<std::string, int, int>>& rows, const char
           const char* iconField) {
     json out = json::array();
     for (const auto& [type, min, max] : rows) {
-        out.push_back({{iconField, "icon/" + type}, {typeField, type}, {"spawnRate", 1},
-                       {"minCoinAmount", min}, {"maxCoinAmount", max}});
+        out.push_back({{iconField, "icon/" + type},
+                       {typeField, type},
+                       {"spawnRate", 1},
+                       {"minCoinAmount", min},
+                       {"maxCoinAmount", max}});
     }
     return out;
 }
@@ -48,7 +52,9 @@ json Rows(const std::vector<std::tuple<std::string, int, int>>& rows, const char
 json Box(const std::string& name, float x, json components, json children = json::array()) {
     const json collider = {{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", {1, 1}}};
     components.insert(components.begin(), collider);
-    return {{"name", name}, {"transform", {{"position", {x, 0}}}}, {"components", components},
+    return {{"name", name},
+            {"transform", {{"position", {x, 0}}}},
+            {"components", components},
             {"children", children}};
 }
 
@@ -68,74 +74,103 @@ json Laundry(const Shop& shop) {
            {{"type", "LaundryPlayer"}, {"dialogueCloud", "Cloud"}},
            {{"type", "InteractionManager"}, {"interactButton", "Canvas/Interact"}}}},
          {"children", {{{"name", "Body"}, {"components", {{{"type", "Animator"}}}}}}}},
-        {{"name", "Cloud"}, {"active", false}, {"children", {{{"name", "Icon"}, {"components", {{{"type", "SpriteRenderer"}}}}}}}},
+        {{"name", "Cloud"},
+         {"active", false},
+         {"children", {{{"name", "Icon"}, {"components", {{{"type", "SpriteRenderer"}}}}}}}},
         {{"name", "Garment"},
          {"transform", {{"position", {-6, 1}}}},
          {"components",
           {{{"type", "SpriteRenderer"}},
-           {{"type", "LaundryGameItem"}, {"firstPos", {-6, 1}}, {"dialogueCloud", "Cloud"},
-            {"spriteRenderer", "Garment"}, {"shirtSprites", {"shirt/0", "shirt/1"}},
+           {{"type", "LaundryGameItem"},
+            {"firstPos", {-6, 1}},
+            {"dialogueCloud", "Cloud"},
+            {"spriteRenderer", "Garment"},
+            {"shirtSprites", {"shirt/0", "shirt/1"}},
             {"playerAnimator", "Figure/Body"}}}}},
     });
     json panels = json::array(), children = json::array();
     for (int n = 1; n <= 3; ++n) {
         json points = json::array(), paths = json::array();
         for (int i = 0; i < n; ++i) {
-            points.push_back({{"name", "P" + std::to_string(i)}, {"transform", {{"position", {-6 + i, 3 + n}}}}});
+            points.push_back({{"name", "P" + std::to_string(i)},
+                              {"transform", {{"position", {-6 + i, 3 + n}}}}});
             paths.push_back("Desk/Panel" + std::to_string(n) + "/P" + std::to_string(i));
         }
-        children.push_back({{"name", "Panel" + std::to_string(n)}, {"active", false},
-                            {"components", {{{"type", "DialougePanel"}, {"spriteOrderPositions", paths}}}},
-                            {"children", points}});
+        children.push_back(
+            {{"name", "Panel" + std::to_string(n)},
+             {"active", false},
+             {"components", {{{"type", "DialougePanel"}, {"spriteOrderPositions", paths}}}},
+             {"children", points}});
         panels.push_back("Desk/Panel" + std::to_string(n));
     }
     for (int i = 0; i < 3; ++i) {
         children.push_back({{"name", "Slot" + std::to_string(i)},
-                            {"components", {{{"type", "SpriteRenderer"}},
-                                            {{"type", "OrderSprite"}, {"checkMark", slots[i] + "/Check"}}}},
+                            {"components",
+                             {{{"type", "SpriteRenderer"}},
+                              {{"type", "OrderSprite"}, {"checkMark", slots[i] + "/Check"}}}},
                             {"children", {{{"name", "Check"}, {"active", false}}}}});
     }
-    objects.push_back(Box("Desk", -6,
-                          {{{"type", "LaundryOrder"}, {"player", "Figure"},
-                            {"actions", {{"actionProperties", Rows(shop.table, "actionType", "actionIcon")}}},
-                            {"item", "Garment"}, {"orderItemSprites", slots}, {"dialoguePanels", panels}}},
-                          children));
+    objects.push_back(
+        Box("Desk", -6,
+            {{{"type", "LaundryOrder"},
+              {"player", "Figure"},
+              {"actions", {{"actionProperties", Rows(shop.table, "actionType", "actionIcon")}}},
+              {"item", "Garment"},
+              {"orderItemSprites", slots},
+              {"dialoguePanels", panels}}},
+            children));
     const std::vector<std::tuple<std::string, std::string, float>> stations{
         {"Washer", "wash", 6}, {"Press", "dryClean", 10}, {"Sewing", "sew", 14}};
     for (const auto& [name, action, x] : stations) {
         if (name == "Press" && !shop.withPress) continue;
-        objects.push_back(Box(name, x,
-                              {{{"type", "SpriteRenderer"}, {"sprite", "idle/" + name}},
-                               {{"type", "AudioSource"}},
-                               {{"type", "LaundryItemActor"}, {"audioSource", name}, {"allOrderSprites", slots},
-                                {"actionType", action},
-                                {"actorItems", {{"itemProperties", Rows(shop.kinds.at(action), "type", "itemIcon")}}},
-                                {"player", "Figure"}, {"fillBar", name + "/Bar"}, {"idleSprite", "idle/" + name},
-                                {"workSprite", "work/" + name}, {"itemSpriteRenderer", "Garment"},
-                                {"itemDialogueBubble", "Cloud"}, {"itemCheckPos", name + "/CheckPos"},
-                                {"interactionButtonImage", "Canvas/Interact"}, {"actionIcon", "icon/" + action},
-                                {"interactIcon", "icon/hand"}}},
-                              {{{"name", "Bar"}, {"active", false}},
-                               {{"name", "CheckPos"}, {"transform", {{"position", {0, 2}}}}}}));
+        objects.push_back(Box(
+            name, x,
+            {{{"type", "SpriteRenderer"}, {"sprite", "idle/" + name}},
+             {{"type", "AudioSource"}},
+             {{"type", "LaundryItemActor"},
+              {"audioSource", name},
+              {"allOrderSprites", slots},
+              {"actionType", action},
+              {"actorItems", {{"itemProperties", Rows(shop.kinds.at(action), "type", "itemIcon")}}},
+              {"player", "Figure"},
+              {"fillBar", name + "/Bar"},
+              {"idleSprite", "idle/" + name},
+              {"workSprite", "work/" + name},
+              {"itemSpriteRenderer", "Garment"},
+              {"itemDialogueBubble", "Cloud"},
+              {"itemCheckPos", name + "/CheckPos"},
+              {"interactionButtonImage", "Canvas/Interact"},
+              {"actionIcon", "icon/" + action},
+              {"interactIcon", "icon/hand"}}},
+            {{{"name", "Bar"}, {"active", false}},
+             {{"name", "CheckPos"}, {"transform", {{"position", {0, 2}}}}}}));
     }
     for (int k = 1; k <= 3; ++k) {
         const std::string name = "Counter" + std::to_string(k);
         objects.push_back(Box(name, -24.0f + 4.0f * static_cast<float>(k),
                               {{{"type", "SpriteRenderer"}},
-                               {{"type", "ItemReciever"}, {"recieveItemType", "type" + std::to_string(k)},
-                                {"player", "Figure"}, {"labelWindow", name}, {"errorSprite", name + "/Error"},
-                                {"mySecondDialogueIndex", 5}, {"myDialogueIndex", 6}}},
+                               {{"type", "ItemReciever"},
+                                {"recieveItemType", "type" + std::to_string(k)},
+                                {"player", "Figure"},
+                                {"labelWindow", name},
+                                {"errorSprite", name + "/Error"},
+                                {"mySecondDialogueIndex", 5},
+                                {"myDialogueIndex", 6}}},
                               {{{"name", "Error"}, {"active", false}}}));
     }
     objects.push_back({{"name", "Canvas"},
                        {"components", {{{"type", "Canvas"}}}},
                        {"children",
-                        {{{"name", "Interact"}, {"active", false},
-                          {"components", {{{"type", "RectTransform"}, {"sizeDelta", {100, 100}}},
-                                          {{"type", "Image"}},
-                                          {{"type", "Button"}, {"onClick", {{{"target", "Figure"},
-                                                                             {"component", "InteractionManager"},
-                                                                             {"call", "Interact"}}}}}}}}}}});
+                        {{{"name", "Interact"},
+                          {"active", false},
+                          {"components",
+                           {{{"type", "RectTransform"}, {"sizeDelta", {100, 100}}},
+                            {{"type", "Image"}},
+                            {{"type", "Button"},
+                             {"onClick",
+                              {{{"target", "Figure"},
+                                {"component", "InteractionManager"},
+                                {"call", "Interact"}}}}}}}}}}});
     objects.push_back({{"prefab", "prefabs/CoinHud.json"}, {"name", "CoinHud"}});
     if (shop.tutorial) objects.push_back(TutorialObject(7, {{"mover", "Figure"}}));
     return {{"objects", objects}};
@@ -172,21 +207,25 @@ protected:
     LaundryGameItem& garment() { return *w.Get<LaundryGameItem>("Garment"); }
     LaundryPlayer& player() { return *w.Get<LaundryPlayer>("Figure"); }
     Mover& mover() { return *w.Get<Mover>("Figure"); }
-    bool Ticked(int slot) { return w.Find("Desk/Slot" + std::to_string(slot) + "/Check")->activeSelf(); }
+    bool Ticked(int slot) {
+        return w.Find("Desk/Slot" + std::to_string(slot) + "/Check")->activeSelf();
+    }
 
     TestWorld w;
 };
 
 constexpr float kDesk = -6, kWasher = 6, kPress = 10, kSewing = 14;
-float CounterX(int type) { return -24.0f + 4.0f * static_cast<float>(type); }
+float CounterX(int type) {
+    return -24.0f + 4.0f * static_cast<float>(type);
+}
 
 TEST_F(LaundryShop, EachTreatmentAndTheFinishedKindAddTheirValueAndOnlyTheRightCounterPays) {
     Load();
     struct Case {
         std::vector<std::pair<LaundryActionType, float>> treatments;  // in the order done
-        int finishedType;   // the last station's only (or first drawn) kind
+        int finishedType;  // the last station's only (or first drawn) kind
         int atCounter;
-        int paid;           // 5 × the table values of the treatments and of the kind
+        int paid;  // 5 × the table values of the treatments and of the kind
     };
     using A = LaundryActionType;
     const std::vector<Case> cases{
@@ -222,13 +261,16 @@ TEST_F(LaundryShop, EachTreatmentAndTheFinishedKindAddTheirValueAndOnlyTheRightC
         ASSERT_TRUE(Use(CounterX(counter)));
         EXPECT_FALSE(player().HasItem());
         if (counter == type) {
-            if (c.finishedType < 0) EXPECT_TRUE(value == c.paid + 5 || value == c.paid + 15);
-            else EXPECT_EQ(value, c.paid);
+            if (c.finishedType < 0)
+                EXPECT_TRUE(value == c.paid + 5 || value == c.paid + 15);
+            else
+                EXPECT_EQ(value, c.paid);
             EXPECT_EQ(w.Get<PlayerWallet>("Figure")->roundIncome, income + value);
             EXPECT_EQ(CoinSystem::Coin(), coins + value);
             EXPECT_EQ(player().WrongChoices(), wrongBefore);
         } else {
-            EXPECT_EQ(w.Get<PlayerWallet>("Figure")->roundIncome, income) << "a wrong counter pays nothing";
+            EXPECT_EQ(w.Get<PlayerWallet>("Figure")->roundIncome, income)
+                << "a wrong counter pays nothing";
             EXPECT_EQ(player().WrongChoices(), wrongBefore + 1);
         }
         EXPECT_FALSE(garment().laundryActionsTypes.empty()) << "the desk has drawn the next order";
@@ -243,7 +285,9 @@ TEST_F(LaundryShop, OrdersAskForOneToAllTreatmentsOnceEachWithTheMatchingBubble)
     shop.table = {{"wash", 2, 4}, {"sew", 3, 5}, {"dryClean", 1, 2}};
     Load(shop);
     const std::map<LaundryActionType, std::pair<int, int>> range{
-        {LaundryActionType::wash, {10, 19}}, {LaundryActionType::sew, {15, 24}}, {LaundryActionType::dryClean, {5, 9}}};
+        {LaundryActionType::wash, {10, 19}},
+        {LaundryActionType::sew, {15, 24}},
+        {LaundryActionType::dryClean, {5, 9}}};
     std::map<std::size_t, int> counts;
     std::set<int> values;
     constexpr int kOrders = 600;
@@ -263,15 +307,22 @@ TEST_F(LaundryShop, OrdersAskForOneToAllTreatmentsOnceEachWithTheMatchingBubble)
         EXPECT_LE(garment().coinAmount, high);
         if (k == 1 && needs[0] == LaundryActionType::wash) values.insert(garment().coinAmount);
         for (int p = 1; p <= 3; ++p)
-            EXPECT_EQ(w.Find("Desk/Panel" + std::to_string(p))->activeSelf(), static_cast<std::size_t>(p) == k);
+            EXPECT_EQ(w.Find("Desk/Panel" + std::to_string(p))->activeSelf(),
+                      static_cast<std::size_t>(p) == k);
         for (std::size_t i = 0; i < 3; ++i) {
             const auto* icon = w.Get<engine::SpriteRenderer>("Desk/Slot" + std::to_string(i));
             const auto* slot = w.Get<OrderSprite>("Desk/Slot" + std::to_string(i));
             if (i < k) {
                 EXPECT_EQ(slot->type, needs[i]);
                 EXPECT_TRUE(icon->enabled());
-                EXPECT_EQ(icon->sprite, "icon/" + std::string(engine::EnumNames<LaundryActionType>::names[static_cast<std::size_t>(needs[i])]));
-                const std::string point = "Desk/Panel" + std::to_string(k) + "/P" + std::to_string(i);
+                EXPECT_EQ(
+                    icon->sprite,
+                    "icon/" +
+                        std::string(
+                            engine::EnumNames<LaundryActionType>::names[static_cast<std::size_t>(
+                                needs[i])]));
+                const std::string point =
+                    "Desk/Panel" + std::to_string(k) + "/P" + std::to_string(i);
                 EXPECT_EQ(icon->transform().position(), w.Find(point)->transform.position());
             } else {
                 EXPECT_EQ(slot->type, LaundryActionType::none);
@@ -279,7 +330,8 @@ TEST_F(LaundryShop, OrdersAskForOneToAllTreatmentsOnceEachWithTheMatchingBubble)
             }
         }
     }
-    for (std::size_t k = 1; k <= 3; ++k) EXPECT_NEAR(counts[k], kOrders / 3, kOrders / 12) << k << " treatments";
+    for (std::size_t k = 1; k <= 3; ++k)
+        EXPECT_NEAR(counts[k], kOrders / 3, kOrders / 12) << k << " treatments";
     // A lone wash is worth 10..19: both ends come up, 5 × max never does.
     EXPECT_TRUE(values.contains(10));
     EXPECT_TRUE(values.contains(19));
@@ -306,7 +358,8 @@ TEST_F(LaundryShop, AStationWhoseTreatmentIsNotNeededGivesTheGarmentBackUnchange
     EXPECT_EQ(w.Get<engine::SpriteRenderer>("Washer")->sprite, "idle/Washer");
     EXPECT_EQ(player().GetCurrentItem(), &garment());
     EXPECT_FALSE(w.Get<engine::SpriteRenderer>("Garment")->enabled());
-    EXPECT_EQ(garment().laundryActionsTypes, std::vector<LaundryActionType>{LaundryActionType::sew});
+    EXPECT_EQ(garment().laundryActionsTypes,
+              std::vector<LaundryActionType>{LaundryActionType::sew});
     EXPECT_EQ(garment().type, ItemType::none);
     EXPECT_EQ(garment().coinAmount, 0);
     EXPECT_FALSE(w.Find("Cloud")->activeSelf());
@@ -317,7 +370,8 @@ TEST_F(LaundryShop, AStationWhoseTreatmentIsNotNeededGivesTheGarmentBackUnchange
     EXPECT_TRUE(w.Get<engine::Animator>("Figure/Body")->GetBool("Dirty")) << "still dirty";
 
     Walk(0);
-    EXPECT_EQ(w.Get<engine::Image>("Canvas/Interact")->sprite, "icon/hand") << "leaving puts the hand back";
+    EXPECT_EQ(w.Get<engine::Image>("Canvas/Interact")->sprite, "icon/hand")
+        << "leaving puts the hand back";
     ASSERT_TRUE(Use(kSewing));
     w.Seconds(1.4f);
     EXPECT_TRUE(Ticked(0));
@@ -367,7 +421,8 @@ TEST_F(LaundryShop, TheTutorialOrdersTheFirstTreatmentAndTheFirstKindAndHoldsToI
     ASSERT_TRUE(tut.isInTutorial);
     for (int n = 0; n < 20; ++n) {
         desk().SelectAnItem();
-        ASSERT_EQ(garment().laundryActionsTypes, std::vector<LaundryActionType>{LaundryActionType::wash});
+        ASSERT_EQ(garment().laundryActionsTypes,
+                  std::vector<LaundryActionType>{LaundryActionType::wash});
         ASSERT_TRUE(w.Find("Desk/Panel1")->activeSelf());
         ASSERT_EQ(garment().coinAmount, 10);
     }
@@ -393,7 +448,8 @@ TEST_F(LaundryShop, ATreatmentWithoutAStationIsNamedOnceAndLeftOutOfPlayableOrde
     shop.withPress = false;
     Load(shop);
     EXPECT_EQ(w.ErrorLines(), 1);
-    EXPECT_EQ(w.Count("LaundryOrder: Desk asks for dryClean but no station of the scene does it"), 1);
+    EXPECT_EQ(w.Count("LaundryOrder: Desk asks for dryClean but no station of the scene does it"),
+              1);
     std::set<std::size_t> sizes;
     for (int n = 0; n < 60; ++n) {
         desk().SelectAnItem();

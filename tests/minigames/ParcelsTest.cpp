@@ -27,11 +27,16 @@ namespace {
 using nlohmann::json;
 
 json Entry(const std::string& type, int weight, int minCoins = 1, int maxCoins = 2) {
-    return {{"itemIcon", "art/" + type + ".svg"}, {"type", type}, {"spawnRate", weight},
-            {"minCoinAmount", minCoins}, {"maxCoinAmount", maxCoins}};
+    return {{"itemIcon", "art/" + type + ".svg"},
+            {"type", type},
+            {"spawnRate", weight},
+            {"minCoinAmount", minCoins},
+            {"maxCoinAmount", maxCoins}};
 }
 
-json Table(const std::vector<json>& entries) { return {{"itemProperties", entries}}; }
+json Table(const std::vector<json>& entries) {
+    return {{"itemProperties", entries}};
+}
 
 // Six kinds: four ready ones with distinct value ranges (kind k pays 5k..5k+4 more when it is
 // revealed), then the two not-ready kinds.
@@ -55,7 +60,8 @@ json Station(const std::string& name, float x, json component) {
             {"children",
              {{{"name", "Error"}, {"active", false}},
               {{"name", "Bar"}, {"active", false}},
-              {{"name", "OnTable"}, {"components", {{{"type", "SpriteRenderer"}, {"enabled", false}}}}}}}};
+              {{"name", "OnTable"},
+               {"components", {{{"type", "SpriteRenderer"}, {"enabled", false}}}}}}}};
 }
 
 json Counter(const std::string& type, float x) {
@@ -78,7 +84,8 @@ json Hall(const json& deskTable, const json& tutTable, bool tutorial) {
     }
     json objects = json::array({
         {{"name", "Main"}, {"components", {{{"type", "MainManager"}}}}},
-        {{"name", "Round"}, {"components", {{{"type", "Timer"}, {"timeRemaining", 1000}, {"gameOverPanel", "Over"}}}}},
+        {{"name", "Round"},
+         {"components", {{{"type", "Timer"}, {"timeRemaining", 1000}, {"gameOverPanel", "Over"}}}}},
         {{"name", "Over"}, {"active", false}, {"components", {{{"type", "GameOverPanel"}}}}},
         {{"name", "Figure"},
          {"tag", "Player"},
@@ -96,17 +103,28 @@ json Hall(const json& deskTable, const json& tutTable, bool tutorial) {
         {{"name", "Button"}},
         {{"name", "Parcel"},
          {"transform", {{"position", {10, 0}}}},
-         {"components", {{{"type", "SpriteRenderer"}}, {{"type", "GameItem"}, {"firstPos", {10, 0}}}}}},
+         {"components",
+          {{{"type", "SpriteRenderer"}}, {{"type", "GameItem"}, {"firstPos", {10, 0}}}}}},
         {{"name", "Desk"},
          {"transform", {{"position", {10, 0}}}},
          {"components",
           {{{"type", "BoxCollider2D"}, {"isTrigger", true}},
-           {{"type", "Order"}, {"player", "Figure"}, {"items", deskTable}, {"tutItems", tutTable},
-            {"item", "Parcel"}, {"orderItemSprite", "Figure/Bubble/Icon"}, {"orderBubble", "Figure/Bubble"}}}}},
+           {{"type", "Order"},
+            {"player", "Figure"},
+            {"items", deskTable},
+            {"tutItems", tutTable},
+            {"item", "Parcel"},
+            {"orderItemSprite", "Figure/Bubble/Icon"},
+            {"orderBubble", "Figure/Bubble"}}}}},
         Station("Table", 20, {{"type", "UnknownItemChecker"}, {"dialogueChance", 100}}),
-        Station("Security", 30, {{"type", "SuspiciousItemChecker"}, {"dialogueChance", 100},
-                                 {"dangerIcons", {"art/bomb.svg"}}}),
-        Counter("type1", -10), Counter("type2", -20), Counter("type3", -30), Counter("repair", -40),
+        Station("Security", 30,
+                {{"type", "SuspiciousItemChecker"},
+                 {"dialogueChance", 100},
+                 {"dangerIcons", {"art/bomb.svg"}}}),
+        Counter("type1", -10),
+        Counter("type2", -20),
+        Counter("type3", -30),
+        Counter("repair", -40),
         {{"name", "PasserBy"},
          {"active", false},
          {"tag", "Passenger"},
@@ -115,18 +133,23 @@ json Hall(const json& deskTable, const json& tutTable, bool tutorial) {
            {{"type", "BoxCollider2D"}, {"isTrigger", true}},
            {{"type", "Passenger"}, {"speed", 3}, {"looks", looks}}}},
          {"children", lookObjects}},
-        {{"name", "Pool"}, {"components", {{{"type", "PassengerPool"}, {"passengerTemplate", "PasserBy"}}}}},
+        {{"name", "Pool"},
+         {"components", {{{"type", "PassengerPool"}, {"passengerTemplate", "PasserBy"}}}}},
         {{"prefab", "prefabs/CoinHud.json"}, {"name", "CoinHud"}},
     });
     if (tutorial) objects.push_back(TutorialObject(10));
     return {{"objects", objects}};
 }
 
-json PlainDesk() { return Table({Entry("type1", 1), Entry("type2", 1), Entry("unknown", 1), Entry("suspicious", 1)}); }
+json PlainDesk() {
+    return Table(
+        {Entry("type1", 1), Entry("type2", 1), Entry("unknown", 1), Entry("suspicious", 1)});
+}
 
 class ParcelHall : public ::testing::Test {
 protected:
-    void Load(const json& deskTable = PlainDesk(), bool tutorial = false, const json& tutTable = Table({})) {
+    void Load(const json& deskTable = PlainDesk(), bool tutorial = false,
+              const json& tutTable = Table({})) {
         ASSERT_TRUE(w.LoadJson(Hall(deskTable, tutTable, tutorial), "Test"));
         w.Frames(2);
     }
@@ -206,7 +229,8 @@ TEST(ParcelTable, WithoutPositiveWeightsItIsToldOnceAndStillHandsOutParcels) {
 TEST_F(ParcelHall, AnEntryOfNegativeWeightBesidePositiveOnesIsNeverDrawnAndToldOnce) {
     Load(Table({Entry("type1", 1), Entry("type2", -4)}));
     EXPECT_EQ(w.ErrorLines(), 1);
-    EXPECT_TRUE(w.Logged("entries 1 of the parcel table have a negative weight; they are never drawn"));
+    EXPECT_TRUE(
+        w.Logged("entries 1 of the parcel table have a negative weight; they are never drawn"));
     for (int i = 0; i < 30; ++i) {
         EXPECT_EQ(parcel().Type(), ItemType::type1);
         player().SetupItem(&parcel());
@@ -217,7 +241,8 @@ TEST_F(ParcelHall, AnEntryOfNegativeWeightBesidePositiveOnesIsNeverDrawnAndToldO
 TEST_F(ParcelHall, AKindWithoutItsStationIsSkippedWithOneLine) {
     Load(Table({Entry("type1", 1), Entry("none", 5)}));
     EXPECT_EQ(w.ErrorLines(), 1);
-    EXPECT_TRUE(w.Logged("Order Desk: no station in this scene takes the parcels of entries 1 (none)"));
+    EXPECT_TRUE(
+        w.Logged("Order Desk: no station in this scene takes the parcels of entries 1 (none)"));
     for (int i = 0; i < 30; ++i) {
         EXPECT_EQ(parcel().Type(), ItemType::type1);
         player().SetupItem(&parcel());
@@ -243,7 +268,8 @@ TEST_F(ParcelHall, TheDeskHandsOutAParcelToEmptyHandsAndTheNextWhenItIsDelivered
 }
 
 TEST_F(ParcelHall, TheTutorialHandsOutItsParcelsInOrderAndTheirValuesAddUp) {
-    Load(PlainDesk(), true, Table({Entry("unknown", 0, 1, 2), Entry("type3", 0, 1, 2), Entry("type1", 0, 1, 2)}));
+    Load(PlainDesk(), true,
+         Table({Entry("unknown", 0, 1, 2), Entry("type3", 0, 1, 2), Entry("type1", 0, 1, 2)}));
     std::vector<ItemType> handed;
     int lastValue = 0;
     for (int i = 0; i < 3; ++i) {
@@ -276,7 +302,8 @@ TEST_F(ParcelHall, AnOpenedParcelIsAlwaysOneOfTheReadyKindsAndGainsOneDraw) {
         EXPECT_GE(p.CoinAmount(), 100 + gain->second.first) << static_cast<int>(p.Type());
         EXPECT_LT(p.CoinAmount(), 100 + gain->second.second) << static_cast<int>(p.Type());
     }
-    EXPECT_EQ(revealed, (std::set<ItemType>{ItemType::type1, ItemType::type2, ItemType::type3, ItemType::repair}));
+    EXPECT_EQ(revealed, (std::set<ItemType>{ItemType::type1, ItemType::type2, ItemType::type3,
+                                            ItemType::repair}));
 }
 
 TEST_F(ParcelHall, TheInspectionTableOpensAnUnknownParcelAndGivesItBack) {
@@ -287,15 +314,19 @@ TEST_F(ParcelHall, TheInspectionTableOpensAnUnknownParcelAndGivesItBack) {
     EXPECT_FALSE(w.Get<Mover>("Figure")->CanMove());
     EXPECT_TRUE(w.Find("Table/Bar")->activeSelf());
     w.Seconds(0.5f);
-    EXPECT_TRUE(w.Get<engine::SpriteRenderer>("Table/OnTable")->enabled()) << "the parcel lies on the table";
+    EXPECT_TRUE(w.Get<engine::SpriteRenderer>("Table/OnTable")->enabled())
+        << "the parcel lies on the table";
     w.Seconds(1);
     EXPECT_FALSE(w.Find("Table/Bar")->activeSelf());
     EXPECT_TRUE(w.Get<Mover>("Figure")->CanMove());
     EXPECT_EQ(player().GetCurrentItem(), &p);
     EXPECT_NE(p.Type(), ItemType::unknown);
     EXPECT_TRUE(w.Find("Figure/Bubble")->activeSelf());
-    EXPECT_EQ(w.Get<engine::SpriteRenderer>("Figure/Bubble/Icon")->sprite,
-              "art/" + std::string(engine::EnumNames<ItemType>::names[static_cast<std::size_t>(p.Type())]) + ".svg");
+    EXPECT_EQ(
+        w.Get<engine::SpriteRenderer>("Figure/Bubble/Icon")->sprite,
+        "art/" +
+            std::string(engine::EnumNames<ItemType>::names[static_cast<std::size_t>(p.Type())]) +
+            ".svg");
     player().CallForNewOrder();
     EXPECT_FALSE(w.Find("Figure/Bubble")->activeSelf()) << "a delivery hides the result";
 }
@@ -467,7 +498,8 @@ TEST(ParcelScenes, EachHasItsStationsAndTutorialAndTheTutorialParcelsAreNeverSus
         std::string name;
         bool security;
     };
-    for (const Case& c : {Case{SceneEnum::GamePlay_3, "GamePlay_3", true}, Case{SceneEnum::GamePlay_4, "GamePlay_4", false}}) {
+    for (const Case& c : {Case{SceneEnum::GamePlay_3, "GamePlay_3", true},
+                          Case{SceneEnum::GamePlay_4, "GamePlay_4", false}}) {
         TestWorld w;
         ASSERT_TRUE(w.LoadScene("Core"));
         ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
@@ -475,9 +507,11 @@ TEST(ParcelScenes, EachHasItsStationsAndTutorialAndTheTutorialParcelsAreNeverSus
         ASSERT_TRUE(w.StepUntil([&] { return Scenes::CurrentScene() == c.scene; })) << c.name;
         EXPECT_EQ(w.ErrorLines(), 0) << c.name;
         const Order& desk = *w.Get<Order>(c.name + "/Desk");
-        for (const auto& entry : desk.tutItems.itemProperties) EXPECT_NE(entry.type, ItemType::suspicious) << c.name;
+        for (const auto& entry : desk.tutItems.itemProperties)
+            EXPECT_NE(entry.type, ItemType::suspicious) << c.name;
         const auto& table = desk.items.itemProperties;
-        EXPECT_EQ(std::any_of(table.begin(), table.end(), [](const auto& e) { return e.type == ItemType::suspicious; }),
+        EXPECT_EQ(std::any_of(table.begin(), table.end(),
+                              [](const auto& e) { return e.type == ItemType::suspicious; }),
                   c.security)
             << c.name;
         EXPECT_EQ(w.Find(c.name + "/Security") != nullptr, c.security) << c.name;

@@ -208,7 +208,8 @@ TEST_F(Repair, ReleasingBeforeTheBarIsFullKeepsTheMachineBrokenAndTheNextPressSt
     EXPECT_TRUE(Active("Bar"));
     EXPECT_FALSE(w.Get<Mover>("Figure")->CanMove()) << "the figure stands still while it works";
     EXPECT_TRUE(Machine("Pipe").GetEngineAudioSource()->isPlaying());
-    EXPECT_NEAR(valve.transform.localRotation - angle, 0.9f * pipe.rotateSpeed, 5) << "the valve turns";
+    EXPECT_NEAR(valve.transform.localRotation - angle, 0.9f * pipe.rotateSpeed, 5)
+        << "the valve turns";
     ASSERT_TRUE(w.Release("Canvas/Repair"));
     w.Frames(1);
     EXPECT_TRUE(Machine("Pipe").NeedRepair());
@@ -268,14 +269,17 @@ INSTANTIATE_TEST_SUITE_P(
                  [](RepairPlant& p) {
                      const bool red = NeedleIn(p, "Tank", 110, 165);
                      EXPECT_NE(red, NeedleIn(p, "Tank", 240, 340));
-                     EXPECT_EQ(p.w.Get<engine::Animator>("Machines/Tank/Needle")->GetBool("IsBroken"), red);
+                     EXPECT_EQ(
+                         p.w.Get<engine::Animator>("Machines/Tank/Needle")->GetBool("IsBroken"),
+                         red);
                      EXPECT_EQ(p.Active("Machines/Tank/Red"), red);
                      return red;
                  }},
         KindCase{"FarMeter1", "Screwdriver",
                  [](RepairPlant& p) {
-                     const bool red = p.w.Get<engine::SpriteRenderer>("Machines/FarMeter1/Lights")->sprite ==
-                                      "art/repair/lights_red.svg";
+                     const bool red =
+                         p.w.Get<engine::SpriteRenderer>("Machines/FarMeter1/Lights")->sprite ==
+                         "art/repair/lights_red.svg";
                      EXPECT_EQ(p.Active("Machines/FarMeter1/BigRed"), red);
                      EXPECT_NE(p.Active("Machines/FarMeter1/BigGreen"), red);
                      return red;
@@ -284,8 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct RoundEndCase {
     const char* name;
-    float fillAtEnd;   // the bar when the clock reaches 0
-    float lastFrame;   // the frame in which the game-over panel opens
+    float fillAtEnd;  // the bar when the clock reaches 0
+    float lastFrame;  // the frame in which the game-over panel opens
     bool mended;
 };
 
@@ -427,7 +431,8 @@ class BadPlant : public RepairPlant, public ::testing::WithParamInterface<BadPla
 TEST_P(BadPlant, IsNamedOnceAtTheStartAndTheRoundStaysPlayable) {
     Load(false, GetParam().edit);
     EXPECT_EQ(w.ErrorLines(), static_cast<int>(GetParam().named.size()));
-    for (const std::string& name : GetParam().named) EXPECT_EQ(w.Count(" " + name + ":"), 1) << name;
+    for (const std::string& name : GetParam().named)
+        EXPECT_EQ(w.Count(" " + name + ":"), 1) << name;
     for (float x : {40.0f, -20.0f, 60.0f, 0.0f, 45.0f, -20.0f, 0.0f}) MoveTo(x);
     for (Engine* m : w.world().FindObjectsOfType<Engine>()) {
         if (m->OutOfService()) {
@@ -444,20 +449,20 @@ TEST_P(BadPlant, IsNamedOnceAtTheStartAndTheRoundStaysPlayable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Repair, BadPlant,
-    ::testing::Values(
-        BadPlantCase{"AToolThatNoMachineNeeds",
-                     [](nlohmann::json& s) {
-                         for (const char* m : {"FarMeter1", "FarMeter2"})
-                             Child(s, "Machines", m)["components"][3]["neededRepairType"] = "wrench";
-                     },
-                     {"Screwdriver"}},
-        BadPlantCase{"MachinesThatNoToolRepairs",
-                     [](nlohmann::json& s) {
-                         auto& tools = s["objects"][6]["children"];
-                         ASSERT_EQ(tools[2]["name"], "Glove");
-                         tools.erase(2);
-                     },
-                     {"Tank", "FarTank"}}),
+    ::testing::Values(BadPlantCase{"AToolThatNoMachineNeeds",
+                                   [](nlohmann::json& s) {
+                                       for (const char* m : {"FarMeter1", "FarMeter2"})
+                                           Child(s, "Machines",
+                                                 m)["components"][3]["neededRepairType"] = "wrench";
+                                   },
+                                   {"Screwdriver"}},
+                      BadPlantCase{"MachinesThatNoToolRepairs",
+                                   [](nlohmann::json& s) {
+                                       auto& tools = s["objects"][6]["children"];
+                                       ASSERT_EQ(tools[2]["name"], "Glove");
+                                       tools.erase(2);
+                                   },
+                                   {"Tank", "FarTank"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A machine breaks the moment its outline leaves the view, so nothing of its broken look may
@@ -482,8 +487,8 @@ TEST(RepairPlantScene, NoPartOfAMachineReachesBeyondItsOutline) {
                 ASSERT_TRUE(r.x >= outline.x - 0.001f &&
                             r.x + r.width <= outline.x + outline.width + 0.001f)
                     << part->gameObject().Path() << " reaches " << r.x << ".." << r.x + r.width
-                    << " beyond " << outline.x << ".." << outline.x + outline.width
-                    << " at frame " << frame;
+                    << " beyond " << outline.x << ".." << outline.x + outline.width << " at frame "
+                    << frame;
             }
         }
     }

@@ -1,5 +1,5 @@
-#include <cmath>
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "TestWorld.h"
 #include "economy/PlayerWallet.h"
@@ -15,7 +15,9 @@ namespace {
 
 using nlohmann::json;
 
-json Rect() { return {{"type", "RectTransform"}, {"sizeDelta", {100, 100}}}; }
+json Rect() {
+    return {{"type", "RectTransform"}, {"sizeDelta", {100, 100}}};
+}
 
 // A round: clock, wallet, the game-over panel and the pause panel, and a figure with its two
 // walk buttons; its tutorial, when `tutorial`, is never finished.
@@ -23,10 +25,14 @@ json Round(float seconds, bool tutorial = false) {
     json objects = json::array({
         {{"name", "Round"},
          {"components",
-          {{{"type", "Timer"}, {"timeRemaining", seconds}, {"timerText", "Canvas/Clock"},
+          {{{"type", "Timer"},
+            {"timeRemaining", seconds},
+            {"timerText", "Canvas/Clock"},
             {"gameOverPanel", "Canvas/GameOver"}},
-           {{"type", "UIManager"}, {"pausePanel", "Canvas/Pause"},
-            {"incomeText", "Canvas/GameOver/Income"}, {"playerWallet", "Figure"}}}}},
+           {{"type", "UIManager"},
+            {"pausePanel", "Canvas/Pause"},
+            {"incomeText", "Canvas/GameOver/Income"},
+            {"playerWallet", "Figure"}}}}},
         {{"name", "Figure"},
          {"components",
           {{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}},
@@ -39,9 +45,12 @@ json Round(float seconds, bool tutorial = false) {
           {{{"name", "Clock"}, {"components", {Rect(), {{"type", "Text"}}}}},
            {{"name", "Left"},
             {"components",
-             {Rect(), {{"type", "Image"}}, {{"type", "MoveButton"}, {"isLeft", true}, {"mover", "Figure"}}}}},
+             {Rect(),
+              {{"type", "Image"}},
+              {{"type", "MoveButton"}, {"isLeft", true}, {"mover", "Figure"}}}}},
            {{"name", "Right"},
-            {"components", {Rect(), {{"type", "Image"}}, {{"type", "MoveButton"}, {"mover", "Figure"}}}}},
+            {"components",
+             {Rect(), {{"type", "Image"}}, {{"type", "MoveButton"}, {"mover", "Figure"}}}}},
            {{"name", "Pause"}, {"active", false}, {"components", {Rect()}}},
            {{"name", "GameOver"},
             {"active", false},
@@ -51,13 +60,17 @@ json Round(float seconds, bool tutorial = false) {
     if (tutorial) {
         objects.push_back({{"name", "Tutorial"},
                            {"components",
-                            {{{"type", "TutManager"}, {"sceneName", "Test"}, {"mover", "Figure"},
+                            {{{"type", "TutManager"},
+                              {"sceneName", "Test"},
+                              {"mover", "Figure"},
                               {"texts", {{{"tutText", "wait"}}}}}}}});
     }
     return {{"objects", objects}};
 }
 
-std::string Clock(TestWorld& w) { return w.Get<engine::Text>("Canvas/Clock")->text; }
+std::string Clock(TestWorld& w) {
+    return w.Get<engine::Text>("Canvas/Clock")->text;
+}
 
 TEST(Timer, ClockFormat) {
     struct Case {
@@ -146,8 +159,10 @@ TEST(Mover, HeldByTheTutorialOrByWorkItDoesNotWalk) {
     for (int hold = 0; hold < 2; ++hold) {
         SCOPED_TRACE(hold == 0 ? "held by work" : "held by the tutorial");
         const auto holdIt = [&] {
-            if (hold == 0) mover.SetCanMove(false);
-            else mover.SetMoverInTuturial(true);
+            if (hold == 0)
+                mover.SetCanMove(false);
+            else
+                mover.SetMoverInTuturial(true);
         };
         const float start = x();
         holdIt();
@@ -160,8 +175,10 @@ TEST(Mover, HeldByTheTutorialOrByWorkItDoesNotWalk) {
         // A figure walking when the hold comes stops where it is (it walks towards the middle,
         // away from the ends of its range).
         const float from = x();
-        if (from > 0) mover.MoveLeft();
-        else mover.MoveRight();
+        if (from > 0)
+            mover.MoveLeft();
+        else
+            mover.MoveRight();
         w.Seconds(0.3f);
         ASSERT_GT(std::fabs(x() - from), 0.1f) << "free, it walks";
         holdIt();
@@ -177,14 +194,21 @@ TEST(Mover, HeldByTheTutorialOrByWorkItDoesNotWalk) {
 
 TEST(SceneSwitches, TimeMaskShowsOneGroupAndStreetMatchesItsNoMatchLabel) {
     TestWorld w;
-    json scene = {{"objects",
-                   {{{"name", "Mask"},
-                     {"components",
-                      {{{"type", "TimeMask"}, {"_pastTitleObj", "Past"}, {"_futureTitleObj", "Future"},
-                        {"_pastIOs", {"PastThing"}}, {"_futureIOs", {"FutureThing"}}},
-                       {{"type", "StreetMatches"}, {"NoMatchObj", "None"}, {"Childs", {"PastThing"}}}}}},
-                    {{"name", "Past"}}, {{"name", "Future"}}, {{"name", "PastThing"}},
-                    {{"name", "FutureThing"}}, {{"name", "None"}}}}};
+    json scene = {
+        {"objects",
+         {{{"name", "Mask"},
+           {"components",
+            {{{"type", "TimeMask"},
+              {"_pastTitleObj", "Past"},
+              {"_futureTitleObj", "Future"},
+              {"_pastIOs", {"PastThing"}},
+              {"_futureIOs", {"FutureThing"}}},
+             {{"type", "StreetMatches"}, {"NoMatchObj", "None"}, {"Childs", {"PastThing"}}}}}},
+          {{"name", "Past"}},
+          {{"name", "Future"}},
+          {{"name", "PastThing"}},
+          {{"name", "FutureThing"}},
+          {{"name", "None"}}}}};
     ASSERT_TRUE(w.LoadJson(scene));
     w.Frames(1);
     auto active = [&](const char* p) { return w.Find(p)->activeSelf(); };

@@ -86,14 +86,17 @@ TEST(WorkplaceScene, AfterTheTutorialTheRoundRunsAndEndsFrozenOnItsIncome) {
     EXPECT_EQ(engine::Time::timeScale(), 0);
     ASSERT_TRUE(w.Tap("Canvas/GameOver/Panel/Again"));
     EXPECT_EQ(engine::Time::timeScale(), 1);
-    ASSERT_TRUE(w.StepUntil([&] { return w.Find("Canvas/TimerBoard/Text") &&
-                                         w.Get<engine::Text>("Canvas/TimerBoard/Text")->text == "01:40"; }));
+    ASSERT_TRUE(w.StepUntil([&] {
+        return w.Find("Canvas/TimerBoard/Text") &&
+               w.Get<engine::Text>("Canvas/TimerBoard/Text")->text == "01:40";
+    }));
 }
 
 // A workplace as going to work opens it (the core comes up first); its tutorial, or null.
 TutManager* OpenWorkplace(TestWorld& w, const char* scene) {
     if (!w.LoadScene(scene)) return nullptr;
-    if (!w.StepUntil([&] { return Scenes::GetSceneName(Scenes::CurrentScene()) == scene; }, 15)) return nullptr;
+    if (!w.StepUntil([&] { return Scenes::GetSceneName(Scenes::CurrentScene()) == scene; }, 15))
+        return nullptr;
     return TutManager::instance();
 }
 
@@ -101,7 +104,8 @@ TutManager* OpenWorkplace(TestWorld& w, const char* scene) {
 // tutorial is saved as done when that entry comes up); once it is closed the clock runs and
 // the figure is free to walk.
 TEST(WorkplaceScene, TheClockHoldsWhileEveryTutorialEntryIsOnShow) {
-    for (const char* scene : {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
+    for (const char* scene :
+         {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
         SCOPED_TRACE(scene);
         TestWorld w;
         TutManager* tutorial = OpenWorkplace(w, scene);
@@ -132,20 +136,23 @@ engine::Rect DrawnOnScreen(const engine::GameObject& object, const engine::Camer
         const engine::Rect r = sprite->WorldBounds();
         const engine::Vec2 a = camera.WorldToScreen({r.x, r.y});
         const engine::Vec2 b = camera.WorldToScreen({r.x + r.width, r.y + r.height});
-        x0 = std::min(x0, a.x), y0 = std::min(y0, a.y), x1 = std::max(x1, b.x), y1 = std::max(y1, b.y);
+        x0 = std::min(x0, a.x), y0 = std::min(y0, a.y), x1 = std::max(x1, b.x),
+        y1 = std::max(y1, b.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
 }
 
 // An entry that points at something (a station, a tool, the bubble over the figure) leaves
 // it in view: wherever the figure stands while the entry is on show, the panel's rectangle
 // and the drawn object's do not meet.
 TEST(WorkplaceScene, EveryTutorialPanelStandsClearOfWhatItsEntryPointsAt) {
-    for (const char* scene : {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
+    for (const char* scene :
+         {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
         TestWorld w;
         TutManager* tutorial = OpenWorkplace(w, scene);
         ASSERT_NE(tutorial, nullptr) << scene;
@@ -157,22 +164,25 @@ TEST(WorkplaceScene, EveryTutorialPanelStandsClearOfWhatItsEntryPointsAt) {
         for (std::size_t i = 0; i < tutorial->texts.size(); ++i) {
             const std::string& path = tutorial->texts[i].pointsAt;
             if (path.empty()) continue;
-            SCOPED_TRACE(std::string(scene) + ": entry " + std::to_string(i) + " points at " + path);
+            SCOPED_TRACE(std::string(scene) + ": entry " + std::to_string(i) + " points at " +
+                         path);
             engine::GameObject* target = w.Find(path);
             ASSERT_NE(target, nullptr);
             target->SetActive(true);
             tutorial->currentTextIndex = static_cast<int>(i);
             tutorial->ShowNextText();
             for (float x = mover->MinXMove(); x <= mover->MaxXMove(); x += 1) {
-                w.Find("Figure")->transform.SetPosition({x, w.Find("Figure")->transform.position().y});
+                w.Find("Figure")->transform.SetPosition(
+                    {x, w.Find("Figure")->transform.position().y});
                 w.Frames(2);
                 ASSERT_TRUE(panel->activeInHierarchy());
                 ASSERT_EQ(tutorial->currentTextIndex, static_cast<int>(i));
                 const engine::Rect p = engine::UiLayout::RectOf(*panel);
                 const engine::Rect t = DrawnOnScreen(*target, *camera);
-                EXPECT_FALSE(Overlap(p, t)) << "figure at " << x << ": panel at (" << p.x << ", " << p.y
-                                            << ") size " << p.width << "x" << p.height << ", target at ("
-                                            << t.x << ", " << t.y << ") size " << t.width << "x" << t.height;
+                EXPECT_FALSE(Overlap(p, t))
+                    << "figure at " << x << ": panel at (" << p.x << ", " << p.y << ") size "
+                    << p.width << "x" << p.height << ", target at (" << t.x << ", " << t.y
+                    << ") size " << t.width << "x" << t.height;
             }
         }
     }
@@ -185,8 +195,10 @@ engine::Rect LabelOnScreen(const engine::GameObject& label, const engine::Camera
     if (!canvas) return DrawnOnScreen(label, camera);
     const engine::Quad q = engine::PlaceRect(engine::WorldPlacement(canvas->gameObject()),
                                              engine::UiLayout::RectOf(label));
-    const engine::Vec2 a = camera.WorldToScreen({q.center.x - q.size.x / 2, q.center.y - q.size.y / 2});
-    const engine::Vec2 b = camera.WorldToScreen({q.center.x + q.size.x / 2, q.center.y + q.size.y / 2});
+    const engine::Vec2 a =
+        camera.WorldToScreen({q.center.x - q.size.x / 2, q.center.y - q.size.y / 2});
+    const engine::Vec2 b =
+        camera.WorldToScreen({q.center.x + q.size.x / 2, q.center.y + q.size.y / 2});
     return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
@@ -195,11 +207,13 @@ engine::Rect LabelOnScreen(const engine::GameObject& label, const engine::Camera
 // at that station.
 TEST(WorkplaceScene, EveryStationLabelIsInViewAndClearOfTheButtonsWhereTheFigureWorks) {
     std::size_t checked = 0;
-    for (const char* scene : {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
+    for (const char* scene :
+         {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
         TestWorld w;
         w.plain.SetInt(scene, 1);
         ASSERT_TRUE(w.LoadScene(scene)) << scene;
-        ASSERT_TRUE(w.StepUntil([&] { return Scenes::GetSceneName(Scenes::CurrentScene()) == scene; }, 15));
+        ASSERT_TRUE(
+            w.StepUntil([&] { return Scenes::GetSceneName(Scenes::CurrentScene()) == scene; }, 15));
         const engine::Camera* camera = w.Get<engine::Camera>("Camera");
         engine::GameObject* figure = w.Find("Figure");
         figure->GetComponent<engine::Collider2D>()->SetEnabled(false);
@@ -208,16 +222,19 @@ TEST(WorkplaceScene, EveryStationLabelIsInViewAndClearOfTheButtonsWhereTheFigure
             // The workplace's own screen and the coin boards; not the windows that cover all.
             const std::string path = s->gameObject().Path();
             if (path.rfind("Canvas/", 0) != 0 && path.rfind("CoinHud/", 0) != 0) continue;
-            if (path.find("TutPanel") != std::string::npos || path.find("PausePanel") != std::string::npos ||
+            if (path.find("TutPanel") != std::string::npos ||
+                path.find("PausePanel") != std::string::npos ||
                 path.find("GameOver") != std::string::npos)
                 continue;
             buttons.push_back(&s->gameObject());
         }
         for (engine::Text* t : w.world().FindObjectsOfType<engine::Text>(true)) {
             const engine::Canvas* c = engine::UiLayout::CanvasOf(t->gameObject());
-            if (c && c->renderMode == engine::Canvas::RenderMode::WorldSpace) labels.push_back(&t->gameObject());
+            if (c && c->renderMode == engine::Canvas::RenderMode::WorldSpace)
+                labels.push_back(&t->gameObject());
         }
-        for (engine::SpriteRenderer* s : w.world().FindObjectsOfType<engine::SpriteRenderer>(true)) {
+        for (engine::SpriteRenderer* s :
+             w.world().FindObjectsOfType<engine::SpriteRenderer>(true)) {
             if (s->gameObject().name == "Sign") labels.push_back(&s->gameObject());
         }
         ASSERT_FALSE(buttons.empty()) << scene;
@@ -225,7 +242,8 @@ TEST(WorkplaceScene, EveryStationLabelIsInViewAndClearOfTheButtonsWhereTheFigure
         for (engine::GameObject* label : labels) {
             SCOPED_TRACE(std::string(scene) + ": " + label->Path());
             const engine::GameObject* station = label;
-            while (station && !station->GetComponent<engine::Collider2D>()) station = station->Parent();
+            while (station && !station->GetComponent<engine::Collider2D>())
+                station = station->Parent();
             ASSERT_NE(station, nullptr) << "a label belongs to a station";
             const engine::Rect at = station->GetComponent<engine::Collider2D>()->WorldRect();
             figure->transform.SetPosition({at.x + at.width / 2, figure->transform.position().y});
@@ -236,9 +254,10 @@ TEST(WorkplaceScene, EveryStationLabelIsInViewAndClearOfTheButtonsWhereTheFigure
                 << "drawn at (" << r.x << ", " << r.y << ") size " << r.width << "x" << r.height;
             for (engine::GameObject* button : buttons) {
                 const engine::Rect b = engine::UiLayout::RectOf(*button);
-                EXPECT_FALSE(Overlap(r, b)) << "under " << button->Path() << ": label at (" << r.x << ", " << r.y
-                                            << ") size " << r.width << "x" << r.height << ", button at (" << b.x
-                                            << ", " << b.y << ") size " << b.width << "x" << b.height;
+                EXPECT_FALSE(Overlap(r, b))
+                    << "under " << button->Path() << ": label at (" << r.x << ", " << r.y
+                    << ") size " << r.width << "x" << r.height << ", button at (" << b.x << ", "
+                    << b.y << ") size " << b.width << "x" << b.height;
             }
         }
     }
@@ -264,7 +283,8 @@ TEST(WorkplaceScene, EveryTutorialEntryFitsTheLabelItIsTypedInto) {
         const auto holds = static_cast<std::size_t>(rect->sizeDelta.y / lineHeight);
         for (std::size_t i = 0; i < tutorial->texts.size(); ++i) {
             const std::string& text = tutorial->texts[i].tutText;
-            EXPECT_LE(static_cast<std::size_t>(std::count(text.begin(), text.end(), '$')) + 1, holds)
+            EXPECT_LE(static_cast<std::size_t>(std::count(text.begin(), text.end(), '$')) + 1,
+                      holds)
                 << "entry " << i << ": " << text;
         }
         // Each line, measured in the shipped fonts at the normal and the large text size, is
@@ -303,7 +323,8 @@ TEST(WorkplaceScene, EveryTutorialEntryFitsTheLabelItIsTypedInto) {
 // Every widget of a workplace's own canvas, shown now or later (hints, panels, buttons), lies
 // inside the screen: the view keeps its 16:9 shape on any window, so this holds at 4:3 too.
 TEST(WorkplaceScene, EveryWidgetOfTheWorkplacesLiesInsideTheScreen) {
-    for (const char* scene : {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
+    for (const char* scene :
+         {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
         TestWorld w;
         ASSERT_TRUE(w.LoadScene(scene)) << scene;
         engine::GameObject* canvas = w.Find("Canvas");
@@ -328,7 +349,8 @@ TEST(WorkplaceScene, EveryWidgetOfTheWorkplacesLiesInsideTheScreen) {
 // the diamonds on it: the frame runs 40 and the diamonds reach 54 units in from the edges of
 // the picture's 1100 by 560.
 TEST(WorkplaceScene, ThePanelsButtonsLieInsideTheirFrame) {
-    for (const char* scene : {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
+    for (const char* scene :
+         {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
         TestWorld w;
         ASSERT_TRUE(w.LoadScene(scene)) << scene;
         for (const char* path : {"Canvas/PausePanel/Panel", "Canvas/GameOver/Panel"}) {
@@ -336,15 +358,17 @@ TEST(WorkplaceScene, ThePanelsButtonsLieInsideTheirFrame) {
             ASSERT_NE(panel, nullptr) << scene << ": " << path;
             const engine::Rect outer = engine::UiLayout::RectOf(*panel);
             const float dx = outer.width * 54 / 1100, dy = outer.height * 54 / 560;
-            const engine::Rect inner{outer.x + dx, outer.y + dy, outer.width - 2 * dx, outer.height - 2 * dy};
+            const engine::Rect inner{outer.x + dx, outer.y + dy, outer.width - 2 * dx,
+                                     outer.height - 2 * dy};
             for (const auto& child : panel->Children()) {
                 if (!child->GetComponent<engine::Button>()) continue;
                 const engine::Rect r = engine::UiLayout::RectOf(*child);
-                EXPECT_TRUE(r.x >= inner.x && r.y >= inner.y && r.x + r.width <= inner.x + inner.width &&
+                EXPECT_TRUE(r.x >= inner.x && r.y >= inner.y &&
+                            r.x + r.width <= inner.x + inner.width &&
                             r.y + r.height <= inner.y + inner.height)
-                    << scene << ": " << child->Path() << " at (" << r.x << ", " << r.y << ") size " << r.width
-                    << "x" << r.height << ", the frame's inside (" << inner.x << ", " << inner.y << ") size "
-                    << inner.width << "x" << inner.height;
+                    << scene << ": " << child->Path() << " at (" << r.x << ", " << r.y << ") size "
+                    << r.width << "x" << r.height << ", the frame's inside (" << inner.x << ", "
+                    << inner.y << ") size " << inner.width << "x" << inner.height;
             }
         }
     }

@@ -13,7 +13,8 @@ using NorvaGames::ParseGiftReply;
 
 std::string Records(int count) {
     std::string body = "done\n";
-    for (int i = 1; i <= count; ++i) body += "-1\n" + std::to_string(i) + "\nreason " + std::to_string(i) + "\n---\n";
+    for (int i = 1; i <= count; ++i)
+        body += "-1\n" + std::to_string(i) + "\nreason " + std::to_string(i) + "\n---\n";
     return body;
 }
 
@@ -59,12 +60,18 @@ class GiftsWindowTest : public ::testing::Test {
 protected:
     GiftsWindowTest() : backend("http://backend.test") {
         services::GameBackend::Install(&backend);
-        EXPECT_TRUE(w.LoadJson({{"objects", {{{"prefab", "prefabs/Phone.json"}, {"name", "Phone"}}}}}));
+        EXPECT_TRUE(
+            w.LoadJson({{"objects", {{{"prefab", "prefabs/Phone.json"}, {"name", "Phone"}}}}}));
         window = w.Get<NorvaGames::GiftsWindow>("Phone/Gifts");
-        NorvaGames::FetchGifts::OnCollected.Add(*window, [this](int c, int i) { granted.emplace_back(c, i); });
+        NorvaGames::FetchGifts::OnCollected.Add(
+            *window, [this](int c, int i) { granted.emplace_back(c, i); });
     }
-    bool Showing(const std::string& page) { return w.Find("Phone/Gifts/Window/Panel/" + page)->activeSelf(); }
-    std::string ErrorText() { return w.Get<engine::Text>("Phone/Gifts/Window/Panel/Error/Text")->text; }
+    bool Showing(const std::string& page) {
+        return w.Find("Phone/Gifts/Window/Panel/" + page)->activeSelf();
+    }
+    std::string ErrorText() {
+        return w.Get<engine::Text>("Phone/Gifts/Window/Panel/Error/Text")->text;
+    }
 
     TestWorld w;
     FakeHttp http;
@@ -94,9 +101,10 @@ TEST_F(GiftsWindowTest, TransportErrorsAreToldByKindAndARetryPostsTheSameCode) {
         std::string text;
     };
     auto* fetch = w.Get<NorvaGames::FetchGifts>("Phone");
-    const Case cases[] = {{"Could not resolve host: x", fetch->noInternetErrorMessage},
-                          {"Failed to connect: Couldn't connect to server", fetch->serverNotAvailableErrorMessage},
-                          {"Operation timed out after 15000 milliseconds", fetch->generalErrorMessage}};
+    const Case cases[] = {
+        {"Could not resolve host: x", fetch->noInternetErrorMessage},
+        {"Failed to connect: Couldn't connect to server", fetch->serverNotAvailableErrorMessage},
+        {"Operation timed out after 15000 milliseconds", fetch->generalErrorMessage}};
     for (const Case& c : cases) {
         http.Fail("POST", "/gift.php", c.error);
         window->Activate("*2#");

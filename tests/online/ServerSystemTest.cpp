@@ -18,10 +18,11 @@ using Error = ServerSystem::Error;
 constexpr const char* kLogin = R"({"objectId":"P1","sessionToken":"r:abc"})";
 
 nlohmann::json CoreScene() {
-    return {{"objects",
-             {{{"name", "Core"},
-               {"components",
-                {{{"type", "ServerTime"}}, {{"type", "ServerSystem"}, {"MyServerTime", "Core"}}}}}}}};
+    return {
+        {"objects",
+         {{{"name", "Core"},
+           {"components",
+            {{{"type", "ServerTime"}}, {{"type", "ServerSystem"}, {"MyServerTime", "Core"}}}}}}}};
 }
 
 // A game with a core object, a scripted network and a backend client.
@@ -32,8 +33,8 @@ struct Rig {
         device::DeviceInfo::SetInternetReachable(true);
         device::DeviceInfo::SetUniqueIdentifier("device-1");
         http.Reply("POST", "/parse/users", 201, kLogin);
-        http.Reply("GET", "/parse/config",
-                   200, R"({"params":{"titleData":{"Nowruz":"10","WantedShow":"23"}}})");
+        http.Reply("GET", "/parse/config", 200,
+                   R"({"params":{"titleData":{"Nowruz":"10","WantedShow":"23"}}})");
         http.Reply("GET", "/currenttime.php", 200, "1700000000000");
     }
     ~Rig() { services::Analytics::Install(nullptr); }
@@ -77,7 +78,8 @@ TEST(ServerSystemConnect, WithoutATitleItWaitsForTheRemoteConfigurationAndKeepsW
         std::map<std::string, std::string, std::less<>> remote;
         std::string chosen;
     };
-    for (const Case& c : {Case{{{"CServer", "remote-title"}}, "remote-title"}, Case{{}, "koocheh"}}) {
+    for (const Case& c :
+         {Case{{{"CServer", "remote-title"}}, "remote-title"}, Case{{}, "koocheh"}}) {
         Rig r;
         r.analytics.SetRemoteConfigs(c.remote);
         ServerSystem& s = r.Start();
@@ -184,7 +186,11 @@ TEST(ServerUpdateCheck, CompulsoryVersionsAreRememberedAndOptionalOnesNeedForceU
         {"compulsory stored on an earlier run, offline now", "1.2.0", {}, true, true},
         {"optional", "", {{"ForceUV", "0.9.0"}, {"AvailableUV", "1.5.0"}}, true, false},
         {"available without ForceUV", "", {{"AvailableUV", "1.5.0"}}, false, false},
-        {"installed beyond both", "", {{"ForceUV", "0.9.9"}, {"AvailableUV", "1.0.0"}}, false, false},
+        {"installed beyond both",
+         "",
+         {{"ForceUV", "0.9.9"}, {"AvailableUV", "1.0.0"}},
+         false,
+         false},
     };
     for (const Case& c : cases) {
         TestWorld w;

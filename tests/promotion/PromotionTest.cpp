@@ -15,7 +15,8 @@ namespace {
 using TaveliPT::BannerInfo;
 using TaveliPT::GameInfo;
 
-std::string BannerLines(const std::string& title, const std::string& bundle, const std::string& kind) {
+std::string BannerLines(const std::string& title, const std::string& bundle,
+                        const std::string& kind) {
     return title + "\n" + bundle + "\n" + kind +
            "\n2\n300\ndesc\nbutton\nland.png\nport.png\ntop.png\ncafe\nmyket\nbase\n200\nreward\n";
 }
@@ -31,7 +32,8 @@ std::string Png(std::uint32_t width, std::uint32_t height) {
 }
 
 TEST(PromotionList, BannerRecordsOverwriteUntilStarAndGamesFollow) {
-    const std::string text = BannerLines("First", "a", "0") + "-\n" + BannerLines("Second", "b", "2") + "***\n" +
+    const std::string text = BannerLines("First", "a", "0") + "-\n" +
+                             BannerLines("Second", "b", "2") + "***\n" +
                              "Game 1\nir.one\n1\none.png\ncafe1\nmyket1\n1\n*\n" +
                              "Self\nir.self\n0\nself.png\nc\nm\n1\nPlay\n*\n" +
                              "Game 2\nir.two\n0\ntwo.png\ncafe2\nmyket2\n0\nSoon\n*\n" +
@@ -58,10 +60,11 @@ TEST(PromotionPosters, OnlyPlainPngNamesAndSmallPngPicturesAreTaken) {
         const char* url;
         const char* file;
     };
-    for (const Name& n : {Name{"http://h/p/poster-1.png", "poster-1.png"}, Name{"http://h/a.png?x=1", "a.png"},
-                          Name{"http://h/..%2F..%2Fetc.png", ""}, Name{"http://h/../x.png", "x.png"},
-                          Name{"http://h/.hidden.png", ""}, Name{"http://h/evil\\name.png", ""},
-                          Name{"http://h/a.jpg", ""}, Name{"http://h/", ""}}) {
+    for (const Name& n :
+         {Name{"http://h/p/poster-1.png", "poster-1.png"}, Name{"http://h/a.png?x=1", "a.png"},
+          Name{"http://h/..%2F..%2Fetc.png", ""}, Name{"http://h/../x.png", "x.png"},
+          Name{"http://h/.hidden.png", ""}, Name{"http://h/evil\\name.png", ""},
+          Name{"http://h/a.jpg", ""}, Name{"http://h/", ""}}) {
         EXPECT_EQ(TaveliPT::PosterFileName(n.url), n.file) << n.url;
     }
     EXPECT_TRUE(TaveliPT::IsPosterPicture(Png(960, 480)));
@@ -78,7 +81,8 @@ TEST(PromotionBanner, ShowCountsSpacingAndTheUnclaimedFreeCoin) {
     banner.repeat = 2;
     banner.repeatTime = 300;
     banner.bannerType = BannerInfo::Type::FreeCoin;
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(banner.CanShow(10)) << "unclaimed free coins always show";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(banner.CanShow(10)) << "unclaimed free coins always show";
     banner.Claim();
     EXPECT_TRUE(banner.CanShow(10));
     banner.SetShow(10);
@@ -96,7 +100,8 @@ class PromoteSystemTest : public ::testing::Test {
 protected:
     PromoteSystemTest() : backend("http://backend.test") {
         services::GameBackend::Install(&backend);
-        folder = std::filesystem::temp_directory_path() / ("koocheh-promo-" + std::to_string(::getpid()));
+        folder = std::filesystem::temp_directory_path() /
+                 ("koocheh-promo-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         engine::SetDataFolderForAssets(folder);
@@ -106,7 +111,8 @@ protected:
         std::filesystem::remove_all(folder);
     }
     TaveliPT::PromoteSystem& Start() {
-        EXPECT_TRUE(w.LoadJson({{"objects", {{{"prefab", "prefabs/Promotion.json"}, {"name", "Promotion"}}}}}));
+        EXPECT_TRUE(w.LoadJson(
+            {{"objects", {{{"prefab", "prefabs/Promotion.json"}, {"name", "Promotion"}}}}}));
         return *TaveliPT::PromoteSystem::Instance();
     }
 
@@ -117,8 +123,9 @@ protected:
 };
 
 TEST_F(PromoteSystemTest, PostersAreCachedOnceAndBadOnesAreSkippedWithALine) {
-    const std::string list = BannerLines("B", "ir.other", "0") + "*\n" + "G\nir.g\n0\n../../g.png\nc\nm\n1\n*\n" +
-                             "H\nir.h\n0\nhuge.png\nc\nm\n1\n*\n" + "T\nir.t\n0\ntext.png\nc\nm\n1\n*\n";
+    const std::string list =
+        BannerLines("B", "ir.other", "0") + "*\n" + "G\nir.g\n0\n../../g.png\nc\nm\n1\n*\n" +
+        "H\nir.h\n0\nhuge.png\nc\nm\n1\n*\n" + "T\nir.t\n0\ntext.png\nc\nm\n1\n*\n";
     http.Reply("GET", "/Products/eGames.xml", 200, list);
     http.Reply("GET", "/Products/land.png", 200, Png(960, 480));
     http.Reply("GET", "/Products/top.png", 200, Png(960, 240));
@@ -129,12 +136,14 @@ TEST_F(PromoteSystemTest, PostersAreCachedOnceAndBadOnesAreSkippedWithALine) {
     ASSERT_TRUE(w.StepUntil([&] { return system.IsReady(); }));
     EXPECT_TRUE(system.isBannerReady);
     EXPECT_TRUE(std::filesystem::exists(folder / "TaveliNorvaAdsPoster" / "land.png"));
-    EXPECT_TRUE(std::filesystem::exists(folder / "TaveliNorvaAds" / "g.png")) << "kept under the cache, whatever the path";
+    EXPECT_TRUE(std::filesystem::exists(folder / "TaveliNorvaAds" / "g.png"))
+        << "kept under the cache, whatever the path";
     EXPECT_FALSE(std::filesystem::exists(folder / "TaveliNorvaAds" / "huge.png"));
     EXPECT_FALSE(std::filesystem::exists(folder / "TaveliNorvaAds" / "text.png"));
     EXPECT_EQ(w.Count("Error fetching file"), 2);
     std::size_t files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) files += entry.is_regular_file();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        files += entry.is_regular_file();
     EXPECT_EQ(files, 3u) << "nothing outside the poster cache";
 }
 

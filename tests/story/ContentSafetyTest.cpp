@@ -67,10 +67,9 @@ TEST_F(ContentSafetyTest, ObjectsNestedThroughPrefabsStopAtTheObjectLimit) {
     // Each file is shallow enough; together they pass the limit.
     content.Write("prefabs/Tower.json",
                   Repeat(R"({"name": "t", "children": [)", 10) + Repeat("]}", 10));
-    content.Write("scenes/Stack.json", R"({"objects": [)" +
-                                           Repeat(R"({"name": "s", "children": [)", 60) +
-                                           R"({"prefab": "prefabs/Tower.json"})" +
-                                           Repeat("]}", 60) + "]}");
+    content.Write("scenes/Stack.json",
+                  R"({"objects": [)" + Repeat(R"({"name": "s", "children": [)", 60) +
+                      R"({"prefab": "prefabs/Tower.json"})" + Repeat("]}", 60) + "]}");
     ExpectRefused("scenes/Stack.json", {"prefabs/Tower.json at ", "objects nested deeper than 64"});
 }
 
@@ -87,10 +86,12 @@ TEST_F(ContentSafetyTest, AssetsThatNameThemselvesAreRefusedNamingTheChain) {
         const char* line;
     };
     const Case cases[] = {
-        {"data/Self.json", "data/Self.json at /: data assets name each other in a cycle: "
-                           "data/Self.json -> data/Self.json"},
-        {"data/A.json", "data/B.json at /: data assets name each other in a cycle: "
-                        "data/A.json -> data/B.json -> data/A.json"},
+        {"data/Self.json",
+         "data/Self.json at /: data assets name each other in a cycle: "
+         "data/Self.json -> data/Self.json"},
+        {"data/A.json",
+         "data/B.json at /: data assets name each other in a cycle: "
+         "data/A.json -> data/B.json -> data/A.json"},
         {"data/C0.json", "more than 16 data assets named one inside the other"},
     };
     for (const Case& c : cases) {

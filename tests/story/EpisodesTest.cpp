@@ -105,13 +105,12 @@ TEST_F(EpisodesTest, SavedEpisodeMissingFromTheTableHasNoName) {
 TEST_F(EpisodesTest, StartNewEpisodeMovesTheStoryToItsFirstCheckpointAndEntersIt) {
     Episodes* episodes = Open({0, 3}, Table());
     ASSERT_NE(episodes, nullptr);
-    const json managers = {
-        {"objects",
-         {{{"name", "Managers"},
-           {"components",
-            {{{"type", "MainManager"}},
-             {{"type", "Story_Database"},
-              {"Episodes", {{{"Name", "Main"}, {"Scene", "Story_City"}}}}}}}}}}};
+    const json managers = {{"objects",
+                            {{{"name", "Managers"},
+                              {"components",
+                               {{{"type", "MainManager"}},
+                                {{"type", "Story_Database"},
+                                 {"Episodes", {{{"Name", "Main"}, {"Scene", "Story_City"}}}}}}}}}}};
     ASSERT_TRUE(w.LoadJson(managers, "Managers", engine::LoadSceneMode::Additive));
     episodes->StartNewEpisode(2);
     EXPECT_EQ(SavedPosition(), (std::pair<std::int32_t, std::int32_t>(2, 0)));

@@ -238,12 +238,13 @@ TEST_F(EventTriggerTest, MultiTriggerNeedsAllStartsAndNotAllEnds) {
 }
 
 TEST_F(EventTriggerTest, MultiTriggerIsToldOnlyOfItsNamesAndSeesEventsNotToldToIt) {
-    Load({Object("Car", {{{"type", "EventTrigger_Multi"},
-                          {"Event",
-                           {{"StartName", {"a", "b"}},
-                            {"EndName", {"z"}},
-                            {"Objects", Group({"Car/Body"})},
-                            {"GoActive", true}}}}},
+    Load({Object("Car",
+                 {{{"type", "EventTrigger_Multi"},
+                   {"Event",
+                    {{"StartName", {"a", "b"}},
+                     {"EndName", {"z"}},
+                     {"Objects", Group({"Car/Body"})},
+                     {"GoActive", true}}}}},
                  {Object("Body")})});
     ASSERT_FALSE(Active("Car/Body"));
     w.Find("Street/Car/Body")->SetActive(true);
@@ -290,8 +291,9 @@ TEST_F(EventTriggerTest, EventAddedInsideANotificationIsAnnouncedBeforeTheOuterO
 TEST_F(EventTriggerTest, TriggersOfEveryKindAreToldInTheOrderTheyStarted) {
     // Two triggers over one flag, both waiting for "raise": one that shows the flag, and a
     // multi-trigger that hides it (its end is its start). The later one wins.
-    const json byName = {{"type", "EventTrigger"},
-                         {"Events", {{{"Name", "Raise"}, {"Objects", Group({"Flag"})}, {"GoActive", true}}}}};
+    const json byName = {
+        {"type", "EventTrigger"},
+        {"Events", {{{"Name", "Raise"}, {"Objects", Group({"Flag"})}, {"GoActive", true}}}}};
     const json everyEvent = {{"type", "EventTrigger_Multi"},
                              {"Event",
                               {{"StartName", {"raise"}},
@@ -311,8 +313,9 @@ TEST_F(EventTriggerTest, TriggersOfEveryKindAreToldInTheOrderTheyStarted) {
 
 TEST_F(EventTriggerTest, DestroyedTriggerStopsListening) {
     const auto showing = [](const std::string& flag) {
-        return json{{"type", "EventTrigger"},
-                    {"Events", {{{"Name", "show"}, {"Objects", Group({flag})}, {"GoActive", true}}}}};
+        return json{
+            {"type", "EventTrigger"},
+            {"Events", {{{"Name", "show"}, {"Objects", Group({flag})}, {"GoActive", true}}}}};
     };
     Load({Object("T", {showing("Flag")}), Object("Kept", {showing("Other")}), Object("Flag"),
           Object("Other")});

@@ -234,8 +234,7 @@ TEST(ContentFileTest, AFolderSwappedForALinkNeverTakesAWriteOutside) {
     int written = 0;
     std::string error;
     for (int i = 0; i < 2000; ++i) {
-        if (story::ReplaceContentFile(content.root(), "data/Story/E.json", "new", error))
-            ++written;
+        if (story::ReplaceContentFile(content.root(), "data/Story/E.json", "new", error)) ++written;
     }
     stop = true;
     swapper.join();
@@ -250,8 +249,9 @@ TEST(ContentFileTest, AFolderSwappedForALinkNeverTakesAWriteOutside) {
 TEST(ContentFileTest, TempFilesOfKilledWritesAreRemovedOnTheNextWrite) {
     ScratchContent content;
     content.Write("data/E01.json", "old");
-    for (const char* f : {"data/.E01.json.a1B2c3", "data/.E01.json.zzzzzz", "data/.E01.json.long7x7",
-                          "data/.E02.json.a1B2c3", "data/E01.json.a1B2c3"})
+    for (const char* f :
+         {"data/.E01.json.a1B2c3", "data/.E01.json.zzzzzz", "data/.E01.json.long7x7",
+          "data/.E02.json.a1B2c3", "data/E01.json.a1B2c3"})
         content.Write(f, "left over");
     std::string error;
     ASSERT_TRUE(story::ReplaceContentFile(content.root(), "data/E01.json", "new", error)) << error;

@@ -17,7 +17,8 @@ class TriggerNotificationTest : public ::testing::Test {
 protected:
     // A subscriber that records "label:event".
     TriggerNotification::Handler Record(const std::string& label) {
-        return [this, label](const std::string& name, bool) { heard.push_back(label + ":" + name); };
+        return
+            [this, label](const std::string& name, bool) { heard.push_back(label + ":" + name); };
     }
 
     TriggerNotification n;
@@ -65,8 +66,8 @@ TEST_F(TriggerNotificationTest, ChangesDuringARaise) {
     n.Add(owner, {"bell"}, Record("bell"));
 
     n.Raise("door", false);
-    EXPECT_EQ(heard, (std::vector<std::string>{"first:door", "every:bell", "bell:bell",
-                                               "every:door"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"first:door", "every:bell", "bell:bell", "every:door"}));
     heard.clear();
     n.Raise("door", false);
     EXPECT_EQ(heard, (std::vector<std::string>{"every:door", "added:door"}));

@@ -17,8 +17,8 @@
 #include "dialogue/ConversationSystem.h"
 #include "economy/CoinSystem.h"
 #include "interaction/InteractivePoint.h"
-#include "interaction/Story_ShopPage.h"
 #include "interaction/Story_IPVisual.h"
+#include "interaction/Story_ShopPage.h"
 #include "menus/MessageBox.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiInputSystem.h"
@@ -117,28 +117,33 @@ TEST_F(PlayLoopTest, TheCoverServesReentrantShowsAndHidesInOrder) {
     const Case cases[] = {
         {"show during hide",
          [](Story_BlackLoading& l, TestWorld& w, std::vector<std::string>& c) {
-             l.Show("", [&] { c.push_back("shown"); }, 0);
+             l.Show(
+                 "", [&] { c.push_back("shown"); }, 0);
              w.Seconds(1);
              l.Hide([&] { c.push_back("hidden"); });
              w.Frames(4);
-             l.Show("", [&] { c.push_back("shown again"); }, 0);
+             l.Show(
+                 "", [&] { c.push_back("shown again"); }, 0);
          },
          {"shown", "hidden", "shown again"},
          true},
         {"show from the hide callback",
          [](Story_BlackLoading& l, TestWorld& w, std::vector<std::string>& c) {
-             l.Show("", [&] { c.push_back("shown"); }, 0);
+             l.Show(
+                 "", [&] { c.push_back("shown"); }, 0);
              w.Seconds(1);
              l.Hide([&] {
                  c.push_back("hidden");
-                 l.Show("", [&] { c.push_back("shown again"); }, 0);
+                 l.Show(
+                     "", [&] { c.push_back("shown again"); }, 0);
              });
          },
          {"shown", "hidden", "shown again"},
          true},
         {"hide during show",
          [](Story_BlackLoading& l, TestWorld& w, std::vector<std::string>& c) {
-             l.Show("", [&] { c.push_back("shown"); }, 0);
+             l.Show(
+                 "", [&] { c.push_back("shown"); }, 0);
              w.Frames(4);
              l.Hide([&] { c.push_back("hidden"); });
          },
@@ -146,10 +151,13 @@ TEST_F(PlayLoopTest, TheCoverServesReentrantShowsAndHidesInOrder) {
          false},
         {"hide from the show callback",
          [](Story_BlackLoading& l, TestWorld&, std::vector<std::string>& c) {
-             l.Show("", [&] {
-                 c.push_back("shown");
-                 l.Hide([&] { c.push_back("hidden"); });
-             }, 0);
+             l.Show(
+                 "",
+                 [&] {
+                     c.push_back("shown");
+                     l.Hide([&] { c.push_back("hidden"); });
+                 },
+                 0);
          },
          {"shown", "hidden"},
          false},
@@ -227,8 +235,8 @@ TEST(PlayLoopVisits, TheStreetComesBackAfterAVisitFollowedByMoreCoverWork) {
         bool refresh;
         bool secondVisit;
     };
-    for (const Case c : {Case{"refresh after the visit", true, false},
-                         Case{"a second visit", false, true}}) {
+    for (const Case c :
+         {Case{"refresh after the visit", true, false}, Case{"a second visit", false, true}}) {
         SCOPED_TRACE(c.name);
         CityRig s;
         s.Enter(0, 3);
@@ -243,10 +251,7 @@ TEST(PlayLoopVisits, TheStreetComesBackAfterAVisitFollowedByMoreCoverWork) {
             AdditiveSystem* visits = AdditiveSystem::Instance();
             ASSERT_TRUE(s.w.StepUntil([&] { return !visits->IsShowing; }, 10));
             ASSERT_TRUE(s.w.StepUntil(
-                [&] {
-                    return visits->IsShowing && visits->CurrentObject && !s.CoverIsUp();
-                },
-                10));
+                [&] { return visits->IsShowing && visits->CurrentObject && !s.CoverIsUp(); }, 10));
             ASSERT_TRUE(s.w.Tap("E01_Home_Malook/Room/Leave"));
         }
         EXPECT_TRUE(s.w.StepUntil([&] { return s.StreetIsBack(); }, 10));
@@ -313,7 +318,8 @@ TEST_F(PlayLoopTest, APurchaseCutShortByAClosedGameIsNotChargedAgain) {
 // the market button does not ask about work.
 TEST_F(PlayLoopTest, StreetControlsTakeNoTapWhileTheyAreAway) {
     Enter(0, 5);
-    ASSERT_TRUE(w.StepUntil([&] { return !w.Find("Story_City/Intro/Cover")->activeInHierarchy(); }));
+    ASSERT_TRUE(
+        w.StepUntil([&] { return !w.Find("Story_City/Intro/Cover")->activeInHierarchy(); }));
     struct Control {
         const engine::Selectable* widget;
         engine::Vec2 at;
@@ -358,8 +364,8 @@ TEST_F(PlayLoopTest, StreetControlsTakeNoTapWhileTheyAreAway) {
 // place each such task sends the player to; every checkpoint of every episode is entered.
 TEST(PlayLoopWalks, EveryWalkToTaskMeetsItsTriggerOnTheWayFromTheSpawn) {
     const std::map<std::string, std::string> placeOfTask{
-        {"E01_Door", "P_Door"},     // open the grandfather's door
-        {"E01_Night", "P_Door"},    // go back home, to the grandfather's house
+        {"E01_Door", "P_Door"},       // open the grandfather's door
+        {"E01_Night", "P_Door"},      // go back home, to the grandfather's house
         {"E03_Letter", "P_Letter3"},  // the third letter, at the grandfather's door
     };
     std::vector<std::pair<std::int32_t, std::int32_t>> positions;

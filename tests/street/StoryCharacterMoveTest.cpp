@@ -22,14 +22,17 @@ protected:
                        {{"X", -2}, {"Event", "e2"}, {"EndEvent", endEventAtC}}};
         if (type == "Story_NPC_Move")
             for (auto& p : places) p.erase("EndEvent"), p.erase("FrontIsRight");
-        ASSERT_TRUE(w.LoadJson(
-            {{"objects",
-              {{{"name", "Events"}, {"components", {{{"type", "EventManager"}}}}},
-               {{"name", "Narges"},
-                {"transform", {{"position", {1, 0}}}},
-                {"components",
-                 {{{"type", "Animator"}},
-                  {{"type", type}, {"MyAnimator", "Narges"}, {"m_speed", 0.5}, {"Positions", places}}}}}}}}));
+        ASSERT_TRUE(
+            w.LoadJson({{"objects",
+                         {{{"name", "Events"}, {"components", {{{"type", "EventManager"}}}}},
+                          {{"name", "Narges"},
+                           {"transform", {{"position", {1, 0}}}},
+                           {"components",
+                            {{{"type", "Animator"}},
+                             {{"type", type},
+                              {"MyAnimator", "Narges"},
+                              {"m_speed", 0.5},
+                              {"Positions", places}}}}}}}}));
         events = GameEvents::EventManager::Instance();
         for (const auto& e : replayed) events->AddEvent(e, true);
         npc = w.Find("Narges");

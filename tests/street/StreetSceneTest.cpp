@@ -126,7 +126,8 @@ TEST(StreetScene, AtEveryEndOfTheStreetTheHeroStaysInViewAndClearOfTheControls) 
             w.Seconds(3);  // the camera catches up and stops at its limit
             engine::Rect drawn{};
             bool any = false;
-            for (const engine::SpriteRenderer* s : hero.GetComponentsInChildren<engine::SpriteRenderer>()) {
+            for (const engine::SpriteRenderer* s :
+                 hero.GetComponentsInChildren<engine::SpriteRenderer>()) {
                 if (!s->enabled() || s->sprite.empty()) continue;
                 const engine::Rect b = s->WorldBounds();
                 if (!any) drawn = b;
@@ -148,14 +149,18 @@ TEST(StreetScene, AtEveryEndOfTheStreetTheHeroStaysInViewAndClearOfTheControls) 
                 EXPECT_GE(b.x + b.width, viewRight) << strip;
             }
             const engine::Vec2 lo = camera.WorldToScreen({drawn.x, drawn.y});
-            const engine::Vec2 hi = camera.WorldToScreen({drawn.x + drawn.width, drawn.y + drawn.height});
-            EXPECT_TRUE(lo.x >= 0 && hi.x <= engine::Canvas::kReferenceWidth) << "from " << lo.x << " to " << hi.x;
+            const engine::Vec2 hi =
+                camera.WorldToScreen({drawn.x + drawn.width, drawn.y + drawn.height});
+            EXPECT_TRUE(lo.x >= 0 && hi.x <= engine::Canvas::kReferenceWidth)
+                << "from " << lo.x << " to " << hi.x;
             for (engine::GameObject* c : controls) {
                 const engine::Rect r = engine::UiLayout::RectOf(*c);
-                const bool overlap = lo.x < r.x + r.width && r.x < hi.x && lo.y < r.y + r.height && r.y < hi.y;
-                EXPECT_FALSE(overlap) << c->Path() << " at (" << r.x << ", " << r.y << ") size " << r.width
-                                      << "x" << r.height << " covers the hero at (" << lo.x << ", " << lo.y
-                                      << ")-(" << hi.x << ", " << hi.y << ")";
+                const bool overlap =
+                    lo.x < r.x + r.width && r.x < hi.x && lo.y < r.y + r.height && r.y < hi.y;
+                EXPECT_FALSE(overlap)
+                    << c->Path() << " at (" << r.x << ", " << r.y << ") size " << r.width << "x"
+                    << r.height << " covers the hero at (" << lo.x << ", " << lo.y << ")-(" << hi.x
+                    << ", " << hi.y << ")";
             }
         }
     }

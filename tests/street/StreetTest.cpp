@@ -53,9 +53,7 @@ struct StreetRig {
     }
     float X() const { return character->X(); }
     bool Shown(const std::string& path) const { return w.Find(path)->activeInHierarchy(); }
-    bool Walking() const {
-        return character->MyDriver->MyAnimator()->GetBool("Walk");
-    }
+    bool Walking() const { return character->MyDriver->MyAnimator()->GetBool("Walk"); }
 
     TestWorld w;
     Story_GamePlay* game = nullptr;
@@ -341,7 +339,8 @@ TEST_F(StreetTest, TheSkyKeyTurnsTheCameraToTheSkyUntilTheCycleEnds) {
     EXPECT_TRUE(input->IsHide);
     ASSERT_TRUE(game->InSkyCycle());
     w.Seconds(Story_Sky::kCycleSeconds - 0.2f);
-    EXPECT_EQ(camera->CurrentTarget(), Story_Camera::Target::Sky) << "the sky shows for the whole cycle";
+    EXPECT_EQ(camera->CurrentTarget(), Story_Camera::Target::Sky)
+        << "the sky shows for the whole cycle";
     w.Seconds(0.3f);
     EXPECT_FALSE(game->InSkyCycle());
     EXPECT_EQ(camera->CurrentTarget(), Story_Camera::Target::Character);
@@ -375,20 +374,19 @@ TEST_F(StreetTest, TheSkyKeyTurnsTheCameraToTheSkyUntilTheCycleEnds) {
 TEST_F(StreetTest, APassingCarSoundsOncePerDriveWhenItNearsThePlayer) {
     Enter(0, 0);
     const float player = game->PlayerPosition().x;
-    nlohmann::json traffic = {
-        {"objects",
-         {{{"name", "Road"},
-           {"components",
-            {{{"type", "Story_MovingCars"},
-              {"Left", player - 30},
-              {"Right", player + 30},
-              {"Min", 1},
-              {"Max", 1},
-              {"_sourceSfx", "Road"},
-              {"DistanceBeforeCameraPlay", 10},
-              {"MovingCars", {{{"Obj", "Road/Car"}, {"_walkSpeed", 20}}}}},
-             {{"type", "AudioSource"}, {"clip", "audio/click.wav"}}}},
-           {"children", {{{"name", "Car"}}}}}}}};
+    nlohmann::json traffic = {{"objects",
+                               {{{"name", "Road"},
+                                 {"components",
+                                  {{{"type", "Story_MovingCars"},
+                                    {"Left", player - 30},
+                                    {"Right", player + 30},
+                                    {"Min", 1},
+                                    {"Max", 1},
+                                    {"_sourceSfx", "Road"},
+                                    {"DistanceBeforeCameraPlay", 10},
+                                    {"MovingCars", {{{"Obj", "Road/Car"}, {"_walkSpeed", 20}}}}},
+                                   {{"type", "AudioSource"}, {"clip", "audio/click.wav"}}}},
+                                 {"children", {{{"name", "Car"}}}}}}}};
     ASSERT_TRUE(w.LoadJson(traffic, "Traffic", engine::LoadSceneMode::Additive));
     auto* cars = w.Get<Story_MovingCars>("Road");
     auto* sfx = w.Get<engine::AudioSource>("Road");
@@ -430,7 +428,8 @@ TEST_F(StreetTest, TheLoadingCoverRunsItsCallbacksAfterItsAnimations) {
     Enter(0, 0);
     auto* loading = game->BlackLoading.Get();
     int shown = 0, hidden = 0;
-    loading->Show("", [&] { ++shown; }, 0);
+    loading->Show(
+        "", [&] { ++shown; }, 0);
     EXPECT_TRUE(Shown("Loading/Cover"));
     EXPECT_EQ(w.Get<engine::Text>("Loading/Cover/Text")->text, "loading");
     // The fade-in lasts 0.35 s; the callback comes on a frame after its end.
@@ -448,11 +447,18 @@ TEST_F(StreetTest, TheLoadingCoverRunsItsCallbacksAfterItsAnimations) {
 
 TEST(StreetData, BadValuesAreToldAndTheNearestValidOneIsUsed) {
     TestWorld w;
-    nlohmann::json scene = {{"objects",
-        {{{"name", "Env"}, {"components", {{{"type", "Story_Env"}, {"PlayerLeftLimit", 4}, {"PlayerRightLimit", -4}}}}},
-         {{"name", "Cam"}, {"components", {{{"type", "Camera"}},
-                                           {{"type", "Story_Camera"}, {"MyCamera", "Cam"}, {"CurrentProfile", 3},
-                                            {"Profiles", {{{"Offset", {0, 0}}, {"Zoom", 5}}}}}}}}}}};
+    nlohmann::json scene = {
+        {"objects",
+         {{{"name", "Env"},
+           {"components",
+            {{{"type", "Story_Env"}, {"PlayerLeftLimit", 4}, {"PlayerRightLimit", -4}}}}},
+          {{"name", "Cam"},
+           {"components",
+            {{{"type", "Camera"}},
+             {{"type", "Story_Camera"},
+              {"MyCamera", "Cam"},
+              {"CurrentProfile", 3},
+              {"Profiles", {{{"Offset", {0, 0}}, {"Zoom", 5}}}}}}}}}}};
     ASSERT_TRUE(w.LoadJson(scene));
     const auto* env = w.Get<Story_Env>("Env");
     EXPECT_FLOAT_EQ(env->PlayerLeftLimit, -4);

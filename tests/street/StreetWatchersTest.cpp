@@ -9,11 +9,11 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
-#include "street/Story_CarLocator.h"
 #include "street/Actor.h"
 #include "street/CCam.h"
 #include "street/CameraFollow.h"
 #include "street/Patrol.h"
+#include "street/Story_CarLocator.h"
 #include "street/Story_FrontObjects.h"
 #include "street/Story_Light.h"
 
@@ -21,7 +21,8 @@ namespace {
 
 using nlohmann::json;
 
-json Object(const std::string& name, json components, json position = {0, 0}, std::string tag = "") {
+json Object(const std::string& name, json components, json position = {0, 0},
+            std::string tag = "") {
     json o = {{"name", name}, {"transform", {{"position", position}}}, {"components", components}};
     if (!tag.empty()) o["tag"] = tag;
     return o;
@@ -31,15 +32,17 @@ TEST(StreetWatchers, APatrolWalksToItsPlacesAndWaitsAtThemAtRandom) {
     TestWorld w;
     ASSERT_TRUE(w.LoadJson(
         {{"objects",
-          {Object("Guard", {{{"type", "Animator"}}, {{"type", "Actor"}, {"_speed", 2}, {"MyAnimator", "Guard"}}}),
+          {Object("Guard", {{{"type", "Animator"}},
+                            {{"type", "Actor"}, {"_speed", 2}, {"MyAnimator", "Guard"}}}),
            Object("Left", json::array(), {-10, 0}), Object("Right", json::array(), {10, 0}),
-           Object("Patrol",
-                  {{{"type", "Patrol"},
-                    {"_actor", "Guard"},
-                    {"States",
-                     {{{"Name", "ToLeft"}, {"CurrentType", "Loc"}, {"Loc", "Left"}, {"WaitTime", 1}},
-                      {{"Name", "ToRight"}, {"CurrentType", "Loc"}, {"Loc", "Right"}, {"WaitTime", 1}},
-                      {{"Name", "Rest"}, {"CurrentType", "Wait"}, {"WaitTime", 2}}}}}})}}}));
+           Object(
+               "Patrol",
+               {{{"type", "Patrol"},
+                 {"_actor", "Guard"},
+                 {"States",
+                  {{{"Name", "ToLeft"}, {"CurrentType", "Loc"}, {"Loc", "Left"}, {"WaitTime", 1}},
+                   {{"Name", "ToRight"}, {"CurrentType", "Loc"}, {"Loc", "Right"}, {"WaitTime", 1}},
+                   {{"Name", "Rest"}, {"CurrentType", "Wait"}, {"WaitTime", 2}}}}}})}}}));
     engine::GameObject* guard = w.Find("Guard");
     const float size = guard->transform.localScale.x;
     EXPECT_GE(size, 0.35f);
@@ -89,7 +92,8 @@ TEST(StreetWatchers, AStoppedActorStandsAndNeverCallsBack) {
 
 // A watching camera on a wall at (0, 5): its head turns, its light shows it watching.
 json WatchingCamera() {
-    json watch = Object("Watch", {{{"type", "CCam"}, {"_cam", "Watch/Head"}, {"_light", "Watch/Head"}}}, {0, 5});
+    json watch = Object(
+        "Watch", {{{"type", "CCam"}, {"_cam", "Watch/Head"}, {"_light", "Watch/Head"}}}, {0, 5});
     json head = Object("Head", {{{"type", "Animator"}}});
     head["transform"]["rotation"] = 10;
     watch["children"] = json::array({head});
@@ -101,10 +105,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(w.LoadJson(
             {{"objects",
-              {Object("Player", {{{"type", "BoxCollider2D"}, {"isTrigger", true}}}, {30, 0}, "Player"),
+              {Object("Player", {{{"type", "BoxCollider2D"}, {"isTrigger", true}}}, {30, 0},
+                      "Player"),
                Object("Walker", {{{"type", "BoxCollider2D"}, {"isTrigger", true}}}, {30, 0}),
-               Object("Lamp", {{{"type", "Animator"}}, {{"type", "Story_Light"}, {"MyAnimator", "Lamp"}}}),
-               Object("Cart", {{{"type", "Animator"}}, {{"type", "Story_FrontObjects"}, {"MyAnimator", "Cart"}}}),
+               Object("Lamp",
+                      {{{"type", "Animator"}}, {{"type", "Story_Light"}, {"MyAnimator", "Lamp"}}}),
+               Object("Cart", {{{"type", "Animator"}},
+                               {{"type", "Story_FrontObjects"}, {"MyAnimator", "Cart"}}}),
                WatchingCamera()}}}));
         player = w.Get<engine::Collider2D>("Player");
         walker = w.Get<engine::Collider2D>("Walker");
@@ -154,13 +161,14 @@ TEST_F(Zones, AWatchingCameraTurnsTowardThePlayerWhileInsideAndBackAfter) {
 
 TEST(StreetWatchers, AFollowCameraEasesTowardThePlayerAndKeepsItsViewInsideItsBounds) {
     TestWorld w;
-    ASSERT_TRUE(w.LoadJson(
-        {{"objects",
-          {Object("Player", json::array(), {0, 0}),
-           Object("Camera",
-                  {{{"type", "Camera"}, {"orthographicSize", 3}},
-                   {{"type", "CameraFollow"}, {"player", "Player"}, {"offset", {0, 1}},
-                    {"minX", -20}, {"maxX", 20}}})}}}));
+    ASSERT_TRUE(w.LoadJson({{"objects",
+                             {Object("Player", json::array(), {0, 0}),
+                              Object("Camera", {{{"type", "Camera"}, {"orthographicSize", 3}},
+                                                {{"type", "CameraFollow"},
+                                                 {"player", "Player"},
+                                                 {"offset", {0, 1}},
+                                                 {"minX", -20},
+                                                 {"maxX", 20}}})}}}));
     engine::GameObject* camera = w.Find("Camera");
     engine::GameObject* player = w.Find("Player");
     const float half = 3 * engine::Camera::kAspect;  // half the view's width
@@ -182,14 +190,18 @@ TEST(StreetWatchers, AFollowCameraEasesTowardThePlayerAndKeepsItsViewInsideItsBo
 TEST(StreetWatchers, TheCarArrowWaitsAtTheScreensEdgeOnTheCarsSideAndHidesWhileItIsInView) {
     TestWorld w;
     json hud = Object("Hud", {{{"type", "Canvas"}},
-                              {{"type", "Story_CarLocator"}, {"Arrow", "Hud/Arrow"}, {"Car", "Car"},
-                               {"_cam", "Camera"}, {"_animator", "Hud/Arrow"}, {"y", 120}}});
-    hud["children"] = json::array(
-        {Object("Arrow", {{{"type", "RectTransform"}, {"sizeDelta", {100, 80}}}, {{"type", "Animator"}}})});
-    ASSERT_TRUE(w.LoadJson(
-        {{"objects",
-          {Object("Camera", {{{"type", "Camera"}, {"orthographicSize", 5.4}}}, {0, 0}, "MainCamera"),
-           Object("Car", json::array(), {20, 0}), hud}}}));
+                              {{"type", "Story_CarLocator"},
+                               {"Arrow", "Hud/Arrow"},
+                               {"Car", "Car"},
+                               {"_cam", "Camera"},
+                               {"_animator", "Hud/Arrow"},
+                               {"y", 120}}});
+    hud["children"] = json::array({Object(
+        "Arrow", {{{"type", "RectTransform"}, {"sizeDelta", {100, 80}}}, {{"type", "Animator"}}})});
+    ASSERT_TRUE(w.LoadJson({{"objects",
+                             {Object("Camera", {{{"type", "Camera"}, {"orthographicSize", 5.4}}},
+                                     {0, 0}, "MainCamera"),
+                              Object("Car", json::array(), {20, 0}), hud}}}));
     auto* arrow = w.Get<engine::RectTransform>("Hud/Arrow");
     auto* animator = w.Get<engine::Animator>("Hud/Arrow");
     engine::GameObject* car = w.Find("Car");
@@ -200,7 +212,8 @@ TEST(StreetWatchers, TheCarArrowWaitsAtTheScreensEdgeOnTheCarsSideAndHidesWhileI
         bool pointsLeft;
     };
     // The view is 19.2 units wide, 100 canvas pixels a unit; the arrow is 100 wide.
-    for (const Case c : {Case{20, false, 910, false}, Case{2, true, 200, false}, Case{-30, false, -910, true}}) {
+    for (const Case c :
+         {Case{20, false, 910, false}, Case{2, true, 200, false}, Case{-30, false, -910, true}}) {
         SCOPED_TRACE(c.carX);
         car->transform.localPosition = {c.carX, 0};
         w.Frames(1);

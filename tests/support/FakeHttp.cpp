@@ -26,7 +26,8 @@ void FakeHttp::Poll() {
         net::HttpResponse r;
         r.error = "Could not resolve host: " + request.url;
         for (auto it = rules_.rbegin(); it != rules_.rend(); ++it) {
-            if (it->method == request.method && request.url.find(it->urlPart) != std::string::npos) {
+            if (it->method == request.method &&
+                request.url.find(it->urlPart) != std::string::npos) {
                 r = it->response;
                 break;
             }

@@ -10,21 +10,21 @@
 #include "economy/CurrencyDB.h"
 #include "economy/CurrencyShopHook.h"
 #include "economy/PlayerWallet.h"
-#include "minigames/cleaning/DirtProducer.h"
 #include "interaction/ConversationLink.h"
 #include "interaction/StreetHost.h"
+#include "minigames/cleaning/DirtProducer.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/SceneLoader.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/device/JavaBridge.h"
 #include "platform/device/OpenURL.h"
 #include "platform/device/WallClock.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/GameBackend.h"
-#include "platform/device/DeviceInfo.h"
 #include "platform/store/Preferences.h"
 #include "platform/store/SaveStatus.h"
 #include "platform/ui/Selectable.h"
@@ -123,7 +123,9 @@ bool TestWorld::Release(const std::string& path) {
     return true;
 }
 
-bool TestWorld::Tap(const std::string& path) { return Press(path) && Release(path); }
+bool TestWorld::Tap(const std::string& path) {
+    return Press(path) && Release(path);
+}
 
 bool TestWorld::PointerTap(const std::string& path) {
     const engine::GameObject* o = Find(path);

@@ -26,9 +26,9 @@ inline std::u16string Reorder(const std::u16string& logical, UErrorCode& err) {
     ubidi_setPara(bidi, reinterpret_cast<const UChar*>(logical.data()),
                   static_cast<int32_t>(logical.size()), UBIDI_RTL, nullptr, &err);
     std::u16string out(logical.size() + 1, u'\0');
-    const int32_t n = ubidi_writeReordered(bidi, reinterpret_cast<UChar*>(out.data()),
-                                           static_cast<int32_t>(out.size()), UBIDI_DO_MIRRORING,
-                                           &err);
+    const int32_t n =
+        ubidi_writeReordered(bidi, reinterpret_cast<UChar*>(out.data()),
+                             static_cast<int32_t>(out.size()), UBIDI_DO_MIRRORING, &err);
     ubidi_close(bidi);
     out.resize(U_SUCCESS(err) ? static_cast<std::size_t>(n) : 0);
     return out;

@@ -39,9 +39,10 @@ TEST(PersianLabel, DrawsEachLineShapedAndKeepsTheGivenText) {
 
 TEST(PersianLabel, FollowsATextAssignedDirectlyAndTheMark) {
     TestWorld w;
-    ASSERT_TRUE(w.LoadJson({{"objects",
-                             {{{"name", "Sign"},
-                               {"components", {{{"type", "Text"}, {"text", "نان"}, {"persian", true}}}}}}}}));
+    ASSERT_TRUE(w.LoadJson(
+        {{"objects",
+          {{{"name", "Sign"},
+            {"components", {{{"type", "Text"}, {"text", "نان"}, {"persian", true}}}}}}}}));
     auto* label = w.Get<engine::Text>("Sign");
     EXPECT_EQ(label->Shown(), PersianLang::GetText("نان"));
     label->text = "شیر";

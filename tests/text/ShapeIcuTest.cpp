@@ -159,14 +159,29 @@ TEST(PersianShapeVsIcu, EveryPairAndTripleOfLetters) {
 // ICU reads from the same version of the Unicode data.
 TEST(BidiTable, EveryCodePointAsIcuHasIt) {
     namespace bd = text::bidi;
-    const std::array<UCharDirection, 23> icuClass = {
-        U_LEFT_TO_RIGHT, U_RIGHT_TO_LEFT, U_RIGHT_TO_LEFT_ARABIC, U_EUROPEAN_NUMBER,
-        U_EUROPEAN_NUMBER_SEPARATOR, U_EUROPEAN_NUMBER_TERMINATOR, U_ARABIC_NUMBER,
-        U_COMMON_NUMBER_SEPARATOR, U_DIR_NON_SPACING_MARK, U_BOUNDARY_NEUTRAL,
-        U_BLOCK_SEPARATOR, U_SEGMENT_SEPARATOR, U_WHITE_SPACE_NEUTRAL, U_OTHER_NEUTRAL,
-        U_LEFT_TO_RIGHT_EMBEDDING, U_LEFT_TO_RIGHT_OVERRIDE, U_RIGHT_TO_LEFT_EMBEDDING,
-        U_RIGHT_TO_LEFT_OVERRIDE, U_POP_DIRECTIONAL_FORMAT, U_LEFT_TO_RIGHT_ISOLATE,
-        U_RIGHT_TO_LEFT_ISOLATE, U_FIRST_STRONG_ISOLATE, U_POP_DIRECTIONAL_ISOLATE};
+    const std::array<UCharDirection, 23> icuClass = {U_LEFT_TO_RIGHT,
+                                                     U_RIGHT_TO_LEFT,
+                                                     U_RIGHT_TO_LEFT_ARABIC,
+                                                     U_EUROPEAN_NUMBER,
+                                                     U_EUROPEAN_NUMBER_SEPARATOR,
+                                                     U_EUROPEAN_NUMBER_TERMINATOR,
+                                                     U_ARABIC_NUMBER,
+                                                     U_COMMON_NUMBER_SEPARATOR,
+                                                     U_DIR_NON_SPACING_MARK,
+                                                     U_BOUNDARY_NEUTRAL,
+                                                     U_BLOCK_SEPARATOR,
+                                                     U_SEGMENT_SEPARATOR,
+                                                     U_WHITE_SPACE_NEUTRAL,
+                                                     U_OTHER_NEUTRAL,
+                                                     U_LEFT_TO_RIGHT_EMBEDDING,
+                                                     U_LEFT_TO_RIGHT_OVERRIDE,
+                                                     U_RIGHT_TO_LEFT_EMBEDDING,
+                                                     U_RIGHT_TO_LEFT_OVERRIDE,
+                                                     U_POP_DIRECTIONAL_FORMAT,
+                                                     U_LEFT_TO_RIGHT_ISOLATE,
+                                                     U_RIGHT_TO_LEFT_ISOLATE,
+                                                     U_FIRST_STRONG_ISOLATE,
+                                                     U_POP_DIRECTIONAL_ISOLATE};
     int wrong = 0;
     for (UChar32 c = 0; c < 0x110000 && wrong < 10; ++c) {
         const std::uint8_t p = bd::Props(static_cast<std::uint32_t>(c));
@@ -238,14 +253,43 @@ private:
         }
     }
     void AddToken(std::u16string& line) {
-        static const char16_t* const kPersian[] = {
-            u"سلام", u"خانه", u"می‌خوام", u"کوچه", u"سکه", u"تخفیف", u"ساعت", u"امروز",
-            u"لطفاً", u"بله", u"نه", u"آب", u"مسئله", u"پول", u"گل", u"ژاله", u"چای", u"خیابان",
-            u"کتاب‌ها", u"لباس‌ها", u"بزنید", u"فروشگاه", u"مغازه‌ی", u"ء",
-            u"رؤیا", u"ظهر", u"صبح", u"قهوه", u"شاید", u"کار", u"را", u"و", u"از", u"به"};
-        static const char16_t* const kLatin[] = {
-            u"GIFT", u"OK", u"Koocheh", u"off", u"CafeBazaar", u"x", u"km", u"GIFT-2024",
-            u"v1.2", u"Hello", u"e-mail", u"A4"};
+        static const char16_t* const kPersian[] = {u"سلام",
+                                                   u"خانه",
+                                                   u"می‌خوام",
+                                                   u"کوچه",
+                                                   u"سکه",
+                                                   u"تخفیف",
+                                                   u"ساعت",
+                                                   u"امروز",
+                                                   u"لطفاً",
+                                                   u"بله",
+                                                   u"نه",
+                                                   u"آب",
+                                                   u"مسئله",
+                                                   u"پول",
+                                                   u"گل",
+                                                   u"ژاله",
+                                                   u"چای",
+                                                   u"خیابان",
+                                                   u"کتاب‌ها",
+                                                   u"لباس‌ها",
+                                                   u"بزنید",
+                                                   u"فروشگاه",
+                                                   u"مغازه‌ی",
+                                                   u"ء",
+                                                   u"رؤیا",
+                                                   u"ظهر",
+                                                   u"صبح",
+                                                   u"قهوه",
+                                                   u"شاید",
+                                                   u"کار",
+                                                   u"را",
+                                                   u"و",
+                                                   u"از",
+                                                   u"به"};
+        static const char16_t* const kLatin[] = {u"GIFT",       u"OK",    u"Koocheh", u"off",
+                                                 u"CafeBazaar", u"x",     u"km",      u"GIFT-2024",
+                                                 u"v1.2",       u"Hello", u"e-mail",  u"A4"};
         const int what = Pick(0, 19);
         if (what < 10) {
             line += kPersian[Pick(0, static_cast<int>(std::size(kPersian)) - 1)];

@@ -28,7 +28,8 @@ protected:
 
     fs::path file() const { return scratch.root() / "Street.json"; }
     int Run(const std::string& path, const std::string& command) const {
-        const fs::path tool = fs::path(KOOCHEH_CONTENT_DIR).parent_path() / "tools" / "author-points";
+        const fs::path tool =
+            fs::path(KOOCHEH_CONTENT_DIR).parent_path() / "tools" / "author-points";
         const std::string line = "python3 '" + tool.string() + "' '" + file().string() + "' '" +
                                  path + "' " + command + " 2>/dev/null";
         return std::system(line.c_str());

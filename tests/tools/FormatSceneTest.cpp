@@ -20,12 +20,14 @@ namespace {
 using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-fs::path Tools() { return fs::path(KOOCHEH_CONTENT_DIR).parent_path() / "tools"; }
+fs::path Tools() {
+    return fs::path(KOOCHEH_CONTENT_DIR).parent_path() / "tools";
+}
 
 // Runs a tool with its standard error into `errors`; the exit code.
 int RunTool(const std::string& tool, const std::string& args, const fs::path& errors) {
-    const std::string line = "python3 '" + (Tools() / tool).string() + "' " + args + " 2>'" +
-                             errors.string() + "'";
+    const std::string line =
+        "python3 '" + (Tools() / tool).string() + "' " + args + " 2>'" + errors.string() + "'";
     const int status = std::system(line.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -51,10 +53,10 @@ TEST(FormatScene, EverySceneAndPrefabIsInTheWrittenForm) {
     storytest::ScratchContent scratch;
     const fs::path errors = scratch.root() / "errors.txt";
     const fs::path content(KOOCHEH_CONTENT_DIR);
-    const int rc = RunTool("format-scene",
-                       "--check '" + (content / "scenes").string() + "' '" +
-                           (content / "prefabs").string() + "'",
-                       errors);
+    const int rc = RunTool(
+        "format-scene",
+        "--check '" + (content / "scenes").string() + "' '" + (content / "prefabs").string() + "'",
+        errors);
     EXPECT_EQ(rc, 0) << storytest::ReadFile(errors);
 }
 
@@ -62,8 +64,8 @@ class FormatSceneEdit : public ::testing::Test {
 protected:
     // The street written one element a line, as a plain JSON writer leaves it, then formatted.
     void SetUp() override {
-        scene = json::parse(storytest::ReadFile(fs::path(KOOCHEH_CONTENT_DIR) / "scenes" /
-                                                "Story_City.json"));
+        scene = json::parse(
+            storytest::ReadFile(fs::path(KOOCHEH_CONTENT_DIR) / "scenes" / "Story_City.json"));
         std::ofstream(file()) << scene.dump(1);
         ASSERT_EQ(Format(), 0);
         formatted = storytest::ReadFile(file());
@@ -79,8 +81,8 @@ protected:
 
 TEST_F(FormatSceneEdit, FormattingIsStableAndKeepsTheScene) {
     EXPECT_TRUE(json::parse(formatted) == scene);
-    EXPECT_EQ(ChangedLines(formatted, storytest::ReadFile(fs::path(KOOCHEH_CONTENT_DIR) /
-                                                          "scenes" / "Story_City.json")),
+    EXPECT_EQ(ChangedLines(formatted, storytest::ReadFile(fs::path(KOOCHEH_CONTENT_DIR) / "scenes" /
+                                                          "Story_City.json")),
               0);
     ASSERT_EQ(Format(), 0);
     EXPECT_TRUE(storytest::ReadFile(file()) == formatted);
@@ -107,7 +109,8 @@ TEST_F(FormatSceneEdit, AChangeOfOneFieldIsAChangeOfOneLine) {
     std::vector<json::json_pointer> positions;
     const json flat = street.flatten();
     for (const auto& [pointer, value] : flat.items()) {
-        if (pointer.find("/transform/position/0") != std::string::npos) positions.emplace_back(pointer);
+        if (pointer.find("/transform/position/0") != std::string::npos)
+            positions.emplace_back(pointer);
         if (positions.size() == 20) break;
     }
     ASSERT_FALSE(positions.empty());

@@ -18,6 +18,10 @@ void CleanItem::Pick() {
     gameObject().SetActive(false);
 }
 
-void CleanItem::GiveBackCleanItem() { gameObject().SetActive(true); }
+void CleanItem::GiveBackCleanItem() {
+    gameObject().SetActive(true);
+}
 
-void DirtRandomRotator::OnEnable() { transform().localRotation = engine::Random::Range(minRot, maxRot); }
+void DirtRandomRotator::OnEnable() {
+    transform().localRotation = engine::Random::Range(minRot, maxRot);
+}

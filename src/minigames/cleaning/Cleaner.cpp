@@ -132,11 +132,13 @@ void Cleaner::Clean() {
         ++DirtProducer::glassCleanDirtsInRow;
     }
     if (TutManager* t = TutManager::instance()) t->ShowNextText();
-    if (auto* picks = GetComponent<PickManager>()) picks->currentCleanTutType = CleanItemType::glassClean;
+    if (auto* picks = GetComponent<PickManager>())
+        picks->currentCleanTutType = CleanItemType::glassClean;
     myDialogueIndex = 6;
 }
 
 engine::Vec2 CleanButton::BarPosition() const {
-    if (engine::GameObject* at = cleaner->currentDirt->GetFillBarPos()) return at->transform.position();
+    if (engine::GameObject* at = cleaner->currentDirt->GetFillBarPos())
+        return at->transform.position();
     return fillBarParent ? fillBarParent->transform.position() : transform().position();
 }

@@ -28,7 +28,9 @@ void DirtProducer::ResetCounters() {
 
 // At Awake rather than Start: every place of a loading scene wakes before any starts, so a
 // place made dirty at its start is never wiped from the counts by a later place's start.
-void DirtProducer::Awake() { ResetCounters(); }
+void DirtProducer::Awake() {
+    ResetCounters();
+}
 
 void DirtProducer::Start() {
     myDirtSprite = myDirt ? myDirt->GetComponent<engine::SpriteRenderer>() : nullptr;

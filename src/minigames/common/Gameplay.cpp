@@ -11,7 +11,9 @@ void Gameplay::Start() {
     if (MainManager* main = MainManager::Instance()) main->OnPlayedMarketGame();
 }
 
-void Gameplay::LoadMainMenu() { LoadPrisonScene(); }
+void Gameplay::LoadMainMenu() {
+    LoadPrisonScene();
+}
 
 void Gameplay::LoadPrisonScene() {
     if (MainManager* main = MainManager::Instance()) {
@@ -21,7 +23,9 @@ void Gameplay::LoadPrisonScene() {
     }
 }
 
-void Gameplay::LoadCurrentScene() { Scenes::Load(MyScene, true); }
+void Gameplay::LoadCurrentScene() {
+    Scenes::Load(MyScene, true);
+}
 
 void Gameplay::LoadLevel(int levelIndex) {
     const std::string name = Scenes::GetSceneName(static_cast<SceneEnum>(levelIndex));

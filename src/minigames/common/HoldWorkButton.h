@@ -43,8 +43,8 @@ public:
 
 protected:
     // The figure's side of the work.
-    virtual bool HasWorker() const = 0;    // the figure is wired in
-    virtual bool HasPlace() const = 0;     // a place needing work is in reach
+    virtual bool HasWorker() const = 0;  // the figure is wired in
+    virtual bool HasPlace() const = 0;   // a place needing work is in reach
     virtual bool HasRightTool() const = 0;
     virtual engine::Vec2 BarPosition() const = 0;
     virtual void ShowWrongTool() = 0;

@@ -15,7 +15,9 @@ engine::Component* Implementer(const engine::GameObject& o) {
 
 // Passers-by brush past the figure while it stands at a station; they must not take the
 // station's button away.
-bool IsPasserBy(const engine::Collider2D& c) { return c.gameObject().tag == "Passenger"; }
+bool IsPasserBy(const engine::Collider2D& c) {
+    return c.gameObject().tag == "Passenger";
+}
 
 }  // namespace
 
@@ -39,7 +41,8 @@ void InteractionManager::OnTriggerEnter2D(engine::Collider2D& other) {
 
 void InteractionManager::OnTriggerExit2D(engine::Collider2D& other) {
     if (IsPasserBy(other)) return;
-    if (auto* cancable = dynamic_cast<IInteractCancable*>(Implementer<IInteractCancable>(other.gameObject())))
+    if (auto* cancable =
+            dynamic_cast<IInteractCancable*>(Implementer<IInteractCancable>(other.gameObject())))
         cancable->OnCancleInteraction();
     // Stations whose reaches meet: leaving one while already at the next keeps the next's button.
     if (current_ && &current_->gameObject() == &other.gameObject()) Forget();

@@ -56,4 +56,6 @@ void ItemReciever::OnInteract() {
     OnCancleInteraction();
 }
 
-void ItemReciever::OnCancleInteraction() { Tint(kWhite); }
+void ItemReciever::OnCancleInteraction() {
+    Tint(kWhite);
+}

@@ -22,9 +22,13 @@ void Mover::Walk(float direction) {
     if (animator) animator->SetBool("Move", true);
 }
 
-void Mover::MoveLeft() { Walk(-1); }
+void Mover::MoveLeft() {
+    Walk(-1);
+}
 
-void Mover::MoveRight() { Walk(1); }
+void Mover::MoveRight() {
+    Walk(1);
+}
 
 void Mover::StopMoving() {
     if (rigidBody) rigidBody->velocity = {};
@@ -47,7 +51,9 @@ void MoveButton::Awake() {
     released.Add(*this, [this] { OnPointerUp(); });
 }
 
-void MoveButton::OnPointerDown() { isPressed = true; }
+void MoveButton::OnPointerDown() {
+    isPressed = true;
+}
 
 void MoveButton::OnPointerUp() {
     isPressed = false;

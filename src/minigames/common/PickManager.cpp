@@ -20,7 +20,9 @@ IPickable* PickManager::currentPickable() const {
     return dynamic_cast<IPickable*>(current_.Get());
 }
 
-void PickManager::Start() { Forget(); }
+void PickManager::Start() {
+    Forget();
+}
 
 void PickManager::OnTriggerEnter2D(engine::Collider2D& other) {
     engine::Component* pickable = PickableOn(other.gameObject());

@@ -8,7 +8,9 @@
 #include "platform/engine/World.h"
 #include "platform/render/SpriteRenderer.h"
 
-void GameItem::OnDisable() { transform().SetPosition(firstPos); }
+void GameItem::OnDisable() {
+    transform().SetPosition(firstPos);
+}
 
 void Player::Awake() {
     engine::Animator* found = nullptr;
@@ -49,8 +51,8 @@ void Player::IncreaseCoins() {
     // Leaving the game-over panel lets time run while the black page falls, and a parcel's
     // removal still waiting then would pay past the income the panel has told.
     if (const Timer* clock = round_.Get(); clock && clock->IsOver()) {
-        engine::Log::Info("Player: the round is over; " + std::to_string(currentItem->CoinAmount()) +
-                          " coins are not paid");
+        engine::Log::Info("Player: the round is over; " +
+                          std::to_string(currentItem->CoinAmount()) + " coins are not paid");
         return;
     }
     playerWallet->IncreaseCoins(currentItem->CoinAmount());

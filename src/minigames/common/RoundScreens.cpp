@@ -12,11 +12,15 @@
 
 namespace {
 
-void Run(bool on) { engine::Time::SetTimeScale(on ? 1.0f : 0.0f); }
+void Run(bool on) {
+    engine::Time::SetTimeScale(on ? 1.0f : 0.0f);
+}
 
 }  // namespace
 
-void Timer::Start() { ShowClock(); }
+void Timer::Start() {
+    ShowClock();
+}
 
 void Timer::FixedUpdate() {
     if (const TutManager* t = TutManager::instance(); t && t->HoldsTheClock()) return;
@@ -84,4 +88,6 @@ void GameOverPanel::OnEnable() {
     Run(false);
 }
 
-void GameOverPanel::OnDisable() { Run(true); }
+void GameOverPanel::OnDisable() {
+    Run(true);
+}

@@ -13,7 +13,9 @@ void Show(const engine::Ref<engine::GameObject>& o, bool on) {
 
 }  // namespace
 
-void TimeMask::Start() { Refresh(); }
+void TimeMask::Start() {
+    Refresh();
+}
 
 void TimeMask::Switch() {
     isBig = !isBig;

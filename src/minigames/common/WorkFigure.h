@@ -15,7 +15,8 @@ namespace workfigure {
 
 template <class T>
 bool Contains(const std::vector<engine::Ref<T>>& list, const T* item) {
-    return std::any_of(list.begin(), list.end(), [&](const engine::Ref<T>& r) { return r == item; });
+    return std::any_of(list.begin(), list.end(),
+                       [&](const engine::Ref<T>& r) { return r == item; });
 }
 
 // Takes `item` out of the list, and any entry whose object is gone.
@@ -34,7 +35,8 @@ inline engine::Animator* ChildAnimator(const engine::GameObject& figure) {
 }
 
 // Puts the arrows at the left and right screen edges, riding on the camera so they stay there.
-inline void AttachEdgeArrows(engine::Camera* cam, engine::GameObject* left, engine::GameObject* right) {
+inline void AttachEdgeArrows(engine::Camera* cam, engine::GameObject* left,
+                             engine::GameObject* right) {
     if (!cam) return;
     auto place = [cam](engine::GameObject* arrow, engine::Vec2 viewport) {
         if (!arrow) return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 void LaundryGameItem::Reset() {
     coinAmount = 0;
     if (spriteRenderer) spriteRenderer->SetEnabled(true);
@@ -14,7 +13,8 @@ void LaundryGameItem::Reset() {
 }
 
 void LaundryGameItem::SetShirtSprite(int shirtNumber) {
-    if (spriteRenderer && shirtNumber >= 0 && static_cast<std::size_t>(shirtNumber) < shirtSprites.size())
+    if (spriteRenderer && shirtNumber >= 0 &&
+        static_cast<std::size_t>(shirtNumber) < shirtSprites.size())
         spriteRenderer->sprite = shirtSprites[static_cast<std::size_t>(shirtNumber)];
     if (playerAnimator) playerAnimator->SetBool("Shirt2", shirtNumber == 1);
 }

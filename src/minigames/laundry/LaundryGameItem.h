@@ -17,7 +17,7 @@ public:
     std::vector<LaundryActionType> laundryActionsTypes;
     engine::Ref<engine::GameObject> dialogueCloud;
     engine::Ref<engine::SpriteRenderer> spriteRenderer;
-    std::vector<std::string> shirtSprites;  // two looks are used
+    std::vector<std::string> shirtSprites;         // two looks are used
     engine::Ref<engine::Animator> playerAnimator;  // bool "Shirt2": the figure carries look 1
 
     // Back to a fresh garment at the desk: no value, no kind, nothing to do, shown.

@@ -26,7 +26,8 @@ void LaundryItemActor::Start() {
     // Without a kind to choose, a garment finished here could not be delivered as the right
     // kind anywhere; it still goes back to the figure so the round goes on.
     if (actorItems.itemProperties.empty())
-        engine::Log::Error("LaundryItemActor: " + gameObject().name + " has no finished kinds to choose from");
+        engine::Log::Error("LaundryItemActor: " + gameObject().name +
+                           " has no finished kinds to choose from");
 }
 
 // The machine's sound loops and plays in real time, while its work waits on game time: with
@@ -134,7 +135,8 @@ void LaundryItemActor::SetupNewItem() {
     LaundryGameItem* garment = playerCurrentItem.Get();
     const auto& kinds = actorItems.itemProperties;
     if (!garment || kinds.empty()) return;
-    const int index = TutManager::IsPending() ? 0 : engine::Random::Range(0, static_cast<int>(kinds.size()));
+    const int index =
+        TutManager::IsPending() ? 0 : engine::Random::Range(0, static_cast<int>(kinds.size()));
     const Items::ItemProperties& kind = kinds[static_cast<std::size_t>(index)];
     garment->type = kind.type;
     if (itemDialogueBubble) itemDialogueBubble->SetActive(true);

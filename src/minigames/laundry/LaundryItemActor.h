@@ -44,7 +44,7 @@ public:
     std::string actionIcon;
     std::string interactIcon;
     engine::Ref<LaundryGameItem> playerCurrentItem;
-    engine::Ref<engine::SpriteRenderer> mySprite;       // found at start
+    engine::Ref<engine::SpriteRenderer> mySprite;          // found at start
     engine::Ref<engine::SpriteRenderer> itemBubbleSprite;  // found at start
     bool canSelectNewItem = false;
     engine::Ref<Mover> mover;  // found at start
@@ -88,6 +88,6 @@ private:
     engine::Routine CheckPackage();
     void SetLook(const std::string& sprite);
 
-    bool working_ = false;  // a garment lies on the station
+    bool working_ = false;   // a garment lies on the station
     bool silenced_ = false;  // its sound stopped while time stood
 };

@@ -25,7 +25,8 @@ void LaundryOrder::Start() {
 }
 
 void LaundryOrder::OnEnable() {
-    if (player && !delivered_) delivered_ = player->OnItemDelivered.Add(*this, [this] { SelectAnItem(); });
+    if (player && !delivered_)
+        delivered_ = player->OnItemDelivered.Add(*this, [this] { SelectAnItem(); });
 }
 
 void LaundryOrder::OnDisable() {
@@ -36,15 +37,17 @@ void LaundryOrder::OnDisable() {
 // A treatment that no station performs could never be done, so the garment could never be
 // finished: such entries are named once and left out of the orders.
 void LaundryOrder::CheckTable() {
-    const std::vector<LaundryItemActor*> stations = world().FindObjectsOfType<LaundryItemActor>(true);
+    const std::vector<LaundryItemActor*> stations =
+        world().FindObjectsOfType<LaundryItemActor>(true);
     const auto& table = actions.actionProperties;
     performed_.assign(table.size(), false);
     std::size_t usable = 0;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const LaundryActionType type = table[i].actionType;
-        performed_[i] = type != LaundryActionType::none &&
-                        std::any_of(stations.begin(), stations.end(),
-                                    [type](const LaundryItemActor* s) { return s->actionType == type; });
+        performed_[i] =
+            type != LaundryActionType::none &&
+            std::any_of(stations.begin(), stations.end(),
+                        [type](const LaundryItemActor* s) { return s->actionType == type; });
         if (performed_[i]) {
             ++usable;
         } else {
@@ -53,10 +56,12 @@ void LaundryOrder::CheckTable() {
         }
     }
     if (usable == 0) {
-        engine::Log::Error("LaundryOrder: " + gameObject().name + " has no treatment a station does; no orders");
+        engine::Log::Error("LaundryOrder: " + gameObject().name +
+                           " has no treatment a station does; no orders");
     } else if (MaxActions(usable) < usable) {
         engine::Log::Error("LaundryOrder: " + gameObject().name + " shows at most " +
-                           std::to_string(MaxActions(usable)) + " of its " + std::to_string(usable) +
+                           std::to_string(MaxActions(usable)) + " of its " +
+                           std::to_string(usable) +
                            " treatments (bubble layouts or icon slots missing)");
     }
 }
@@ -110,7 +115,8 @@ void LaundryOrder::SetupActions() {
     const int count = engine::Random::Range(1, static_cast<int>(most) + 1);
     SelectDialogueBox(count);
     for (int i = 0; i < count; ++i) {
-        const auto pick = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())));
+        const auto pick =
+            static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())));
         AddToOrder(static_cast<std::size_t>(i), candidates[pick]);
         candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
     }
@@ -124,7 +130,8 @@ void LaundryOrder::SetupTutActions() {
 }
 
 void LaundryOrder::SelectDialogueBox(int actionsAmount) {
-    if (actionsAmount < 1 || static_cast<std::size_t>(actionsAmount) > dialoguePanels.size()) return;
+    if (actionsAmount < 1 || static_cast<std::size_t>(actionsAmount) > dialoguePanels.size())
+        return;
     if (currentDialoguePanel) currentDialoguePanel->gameObject().SetActive(false);
     currentDialoguePanel = dialoguePanels[static_cast<std::size_t>(actionsAmount - 1)];
     currentPositions.clear();
@@ -139,7 +146,8 @@ void LaundryOrder::AddToOrder(std::size_t slot, const LaundryActions::ActionProp
         item->coinAmount = economy::SaturatingAdd(
             item->coinAmount, Items::DrawCoins(action.minCoinAmount, action.maxCoinAmount));
     }
-    engine::SpriteRenderer* icon = slot < orderItemSprites.size() ? orderItemSprites[slot].Get() : nullptr;
+    engine::SpriteRenderer* icon =
+        slot < orderItemSprites.size() ? orderItemSprites[slot].Get() : nullptr;
     if (!icon) return;
     if (slot < currentPositions.size() && currentPositions[slot])
         icon->transform().SetPosition(currentPositions[slot]->transform.position());

@@ -25,7 +25,7 @@ public:
     LaundryActions actions;
     engine::Ref<LaundryGameItem> item;
     std::vector<engine::Ref<engine::SpriteRenderer>> orderItemSprites;  // each with an OrderSprite
-    std::vector<engine::Ref<DialougePanel>> dialoguePanels;  // panel k - 1: k treatments
+    std::vector<engine::Ref<DialougePanel>> dialoguePanels;             // panel k - 1: k treatments
     engine::Ref<engine::SpriteRenderer> itemSprite;  // found on the garment at start
     engine::Ref<DialougePanel> currentDialoguePanel;
     std::vector<engine::Ref<engine::GameObject>> currentPositions;

@@ -38,8 +38,9 @@ void ItemChecker::DescribeCommon(engine::Fields<S>& f) {
 void ItemChecker::Start() {
     if (player) mover = player->GetComponent<Mover>();
     if (items.itemProperties.size() < 3)
-        engine::Log::Error(TypeName() + " " + gameObject().Path() +
-                           ": the parcel table holds no ready kind; opened parcels keep their kind");
+        engine::Log::Error(
+            TypeName() + " " + gameObject().Path() +
+            ": the parcel table holds no ready kind; opened parcels keep their kind");
 }
 
 void ItemChecker::OnEnable() {
@@ -68,7 +69,8 @@ void ItemChecker::ShowActionIcon() {
 }
 
 void ItemChecker::OnCancleInteraction() {
-    if (interactionButtonImage && !interactIcon.empty()) interactionButtonImage->sprite = interactIcon;
+    if (interactionButtonImage && !interactIcon.empty())
+        interactionButtonImage->sprite = interactIcon;
 }
 
 void ItemChecker::DeactivateDialogueBubble() {
@@ -119,7 +121,8 @@ void ItemChecker::SetupNewItem() {
         if (auto* picture = playerCurrentItem->GetComponent<engine::SpriteRenderer>())
             itemSpriteRenderer->sprite = picture->sprite;
     }
-    if (itemCheckPos) itemSpriteRenderer->transform().SetPosition(itemCheckPos->transform.position());
+    if (itemCheckPos)
+        itemSpriteRenderer->transform().SetPosition(itemCheckPos->transform.position());
     itemSpriteRenderer->SetEnabled(true);
 }
 
@@ -130,7 +133,8 @@ bool ItemChecker::RevealKind(int fixed) {
     const Items::ItemProperties& entry = items.itemProperties[static_cast<std::size_t>(index)];
     GameItem& parcel = *playerCurrentItem;
     parcel.SetType(entry.type);
-    if (auto* picture = parcel.GetComponent<engine::SpriteRenderer>()) picture->sprite = entry.itemIcon;
+    if (auto* picture = parcel.GetComponent<engine::SpriteRenderer>())
+        picture->sprite = entry.itemIcon;
     if (orderItemSprite) orderItemSprite->sprite = entry.itemIcon;
     parcel.SetCoinAmount(economy::SaturatingAdd(
         parcel.CoinAmount(), Items::DrawCoins(entry.minCoinAmount, entry.maxCoinAmount)));
@@ -158,7 +162,9 @@ bool UnknownItemChecker::CanInteract() {
 }
 
 void UnknownItemChecker::OnInteract() {
-    if (!player || checking_ || !playerCurrentItem || player->GetCurrentItem() != playerCurrentItem.Get()) return;
+    if (!player || checking_ || !playerCurrentItem ||
+        player->GetCurrentItem() != playerCurrentItem.Get())
+        return;
     if (TutManager::IsPending()) TutManager::MarkDone(kInspectionTutStep);
     if (playerCurrentItem->Type() != type) return ShowErrorMark();
     if (mover) mover->SetCanMove(false);
@@ -166,7 +172,9 @@ void UnknownItemChecker::OnInteract() {
     StartCheck();
 }
 
-void UnknownItemChecker::Answer() { GiveBackPackage(); }
+void UnknownItemChecker::Answer() {
+    GiveBackPackage();
+}
 
 void UnknownItemChecker::GiveBackPackage() {
     const bool tutorial = TutManager::IsPending();
@@ -198,14 +206,18 @@ bool SuspiciousItemChecker::CanInteract() {
 }
 
 void SuspiciousItemChecker::OnInteract() {
-    if (!player || checking_ || !playerCurrentItem || player->GetCurrentItem() != playerCurrentItem.Get()) return;
+    if (!player || checking_ || !playerCurrentItem ||
+        player->GetCurrentItem() != playerCurrentItem.Get())
+        return;
     if (playerCurrentItem->Type() != ItemType::suspicious) return ShowErrorMark();
     if (mover) mover->SetCanMove(false);
     player->PlayDialogue(dialogueType);
     StartCheck();
 }
 
-void SuspiciousItemChecker::Answer() { GiveBackOrDestroyPackage(); }
+void SuspiciousItemChecker::Answer() {
+    GiveBackOrDestroyPackage();
+}
 
 void SuspiciousItemChecker::GiveBackOrDestroyPackage() {
     if (fillBar) fillBar->SetActive(false);
@@ -215,8 +227,8 @@ void SuspiciousItemChecker::GiveBackOrDestroyPackage() {
     if (!lastDangerous_) return GiveBackPackage();
     engine::Log::Info("Dangerous parcel taken away");
     if (orderItemSprite && !dangerIcons.empty())
-        orderItemSprite->sprite =
-            dangerIcons[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(dangerIcons.size())))];
+        orderItemSprite->sprite = dangerIcons[static_cast<std::size_t>(
+            engine::Random::Range(0, static_cast<int>(dangerIcons.size())))];
     PlayDialogueClip(myDialoguesDanger);
     // The verdict is told now, and the parcel goes with the value it came with: paid now, so
     // a round left while the parcel is being taken away keeps it.

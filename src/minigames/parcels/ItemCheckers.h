@@ -87,7 +87,7 @@ class UnknownItemChecker : public ItemChecker {
 public:
     std::vector<std::string> myDialogues;
     ItemType type = ItemType::unknown;  // the kind it takes
-    int myDialogueIndex = 5;           // tutorial step reached when a parcel is opened
+    int myDialogueIndex = 5;            // tutorial step reached when a parcel is opened
 
     bool CanInteract() override;
     void OnInteract() override;

@@ -13,7 +13,8 @@
 
 std::string_view KindName(ItemType type) {
     const auto i = static_cast<std::size_t>(type);
-    return i < engine::EnumNames<ItemType>::names.size() ? engine::EnumNames<ItemType>::names[i] : "?";
+    return i < engine::EnumNames<ItemType>::names.size() ? engine::EnumNames<ItemType>::names[i]
+                                                         : "?";
 }
 
 void Order::Describe(engine::Fields<Order>& f) {
@@ -36,7 +37,8 @@ int Order::GetRandomWeightIndex(const std::vector<int>& weights) {
     const int last = static_cast<int>(weights.size()) - 1;
     for (int i = 0; i < last; ++i) {
         // Range gives its lower end for an empty range, so a spent total cannot stall.
-        const int draw = engine::Random::Range(0, static_cast<int>(std::clamp<long long>(total, 0, std::numeric_limits<int>::max())));
+        const int draw = engine::Random::Range(
+            0, static_cast<int>(std::clamp<long long>(total, 0, std::numeric_limits<int>::max())));
         if (draw < weights[static_cast<std::size_t>(i)]) return i;
         total -= weights[static_cast<std::size_t>(i)];
     }
@@ -44,7 +46,8 @@ int Order::GetRandomWeightIndex(const std::vector<int>& weights) {
 }
 
 void Order::OnEnable() {
-    if (player && !delivered_) delivered_ = player->OnItemDelivered.Add(*this, [this] { SelectAnItem(); });
+    if (player && !delivered_)
+        delivered_ = player->OnItemDelivered.Add(*this, [this] { SelectAnItem(); });
 }
 
 void Order::OnDisable() {
@@ -57,14 +60,19 @@ void Order::Start() {
     SelectAnItem();
 }
 
-bool Order::InTutorial() const { return TutManager::IsPending(); }
+bool Order::InTutorial() const {
+    return TutManager::IsPending();
+}
 
 bool Order::HasStationFor(ItemType type) const {
     const bool inactiveToo = true;
-    if (type == ItemType::suspicious) return !world().FindObjectsOfType<SuspiciousItemChecker>(inactiveToo).empty();
+    if (type == ItemType::suspicious)
+        return !world().FindObjectsOfType<SuspiciousItemChecker>(inactiveToo).empty();
     if (type == ItemType::unknown) {
         const auto tables = world().FindObjectsOfType<UnknownItemChecker>(inactiveToo);
-        return std::any_of(tables.begin(), tables.end(), [](const UnknownItemChecker* c) { return c->type == ItemType::unknown; });
+        return std::any_of(tables.begin(), tables.end(), [](const UnknownItemChecker* c) {
+            return c->type == ItemType::unknown;
+        });
     }
     const auto counters = world().FindObjectsOfType<ItemReciever>(inactiveToo);
     return std::any_of(counters.begin(), counters.end(),
@@ -82,7 +90,8 @@ void Order::CheckTable() {
         const Items::ItemProperties& entry = items.itemProperties[i];
         const bool served = HasStationFor(entry.type);
         if (!served) {
-            skipped += (skipped.empty() ? "" : ", ") + std::to_string(i) + " (" + std::string(KindName(entry.type)) + ")";
+            skipped += (skipped.empty() ? "" : ", ") + std::to_string(i) + " (" +
+                       std::string(KindName(entry.type)) + ")";
         }
         if (entry.spawnRate < 0) negative += (negative.empty() ? "" : ", ") + std::to_string(i);
         const int weight = served ? std::max(entry.spawnRate, 0) : 0;
@@ -90,18 +99,22 @@ void Order::CheckTable() {
         weights_.push_back(weight);
     }
     if (!skipped.empty())
-        engine::Log::Error(name + ": no station in this scene takes the parcels of entries " + skipped + "; they are skipped");
+        engine::Log::Error(name + ": no station in this scene takes the parcels of entries " +
+                           skipped + "; they are skipped");
     if (anyPositive) {
         if (!negative.empty())
-            engine::Log::Error(name + ": entries " + negative + " of the parcel table have a negative weight; they are never drawn");
+            engine::Log::Error(name + ": entries " + negative +
+                               " of the parcel table have a negative weight; they are never drawn");
         return;
     }
     if (items.itemProperties.empty()) {
         engine::Log::Error(name + ": the parcel table is empty; the desk hands out nothing");
         return;
     }
-    engine::Log::Error(name + ": the parcel table has no positive weight; its entries are drawn evenly");
-    for (std::size_t i = 0; i < weights_.size(); ++i) weights_[i] = HasStationFor(items.itemProperties[i].type) ? 1 : 0;
+    engine::Log::Error(name +
+                       ": the parcel table has no positive weight; its entries are drawn evenly");
+    for (std::size_t i = 0; i < weights_.size(); ++i)
+        weights_[i] = HasStationFor(items.itemProperties[i].type) ? 1 : 0;
     if (std::none_of(weights_.begin(), weights_.end(), [](int w) { return w > 0; }))
         std::fill(weights_.begin(), weights_.end(), 1);
 }
@@ -127,7 +140,8 @@ void Order::SetupItem(int itemIndex) {
 }
 
 void Order::SetupTutItem(int itemIndex) {
-    if (itemIndex < 0 || static_cast<std::size_t>(itemIndex) >= tutItems.itemProperties.size()) return;
+    if (itemIndex < 0 || static_cast<std::size_t>(itemIndex) >= tutItems.itemProperties.size())
+        return;
     SetupFrom(tutItems.itemProperties[static_cast<std::size_t>(itemIndex)]);
 }
 

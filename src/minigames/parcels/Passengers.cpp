@@ -59,14 +59,17 @@ void Passenger::OnTriggerEnter2D(engine::Collider2D& other) {
     hasSaidDialogue = true;
 }
 
-bool Passenger::PlayDialogueClip() { return PlayClipByChance(audioSource.Get(), myDialogues, dialogueChance, lastClip); }
+bool Passenger::PlayDialogueClip() {
+    return PlayClipByChance(audioSource.Get(), myDialogues, dialogueChance, lastClip);
+}
 
 void Passenger::SetLook(int index) {
     if (index < 0 || index >= LookCount()) return;
     if (look >= 0 && look < LookCount() && looks[static_cast<std::size_t>(look)])
         looks[static_cast<std::size_t>(look)]->SetActive(false);
     look = index;
-    if (looks[static_cast<std::size_t>(look)]) looks[static_cast<std::size_t>(look)]->SetActive(true);
+    if (looks[static_cast<std::size_t>(look)])
+        looks[static_cast<std::size_t>(look)]->SetActive(true);
 }
 
 void PassengerPool::Awake() {
@@ -75,9 +78,11 @@ void PassengerPool::Awake() {
         return;
     }
     instance_ = this;
-    const Passenger* model = passengerTemplate ? passengerTemplate->GetComponent<Passenger>() : nullptr;
+    const Passenger* model =
+        passengerTemplate ? passengerTemplate->GetComponent<Passenger>() : nullptr;
     if (!model) {
-        engine::Log::Error("PassengerPool " + gameObject().Path() + ": its template is no passer-by; nobody walks");
+        engine::Log::Error("PassengerPool " + gameObject().Path() +
+                           ": its template is no passer-by; nobody walks");
         return;
     }
     for (int i = 0; i < model->LookCount(); ++i) allSkeletonsList.push_back(i);
@@ -92,17 +97,21 @@ void PassengerPool::OnDestroy() {
 Passenger* PassengerPool::GetObjFromPool(engine::Vec2 targetPos) {
     Passenger* passenger = passengerQueue.Take(targetPos);
     if (!passenger || availableSkeletons.empty()) return passenger;
-    const auto pick =
-        static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(availableSkeletons.size())));
+    const auto pick = static_cast<std::size_t>(
+        engine::Random::Range(0, static_cast<int>(availableSkeletons.size())));
     passenger->SetLook(availableSkeletons[pick]);
     availableSkeletons.erase(availableSkeletons.begin() + static_cast<std::ptrdiff_t>(pick));
     if (availableSkeletons.empty()) availableSkeletons = allSkeletonsList;
     return passenger;
 }
 
-void PassengerPool::ReturnObjToPool(Passenger& passenger) { passengerQueue.Return(passenger); }
+void PassengerPool::ReturnObjToPool(Passenger& passenger) {
+    passengerQueue.Return(passenger);
+}
 
-void PassengerActivator::Start() { StartCoroutine(CallPassengers()); }
+void PassengerActivator::Start() {
+    StartCoroutine(CallPassengers());
+}
 
 engine::Routine PassengerActivator::CallPassengers() {
     for (;;) {
@@ -114,6 +123,7 @@ engine::Routine PassengerActivator::CallPassengers() {
 void PassengerActivator::CallForNewPassenger() {
     PassengerPool* pool = PassengerPool::instance();
     if (!pool || spawnPositions.empty()) return;
-    const auto at = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(spawnPositions.size())));
+    const auto at =
+        static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(spawnPositions.size())));
     pool->GetObjFromPool(spawnPositions[at]);
 }

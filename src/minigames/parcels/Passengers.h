@@ -20,8 +20,8 @@ public:
 
     engine::Ref<engine::AudioSource> audioSource;
     std::vector<std::string> myDialogues;
-    int dialogueChance = 30;  // percent
-    float speed = 3;          // world units per second
+    int dialogueChance = 30;                             // percent
+    float speed = 3;                                     // world units per second
     std::vector<engine::Ref<engine::GameObject>> looks;  // one object per look
     int look = 0;
     bool shouldMoveRight = false;
@@ -64,7 +64,8 @@ public:
     void ReturnObjToPool(Passenger& passenger);
 
     static void Describe(engine::Fields<PassengerPool>& f) {
-        f.Field("passengerTemplate", &PassengerPool::passengerTemplate).Field("poolSize", &PassengerPool::poolSize);
+        f.Field("passengerTemplate", &PassengerPool::passengerTemplate)
+            .Field("poolSize", &PassengerPool::poolSize);
     }
 
 private:

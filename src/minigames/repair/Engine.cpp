@@ -18,7 +18,9 @@ void Show(const engine::Ref<engine::GameObject>& object, bool on) {
 
 // At Awake rather than Start: every machine of a loading scene wakes before any starts, so the
 // tutorial's machine broken at its start is never wiped from the count by a later machine.
-void Engine::Awake() { totalBrokenEngines = 0; }
+void Engine::Awake() {
+    totalBrokenEngines = 0;
+}
 
 void Engine::Start() {
     ShowFineLook();
@@ -118,8 +120,12 @@ void Tank::Needle(float minAngle, float maxAngle, bool broken) {
     Show(redSprite, broken);
 }
 
-void Tank::ShowBrokenLook() { Needle(minRedRange, maxRedRange, true); }
-void Tank::ShowFineLook() { Needle(minGreenRange, maxGreenRange, false); }
+void Tank::ShowBrokenLook() {
+    Needle(minRedRange, maxRedRange, true);
+}
+void Tank::ShowFineLook() {
+    Needle(minGreenRange, maxGreenRange, false);
+}
 
 void Meter::Lights(bool broken) {
     if (lightsSprite) lightsSprite->sprite = broken ? redLights : greenLights;
@@ -127,5 +133,9 @@ void Meter::Lights(bool broken) {
     Show(bigGreenLight, !broken);
 }
 
-void Meter::ShowBrokenLook() { Lights(true); }
-void Meter::ShowFineLook() { Lights(false); }
+void Meter::ShowBrokenLook() {
+    Lights(true);
+}
+void Meter::ShowFineLook() {
+    Lights(false);
+}

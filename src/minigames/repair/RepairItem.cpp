@@ -17,4 +17,6 @@ void RepairItem::Pick() {
     gameObject().SetActive(false);
 }
 
-void RepairItem::GiveBackItem() { gameObject().SetActive(true); }
+void RepairItem::GiveBackItem() {
+    gameObject().SetActive(true);
+}

@@ -31,7 +31,9 @@ void RepairMan::Describe(engine::Fields<RepairMan>& f) {
         .Action("Repair", &RepairMan::Repair);
 }
 
-void RepairMan::Awake() { CheckPlant(); }
+void RepairMan::Awake() {
+    CheckPlant();
+}
 
 // A tool that no machine needs is left off the rack, and a machine that no tool repairs never
 // breaks (it would hold a place under the cap for good); each is named once in the log.
@@ -52,8 +54,9 @@ void RepairMan::CheckPlant() {
             return t->GetType() == machine->GetNeededRepairType();
         });
         if (repairable) continue;
-        engine::Log::Error("Engine " + machine->gameObject().name + ": no tool repairs it (needs a " +
-                           ToolName(machine->GetNeededRepairType()) + "); it is kept out of service");
+        engine::Log::Error(
+            "Engine " + machine->gameObject().name + ": no tool repairs it (needs a " +
+            ToolName(machine->GetNeededRepairType()) + "); it is kept out of service");
         machine->TakeOutOfService();
     }
 }
@@ -151,7 +154,8 @@ void RepairMan::ActivateErrorSprite() {
 
 engine::Vec2 RepairMan::GetEngineFillBarPos() const {
     if (currentEngine)
-        if (engine::GameObject* at = currentEngine->GetFillBarPos()) return at->transform.position();
+        if (engine::GameObject* at = currentEngine->GetFillBarPos())
+            return at->transform.position();
     return transform().position();
 }
 
@@ -175,6 +179,7 @@ void RepairMan::Repair() {
         AddBrokenEngine(second);
     }
     if (TutManager* t = TutManager::instance()) t->ShowNextText();
-    if (auto* picks = GetComponent<PickManager>()) picks->currentRepairTutType = RepairItemType::workGlove;
+    if (auto* picks = GetComponent<PickManager>())
+        picks->currentRepairTutType = RepairItemType::workGlove;
     myDialogueIndex = 6;
 }

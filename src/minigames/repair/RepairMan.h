@@ -85,6 +85,7 @@ protected:
     void FinishWork() override { repairMan->Repair(); }
     void StopWork() override { repairMan->StopRepairing(); }
     engine::AudioSource* WorkSound() const override {
-        return repairMan->currentEngine ? repairMan->currentEngine->GetEngineAudioSource() : nullptr;
+        return repairMan->currentEngine ? repairMan->currentEngine->GetEngineAudioSource()
+                                        : nullptr;
     }
 };

@@ -46,14 +46,14 @@ FieldProblem AnimatorController::Problem(const AnimatorController& c) {
         if (!(s.length >= 0))
             return {at + "/length", "a state's length is at least 0, not " +
                                         std::to_string(s.length) + ": it would never end"};
-        if (s.length == 0 && s.loop)
-            return {at + "/loop", "a state of zero length cannot loop"};
+        if (s.length == 0 && s.loop) return {at + "/loop", "a state of zero length cannot loop"};
         for (std::size_t e = 0; e < s.events.size(); ++e) {
             const AnimationEvent& event = s.events[e];
             const std::string eventAt = at + "/events/" + std::to_string(e);
             if (event.call.empty()) return {eventAt + "/call", "an event names no operation"};
             if (s.length == 0 && event.time > 0)
-                return {eventAt + "/time", "the state has zero length: its event would come at once"};
+                return {eventAt + "/time",
+                        "the state has zero length: its event would come at once"};
         }
         for (std::size_t t = 0; t < s.tracks.size(); ++t) {
             if (!DrawnProperty(s.tracks[t].property))
@@ -94,22 +94,34 @@ void Animator::ReportUnansweredEvents() const {
                 answered = answered || (type && type->FindAction(e.call));
             }
             if (answered) continue;
-            Log::Error("Animator " + gameObject().Path() + ": " +
-                       (controller.source.empty() ? std::string("its controller")
-                                                  : controller.source) +
-                       ", state \"" + s.name + "\", calls \"" + e.call +
-                       "\", which no component of the object offers: the call does nothing");
+            Log::Error(
+                "Animator " + gameObject().Path() + ": " +
+                (controller.source.empty() ? std::string("its controller") : controller.source) +
+                ", state \"" + s.name + "\", calls \"" + e.call +
+                "\", which no component of the object offers: the call does nothing");
         }
     }
 }
 
-void Animator::OnDestroy() { world().GetSystem<AnimatorSystem>().Remove(*this); }
+void Animator::OnDestroy() {
+    world().GetSystem<AnimatorSystem>().Remove(*this);
+}
 
-void Animator::SetBool(const std::string& name, bool value) { parameters_[name] = value ? 1 : 0; }
-bool Animator::GetBool(const std::string& name) const { return GetFloat(name) != 0; }
-void Animator::SetFloat(const std::string& name, float value) { parameters_[name] = value; }
-void Animator::SetTrigger(const std::string& name) { parameters_[name] = 1; }
-void Animator::ResetTrigger(const std::string& name) { parameters_[name] = 0; }
+void Animator::SetBool(const std::string& name, bool value) {
+    parameters_[name] = value ? 1 : 0;
+}
+bool Animator::GetBool(const std::string& name) const {
+    return GetFloat(name) != 0;
+}
+void Animator::SetFloat(const std::string& name, float value) {
+    parameters_[name] = value;
+}
+void Animator::SetTrigger(const std::string& name) {
+    parameters_[name] = 1;
+}
+void Animator::ResetTrigger(const std::string& name) {
+    parameters_[name] = 0;
+}
 
 float Animator::GetFloat(const std::string& name) const {
     auto it = parameters_.find(name);
@@ -189,7 +201,8 @@ void Animator::Fire(const AnimationEvent& e) {
     for (Component* c : gameObject().GetComponents<Component>()) {
         const ComponentType* type = ComponentRegistry::Global().FindByType(typeid(*c));
         if (!type) continue;
-        if (const ActionInfo* action = type->FindAction(e.call)) action->call(type->cast(*c), e.arg);
+        if (const ActionInfo* action = type->FindAction(e.call))
+            action->call(type->cast(*c), e.arg);
     }
 }
 
@@ -206,8 +219,10 @@ void Animator::Advance(float seconds) {
     for (const AnimationEvent& e : s->events) {
         if (!self || state_ != state) return;
         const float at = std::min(e.time, s->length);
-        if (at > before && at <= after) Fire(e);
-        else if (before == 0 && at == 0 && seconds > 0) Fire(e);
+        if (at > before && at <= after)
+            Fire(e);
+        else if (before == 0 && at == 0 && seconds > 0)
+            Fire(e);
     }
     if (!self || state_ != state) return;
     if (after >= s->length) {
@@ -225,7 +240,9 @@ void Animator::Advance(float seconds) {
     }
 }
 
-void AnimatorSystem::Add(Animator& a) { animators_.push_back(&a); }
+void AnimatorSystem::Add(Animator& a) {
+    animators_.push_back(&a);
+}
 
 void AnimatorSystem::Remove(Animator& a) {
     std::replace(animators_.begin(), animators_.end(), &a, static_cast<Animator*>(nullptr));

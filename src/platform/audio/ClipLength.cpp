@@ -46,7 +46,8 @@ std::optional<ClipHeader> ClipLength::WavHeader(std::span<const std::uint8_t> b,
         if (Is(chunk, "fmt ")) {
             if (size < 16 || body + 16 > b.size()) return std::nullopt;
             header.channels = U16(b.data() + body + 2);
-            header.rate = static_cast<int>(std::min<std::uint32_t>(U32(b.data() + body + 4), INT32_MAX));
+            header.rate =
+                static_cast<int>(std::min<std::uint32_t>(U32(b.data() + body + 4), INT32_MAX));
             byteRate = U32(b.data() + body + 8);
             if (header.channels == 0) return std::nullopt;
         } else if (Is(chunk, "data")) {
@@ -103,8 +104,9 @@ std::optional<ClipHeader> ClipLength::OggHeader(std::span<const std::uint8_t> he
         }
         const std::uint64_t granule = U64(page + 6);
         if (granule == ~std::uint64_t{0}) continue;
-        header.seconds =
-            granule < preSkip ? 0.0f : static_cast<float>(static_cast<double>(granule - preSkip) / rate);
+        header.seconds = granule < preSkip
+                             ? 0.0f
+                             : static_cast<float>(static_cast<double>(granule - preSkip) / rate);
         return header;
     }
     return std::nullopt;

@@ -11,7 +11,7 @@ namespace engine {
 // What a sound file's headers say about it.
 struct ClipHeader {
     float seconds = 0;
-    int rate = 0;      // samples a second, per channel
+    int rate = 0;  // samples a second, per channel
     int channels = 0;
     // False when the file ends before its headers say it does (a cut-short download or copy):
     // it plays what it holds.

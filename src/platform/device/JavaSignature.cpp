@@ -12,9 +12,18 @@ bool TakeType(std::string_view& rest, JavaSignature::Type& out, std::string& why
     }
     const char tag = rest.front();
     switch (tag) {
-        case 'V': out = Type::Void; rest.remove_prefix(1); return true;
-        case 'Z': out = Type::Boolean; rest.remove_prefix(1); return true;
-        case 'I': out = Type::Int; rest.remove_prefix(1); return true;
+        case 'V':
+            out = Type::Void;
+            rest.remove_prefix(1);
+            return true;
+        case 'Z':
+            out = Type::Boolean;
+            rest.remove_prefix(1);
+            return true;
+        case 'I':
+            out = Type::Int;
+            rest.remove_prefix(1);
+            return true;
         case 'L': {
             const std::size_t end = rest.find(';');
             if (end == std::string_view::npos || end == 1) {
@@ -33,19 +42,26 @@ bool TakeType(std::string_view& rest, JavaSignature::Type& out, std::string& why
 
 const char* TypeName(JavaSignature::Type type) {
     switch (type) {
-        case JavaSignature::Type::Void: return "void";
-        case JavaSignature::Type::Boolean: return "boolean";
-        case JavaSignature::Type::Int: return "int";
-        case JavaSignature::Type::String: return "String";
-        case JavaSignature::Type::Object: return "object";
+        case JavaSignature::Type::Void:
+            return "void";
+        case JavaSignature::Type::Boolean:
+            return "boolean";
+        case JavaSignature::Type::Int:
+            return "int";
+        case JavaSignature::Type::String:
+            return "String";
+        case JavaSignature::Type::Object:
+            return "object";
     }
     return "?";
 }
 
 bool Matches(JavaSignature::Type type, const JavaValue& value) {
     switch (type) {
-        case JavaSignature::Type::Boolean: return std::holds_alternative<bool>(value);
-        case JavaSignature::Type::Int: return std::holds_alternative<std::int32_t>(value);
+        case JavaSignature::Type::Boolean:
+            return std::holds_alternative<bool>(value);
+        case JavaSignature::Type::Int:
+            return std::holds_alternative<std::int32_t>(value);
         // A null object may stand for a string or an object, as in Java.
         case JavaSignature::Type::String:
             return std::holds_alternative<std::string>(value) ||
@@ -53,7 +69,8 @@ bool Matches(JavaSignature::Type type, const JavaValue& value) {
         case JavaSignature::Type::Object:
             return std::holds_alternative<JavaObject>(value) ||
                    std::holds_alternative<std::monostate>(value);
-        case JavaSignature::Type::Void: return false;
+        case JavaSignature::Type::Void:
+            return false;
     }
     return false;
 }

@@ -56,14 +56,18 @@ std::int64_t CalendarSeconds(int year, int month, int day, int hour, int minute,
     return DaysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60 + second;
 }
 
-int WallClock::LocalDayOfYear() const { return DayOfYear(LocalSeconds()); }
+int WallClock::LocalDayOfYear() const {
+    return DayOfYear(LocalSeconds());
+}
 
 WallClock& WallClock::Current() {
     WallClock* clock = Installed();
     return clock ? *clock : SystemInstance();
 }
 
-void WallClock::Install(WallClock* clock) { Installed() = clock; }
+void WallClock::Install(WallClock* clock) {
+    Installed() = clock;
+}
 
 std::int64_t SystemClock::UtcSeconds() const {
     using namespace std::chrono;
@@ -76,9 +80,8 @@ std::int32_t SystemClock::UtcOffsetSeconds() const {
     std::tm utc{};
     if (!localtime_r(&now, &local) || !gmtime_r(&now, &utc)) return 0;
     // Both broken-down times read as if they were the same zone; their difference is the offset.
-    const std::int64_t l =
-        CalendarSeconds(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                        local.tm_min, local.tm_sec);
+    const std::int64_t l = CalendarSeconds(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                           local.tm_hour, local.tm_min, local.tm_sec);
     const std::int64_t u = CalendarSeconds(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
                                            utc.tm_hour, utc.tm_min, utc.tm_sec);
     return static_cast<std::int32_t>(l - u);

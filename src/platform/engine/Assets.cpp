@@ -11,9 +11,12 @@ using Json = nlohmann::json;
 std::string EscapePointerToken(const std::string& key) {
     std::string out;
     for (char ch : key) {
-        if (ch == '~') out += "~0";
-        else if (ch == '/') out += "~1";
-        else out += ch;
+        if (ch == '~')
+            out += "~0";
+        else if (ch == '/')
+            out += "~1";
+        else
+            out += ch;
     }
     return out;
 }
@@ -51,7 +54,7 @@ public:
 private:
     struct Level {
         Json* container;
-        std::string key;        // objects: the key being read
+        std::string key;       // objects: the key being read
         Json* slot = nullptr;  // objects: where its value goes
     };
 
@@ -190,7 +193,8 @@ std::filesystem::path ResolveAsset(const std::filesystem::path& contentRoot,
 
 std::string CanonicalAssetPath(const std::filesystem::path& contentRoot,
                                const std::string& assetPath) {
-    const std::string written = std::filesystem::path(assetPath).lexically_normal().generic_string();
+    const std::string written =
+        std::filesystem::path(assetPath).lexically_normal().generic_string();
     const std::filesystem::path file = ResolveAsset(contentRoot, assetPath);
     if (file.empty()) return written;
     std::error_code ec;

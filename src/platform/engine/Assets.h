@@ -28,8 +28,7 @@ struct JsonProblem {
 std::optional<nlohmann::json> ParseJson(std::string_view text, JsonProblem& problem);
 // Reads a whole file of at most kMaxJsonFileBytes.
 bool ReadTextFile(const std::filesystem::path& file, std::string& text, std::string& error);
-std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file,
-                                           JsonProblem& problem);
+std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, JsonProblem& problem);
 
 // Asset paths that begin with this prefix name files of the game's data folder (pictures the
 // game downloaded and keeps, such as promotion posters) instead of content/.

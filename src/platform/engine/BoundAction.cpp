@@ -21,8 +21,7 @@ bool BoundAction::Invoke() const {
     const ComponentType* type = ComponentRegistry::Global().Find(component);
     const ActionInfo* action = type ? type->FindAction(call) : nullptr;
     if (!c || !action) {
-        Log::Error("Bound action " + component + "." + call + ": no target at \"" + target +
-                   "\"");
+        Log::Error("Bound action " + component + "." + call + ": no target at \"" + target + "\"");
         return false;
     }
     action->call(type->cast(*c), arg);
@@ -55,8 +54,7 @@ void FieldCodec<BoundAction>::Read(const Json& j, BoundAction& v, LoadContext& c
     const ComponentType* type = ComponentRegistry::Global().Find(v.component);
     if (!type) return c.Fail(p + "/component", "unknown component type \"" + v.component + "\"");
     const ActionInfo* action = type->FindAction(v.call);
-    if (!action)
-        return c.Fail(p + "/call", v.component + " has no operation \"" + v.call + "\"");
+    if (!action) return c.Fail(p + "/call", v.component + " has no operation \"" + v.call + "\"");
     const std::string problem = action->check(v.arg);
     if (!problem.empty()) c.Fail(p + "/arg", problem);
 }

@@ -5,9 +5,13 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform; }
+Transform& Component::transform() const {
+    return owner_->transform;
+}
 
-World& Component::world() const { return owner_->world(); }
+World& Component::world() const {
+    return owner_->world();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -27,18 +31,23 @@ void Component::Invoke(float seconds, std::function<void()> fn) {
 }
 
 void Component::InvokeRealtime(float seconds, std::function<void()> fn) {
-    world().scheduler().Invoke(*this, world().clock().unscaledTime + seconds, true,
-                               std::move(fn));
+    world().scheduler().Invoke(*this, world().clock().unscaledTime + seconds, true, std::move(fn));
 }
 
-void Component::CancelInvoke() { world().scheduler().CancelInvokes(*this); }
+void Component::CancelInvoke() {
+    world().scheduler().CancelInvokes(*this);
+}
 
 RoutineId Component::StartCoroutine(Routine routine) {
     return world().scheduler().Start(*this, std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineId id) { world().scheduler().Stop(id); }
+void Component::StopCoroutine(RoutineId id) {
+    world().scheduler().Stop(id);
+}
 
-void Component::StopAllCoroutines() { world().scheduler().StopAll(*this); }
+void Component::StopAllCoroutines() {
+    world().scheduler().StopAll(*this);
+}
 
 }  // namespace engine

@@ -106,11 +106,9 @@ struct ComponentHooks {
         std::uint32_t m = 0;
         if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>)
             m |= kHookUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate),
-                                      decltype(&Component::FixedUpdate)>)
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
             m |= kHookFixedUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::LateUpdate),
-                                      decltype(&Component::LateUpdate)>)
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
             m |= kHookLateUpdate;
         return m;
     }

@@ -42,7 +42,8 @@ void GameObject::SetAsLastSibling() {
         if (it == siblings.end() || it + 1 == siblings.end()) return;
         std::rotate(it, it + 1, siblings.end());
     } else if (scene_) {
-        if (std::unique_ptr<GameObject> self = scene_->TakeRoot(*this)) scene_->AddRoot(std::move(self));
+        if (std::unique_ptr<GameObject> self = scene_->TakeRoot(*this))
+            scene_->AddRoot(std::move(self));
     }
 }
 

@@ -29,15 +29,31 @@ void Write(LogLevel level, std::string_view line) {
 
 }  // namespace
 
-void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
-void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
-void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
-void Log::SetEcho(bool echo) { State().echo = echo; }
-void Log::SetCapture(bool capture) { State().capture = capture; }
-const std::vector<LogLine>& Log::Captured() { return State().lines; }
-void Log::ClearCaptured() { State().lines.clear(); }
+void Log::Info(std::string_view line) {
+    Write(LogLevel::Info, line);
+}
+void Log::Warning(std::string_view line) {
+    Write(LogLevel::Warning, line);
+}
+void Log::Error(std::string_view line) {
+    Write(LogLevel::Error, line);
+}
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
+void Log::SetCapture(bool capture) {
+    State().capture = capture;
+}
+const std::vector<LogLine>& Log::Captured() {
+    return State().lines;
+}
+void Log::ClearCaptured() {
+    State().lines.clear();
+}
 
-bool Log::Contains(std::string_view text) { return Count(text) > 0; }
+bool Log::Contains(std::string_view text) {
+    return Count(text) > 0;
+}
 
 int Log::Count(std::string_view text) {
     int n = 0;

@@ -36,7 +36,9 @@ struct Rect {
     }
 };
 
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 // `v` turned by `degrees` counter-clockwise about the origin.
 inline Vec2 Rotate(Vec2 v, float degrees) {
@@ -45,6 +47,8 @@ inline Vec2 Rotate(Vec2 v, float degrees) {
     const float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
-inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+inline float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 }  // namespace engine

@@ -43,8 +43,8 @@ public:
     // Puts the copy away at the end of the queue.
     void Return(T& item) {
         item.gameObject().SetActive(false);
-        const bool queued =
-            std::any_of(idle_.begin(), idle_.end(), [&](const Ref<T>& r) { return r.Get() == &item; });
+        const bool queued = std::any_of(idle_.begin(), idle_.end(),
+                                        [&](const Ref<T>& r) { return r.Get() == &item; });
         if (!queued) idle_.emplace_back(&item);
     }
 

@@ -33,8 +33,10 @@ std::optional<Json> LoadContext::EnterAsset(const std::string& assetPath,
     JsonProblem problem;
     std::optional<Json> asset = ReadJsonAsset(*contentRoot, assetPath, problem);
     if (!asset) {
-        if (problem.pointer) errors.push_back({name, *problem.pointer, problem.message});
-        else Fail(pointer, problem.message);
+        if (problem.pointer)
+            errors.push_back({name, *problem.pointer, problem.message});
+        else
+            Fail(pointer, problem.message);
         return std::nullopt;
     }
     assetChain_.emplace_back(name, file);
@@ -47,9 +49,8 @@ void LoadContext::LeaveAsset() {
     assetChain_.pop_back();
 }
 
-void ReadFields(const std::vector<FieldInfo>& fields, void* object, const Json& j,
-                LoadContext& c, const std::string& p,
-                std::initializer_list<std::string_view> skip) {
+void ReadFields(const std::vector<FieldInfo>& fields, void* object, const Json& j, LoadContext& c,
+                const std::string& p, std::initializer_list<std::string_view> skip) {
     for (const auto& item : j.items()) {
         // Named, not bound: lambdas below capture it.
         const std::string& key = item.key();
@@ -71,10 +72,14 @@ bool HexByte(std::string_view s, float& out) {
     int v = 0;
     for (char ch : s) {
         v *= 16;
-        if (ch >= '0' && ch <= '9') v += ch - '0';
-        else if (ch >= 'a' && ch <= 'f') v += ch - 'a' + 10;
-        else if (ch >= 'A' && ch <= 'F') v += ch - 'A' + 10;
-        else return false;
+        if (ch >= '0' && ch <= '9')
+            v += ch - '0';
+        else if (ch >= 'a' && ch <= 'f')
+            v += ch - 'a' + 10;
+        else if (ch >= 'A' && ch <= 'F')
+            v += ch - 'A' + 10;
+        else
+            return false;
     }
     out = static_cast<float>(v) / 255.0f;
     return true;

@@ -144,7 +144,9 @@ struct FieldCodec<Json> {
 };
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::names; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::names;
+};
 
 // Enumerations: the integer value, or the member's name where EnumNames<E> gives them.
 template <class E>
@@ -262,30 +264,26 @@ template <class S>
 class Fields {
 public:
     template <class M, class B>
-        requires std::is_base_of_v<B, S>
-    Fields& Field(std::string name, M B::*member) {
-        fields.push_back(
-            {std::move(name),
-             [member](void* o, const Json& j, LoadContext& c, const std::string& p) {
-                 FieldCodec<M>::Read(j, static_cast<S*>(o)->*member, c, p);
-             },
-             [member](void* o, RefVisitor& v) {
-                 FieldCodec<M>::Visit(static_cast<S*>(o)->*member, v);
-             }});
+    requires std::is_base_of_v<B, S> Fields& Field(std::string name, M B::*member) {
+        fields.push_back({std::move(name),
+                          [member](void* o, const Json& j, LoadContext& c, const std::string& p) {
+                              FieldCodec<M>::Read(j, static_cast<S*>(o)->*member, c, p);
+                          },
+                          [member](void* o, RefVisitor& v) {
+                              FieldCodec<M>::Visit(static_cast<S*>(o)->*member, v);
+                          }});
         return *this;
     }
 
     template <class B>
-        requires std::is_base_of_v<B, S>
-    Fields& Action(std::string name, void (B::*fn)()) {
+    requires std::is_base_of_v<B, S> Fields& Action(std::string name, void (B::*fn)()) {
         actions.push_back({std::move(name), [](const Json&) { return std::string(); },
                            [fn](void* o, const Json&) { (static_cast<S*>(o)->*fn)(); }});
         return *this;
     }
 
     template <class B, class A>
-        requires std::is_base_of_v<B, S>
-    Fields& Action(std::string name, void (B::*fn)(A)) {
+    requires std::is_base_of_v<B, S> Fields& Action(std::string name, void (B::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
         actions.push_back({std::move(name),
                            [](const Json& arg) {
@@ -322,7 +320,9 @@ public:
 };
 
 template <class S>
-concept Described = requires(Fields<S>& f) { S::Describe(f); };
+concept Described = requires(Fields<S>& f) {
+    S::Describe(f);
+};
 
 // The description of S, built once.
 template <class S>
@@ -337,9 +337,8 @@ const Fields<S>& DescriptionOf() {
 
 // Reads a JSON object into the described fields of `object`; unknown keys are errors, keys
 // listed in `skip` are left to the caller.
-void ReadFields(const std::vector<FieldInfo>& fields, void* object, const Json& j,
-                LoadContext& c, const std::string& p,
-                std::initializer_list<std::string_view> skip = {});
+void ReadFields(const std::vector<FieldInfo>& fields, void* object, const Json& j, LoadContext& c,
+                const std::string& p, std::initializer_list<std::string_view> skip = {});
 
 // Applies the rule of a description (its Check) to a record read without errors; a broken
 // rule is an error at the field it names.
@@ -367,8 +366,7 @@ bool ReadNamedAsset(const Json& j, LoadContext& c, const std::string& p, ReadInl
 // Plain records: a JSON object of their described fields, or a string naming a JSON asset
 // under content/ that holds that object (data assets shared between scenes).
 template <class S>
-    requires(Described<S> && std::is_class_v<S>)
-struct FieldCodec<S> {
+requires(Described<S>&& std::is_class_v<S>) struct FieldCodec<S> {
     static void Read(const Json& j, S& v, LoadContext& c, const std::string& p) {
         if (ReadNamedAsset(j, c, p, [&](const Json& asset) { Read(asset, v, c, ""); })) return;
         if (!j.is_object()) return c.Fail(p, "expected an object");
@@ -400,17 +398,17 @@ void FieldCodec<Ref<T>>::Read(const Json& j, Ref<T>& v, LoadContext& c, const st
     } else {
         expected = "a component of the linked type";
     }
-    c.links.push_back({c.file, p, j.get<std::string>(), c.prefabRoot, expected,
-                       [target](GameObject* object) {
-                           if constexpr (std::is_same_v<T, GameObject>) {
-                               *target = object;
-                               return true;
-                           } else {
-                               T* component = object->GetComponent<T>();
-                               *target = component;
-                               return component != nullptr;
-                           }
-                       }});
+    c.links.push_back(
+        {c.file, p, j.get<std::string>(), c.prefabRoot, expected, [target](GameObject* object) {
+             if constexpr (std::is_same_v<T, GameObject>) {
+                 *target = object;
+                 return true;
+             } else {
+                 T* component = object->GetComponent<T>();
+                 *target = component;
+                 return component != nullptr;
+             }
+         }});
 }
 
 }  // namespace engine

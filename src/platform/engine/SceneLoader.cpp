@@ -52,10 +52,14 @@ void ReadTransform(const Json& j, T& t, LoadContext& c, const std::string& p) {
     if (!j.is_object()) return c.Fail(p, "expected an object");
     for (const auto& [key, value] : j.items()) {
         const std::string at = p + "/" + key;
-        if (key == "position") FieldCodec<Vec2>::Read(value, t.localPosition, c, at);
-        else if (key == "rotation") FieldCodec<float>::Read(value, t.localRotation, c, at);
-        else if (key == "scale") FieldCodec<Vec2>::Read(value, t.localScale, c, at);
-        else c.Fail(at, "unknown field \"" + key + "\"");
+        if (key == "position")
+            FieldCodec<Vec2>::Read(value, t.localPosition, c, at);
+        else if (key == "rotation")
+            FieldCodec<float>::Read(value, t.localRotation, c, at);
+        else if (key == "scale")
+            FieldCodec<Vec2>::Read(value, t.localScale, c, at);
+        else
+            c.Fail(at, "unknown field \"" + key + "\"");
     }
 }
 
@@ -250,8 +254,8 @@ std::unique_ptr<Scene> SceneLoader::Build(const Json& json, const std::string& f
             c.Fail("/objects", "expected an array");
         } else {
             for (std::size_t i = 0; i < objects.size() && c.ok(); ++i) {
-                auto object = BuildObject(objects[i], c, "/objects/" + std::to_string(i), *scene,
-                                          nullptr);
+                auto object =
+                    BuildObject(objects[i], c, "/objects/" + std::to_string(i), *scene, nullptr);
                 if (object) scene->AddRoot(std::move(object));
             }
         }
@@ -429,7 +433,8 @@ void SceneLoader::ResolveLinks(LoadContext& c, Scene& scene) {
     for (LoadContext::Link& link : c.links) {
         GameObject* object = nullptr;
         if (link.path == "~" || link.path.starts_with("~/")) {
-            if (link.base) object = link.path == "~" ? link.base : link.base->Find(link.path.substr(2));
+            if (link.base)
+                object = link.path == "~" ? link.base : link.base->Find(link.path.substr(2));
         } else {
             object = scene.Find(link.path);
             if (!object) object = world_.Find(link.path);
@@ -439,8 +444,8 @@ void SceneLoader::ResolveLinks(LoadContext& c, Scene& scene) {
             return;
         }
         if (!link.assign(object)) {
-            c.errors.push_back({link.file, link.pointer,
-                                "object \"" + link.path + "\" has no " + link.expected});
+            c.errors.push_back(
+                {link.file, link.pointer, "object \"" + link.path + "\" has no " + link.expected});
             return;
         }
     }

@@ -22,7 +22,9 @@ public:
     // content/scenes/<name>.json, else the first extra folder that has <name>.json.
     std::unique_ptr<Scene> Load(const std::string& sceneName);
     // More places to find scenes by name (test fixtures).
-    void AddSceneFolder(std::filesystem::path folder) { extraFolders_.push_back(std::move(folder)); }
+    void AddSceneFolder(std::filesystem::path folder) {
+        extraFolders_.push_back(std::move(folder));
+    }
     std::unique_ptr<Scene> LoadFile(const std::filesystem::path& file, std::string sceneName);
     std::unique_ptr<Scene> Build(const Json& json, const std::string& fileLabel,
                                  std::string sceneName);

@@ -65,10 +65,14 @@ void Scheduler::StopAll(const Object& owner) {
 bool Scheduler::Ready(const Running& r, const Clock& clock) const {
     const RoutineWait& w = r.handle.promise().wait;
     switch (w.kind) {
-        case RoutineWait::Kind::NextFrame: return true;
-        case RoutineWait::Kind::ScaledUntil: return clock.time >= w.until;
-        case RoutineWait::Kind::RealUntil: return clock.unscaledTime >= w.until;
-        case RoutineWait::Kind::Predicate: return w.predicate();
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::ScaledUntil:
+            return clock.time >= w.until;
+        case RoutineWait::Kind::RealUntil:
+            return clock.unscaledTime >= w.until;
+        case RoutineWait::Kind::Predicate:
+            return w.predicate();
     }
     return true;
 }

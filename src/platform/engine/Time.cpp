@@ -14,16 +14,36 @@ const Clock& Current() {
 
 }  // namespace
 
-float Time::deltaTime() { return Current().deltaTime; }
-float Time::unscaledDeltaTime() { return Current().unscaledDeltaTime; }
-double Time::time() { return Current().time; }
-double Time::unscaledTime() { return Current().unscaledTime; }
-double Time::realtimeSinceStartup() { return Current().unscaledTime; }
-float Time::timeScale() { return Current().timeScale; }
-float Time::fixedDeltaTime() { return Current().fixedDeltaTime; }
-long Time::frameCount() { return Current().frameCount; }
-int Time::targetFrameRate() { return Current().targetFrameRate; }
-int Time::vSyncCount() { return Current().vSyncCount; }
+float Time::deltaTime() {
+    return Current().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return Current().unscaledDeltaTime;
+}
+double Time::time() {
+    return Current().time;
+}
+double Time::unscaledTime() {
+    return Current().unscaledTime;
+}
+double Time::realtimeSinceStartup() {
+    return Current().unscaledTime;
+}
+float Time::timeScale() {
+    return Current().timeScale;
+}
+float Time::fixedDeltaTime() {
+    return Current().fixedDeltaTime;
+}
+long Time::frameCount() {
+    return Current().frameCount;
+}
+int Time::targetFrameRate() {
+    return Current().targetFrameRate;
+}
+int Time::vSyncCount() {
+    return Current().vSyncCount;
+}
 
 void Time::SetTimeScale(float scale) {
     if (World* w = World::TryCurrent()) w->clock().timeScale = scale < 0 ? 0 : scale;
@@ -38,8 +58,12 @@ void Time::SetVSyncCount(int count) {
 }
 
 namespace detail {
-double ScaledNow() { return Current().time; }
-double RealNow() { return Current().unscaledTime; }
+double ScaledNow() {
+    return Current().time;
+}
+double RealNow() {
+    return Current().unscaledTime;
+}
 }  // namespace detail
 
 }  // namespace engine

@@ -54,7 +54,9 @@ World& World::Current() {
     return *gCurrent;
 }
 
-World* World::TryCurrent() { return gCurrent; }
+World* World::TryCurrent() {
+    return gCurrent;
+}
 
 void World::Step(float realSeconds) {
     clock_.unscaledDeltaTime = realSeconds;
@@ -141,10 +143,17 @@ void World::RunHook(std::vector<Component*>& list, std::uint32_t hook) {
         Component* c = list[i];
         if (c->destroyed_ || !c->live_ || !c->started_) continue;
         switch (hook) {
-            case kHookUpdate: c->Update(); break;
-            case kHookFixedUpdate: c->FixedUpdate(); break;
-            case kHookLateUpdate: c->LateUpdate(); break;
-            default: break;
+            case kHookUpdate:
+                c->Update();
+                break;
+            case kHookFixedUpdate:
+                c->FixedUpdate();
+                break;
+            case kHookLateUpdate:
+                c->LateUpdate();
+                break;
+            default:
+                break;
         }
     }
 }
@@ -313,7 +322,9 @@ Scene* World::GetScene(std::string_view name) const {
     return nullptr;
 }
 
-Scene* World::ActiveScene() const { return active_; }
+Scene* World::ActiveScene() const {
+    return active_;
+}
 
 void World::DontDestroyOnLoad(GameObject& object) {
     GameObject* root = &object;
@@ -395,8 +406,8 @@ void World::ProcessDestroys() {
             c->destroyed_ = true;
             if (c->awoken_) c->OnDestroy();
             auto& list = c->owner_->components_;
-            auto it = std::find_if(list.begin(), list.end(),
-                                   [&](const auto& p) { return p.get() == c; });
+            auto it =
+                std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
             if (it != list.end()) {
                 componentGraveyard_.push_back(std::move(*it));
                 list.erase(it);
@@ -507,8 +518,8 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
     const bool parentActive = parent ? parent->activeInHierarchy_ : true;
     ForEachObject(ref, [&](GameObject& o) {
         o.scene_ = scene;
-        o.activeInHierarchy_ = o.activeSelf_ && (o.parent_ ? o.parent_->activeInHierarchy_
-                                                           : parentActive);
+        o.activeInHierarchy_ =
+            o.activeSelf_ && (o.parent_ ? o.parent_->activeInHierarchy_ : parentActive);
     });
     if (scene->isLive() && ref.activeInHierarchy_) OnActiveChanged(ref, false);
     return &ref;

@@ -27,18 +27,30 @@ InputState& State() {
 void Change(KeyState& k, bool held) {
     if (held == k.held) return;
     k.held = held;
-    if (held) k.down = true;
-    else k.up = true;
+    if (held)
+        k.down = true;
+    else
+        k.up = true;
 }
 
 }  // namespace
 
-Vec2 Input::pointerPosition() { return State().pointer; }
-bool Input::pointerHeld() { return State().pointerState.held; }
-bool Input::pointerDown() { return State().pointerState.down; }
-bool Input::pointerUp() { return State().pointerState.up; }
+Vec2 Input::pointerPosition() {
+    return State().pointer;
+}
+bool Input::pointerHeld() {
+    return State().pointerState.held;
+}
+bool Input::pointerDown() {
+    return State().pointerState.down;
+}
+bool Input::pointerUp() {
+    return State().pointerState.up;
+}
 
-const std::vector<Input::Touch>& Input::touches() { return State().touches; }
+const std::vector<Input::Touch>& Input::touches() {
+    return State().touches;
+}
 
 bool Input::GetKey(std::string_view key) {
     auto it = State().keys.find(key);
@@ -63,14 +75,17 @@ void Input::BeginFrame() {
     for (Touch& t : s.touches) t.down = false;
 }
 
-void Input::SetPointer(Vec2 canvasPosition) { State().pointer = canvasPosition; }
-void Input::SetPointerHeld(bool held) { Change(State().pointerState, held); }
+void Input::SetPointer(Vec2 canvasPosition) {
+    State().pointer = canvasPosition;
+}
+void Input::SetPointerHeld(bool held) {
+    Change(State().pointerState, held);
+}
 
 void Input::SetTouch(std::int64_t id, Vec2 canvasPosition, bool held) {
     std::vector<Touch>& touches = State().touches;
-    auto it = std::find_if(touches.begin(), touches.end(), [id](const Touch& t) {
-        return t.id == id && (t.held || t.down);
-    });
+    auto it = std::find_if(touches.begin(), touches.end(),
+                           [id](const Touch& t) { return t.id == id && (t.held || t.down); });
     if (it == touches.end()) {
         if (!held) return;
         touches.push_back({id, canvasPosition, true, true, false});
@@ -87,17 +102,19 @@ void Input::SetKey(std::string_view key, bool held) {
     Change(it->second, held);
 }
 
-void Input::Reset() { State() = InputState{}; }
+void Input::Reset() {
+    State() = InputState{};
+}
 
 bool Input::IsKnownKey(std::string_view key) {
     static constexpr std::string_view kNamed[] = {
-        "Space",    "Escape",      "Return",       "Left",      "Right",     "Up",
-        "Down",     "LeftAlt",     "RightAlt",     "LeftControl", "RightControl",
-        "LeftShift", "RightShift"};
+        "Space",   "Escape",   "Return",      "Left",         "Right",     "Up",        "Down",
+        "LeftAlt", "RightAlt", "LeftControl", "RightControl", "LeftShift", "RightShift"};
     for (std::string_view k : kNamed) {
         if (k == key) return true;
     }
-    if (key.size() == 1) return (key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= '0' && key[0] <= '9');
+    if (key.size() == 1)
+        return (key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= '0' && key[0] <= '9');
     if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F') {
         int n = 0;
         for (char c : key.substr(1)) {

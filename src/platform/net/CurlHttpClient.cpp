@@ -110,10 +110,10 @@ void CurlHttpClient::Poll() {
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &t->response.status);
         } else {
             t->response.body.clear();
-            t->response.error = t->overflowed || code == CURLE_FILESIZE_EXCEEDED
-                                    ? "Reply too large: more than " +
-                                          std::to_string(t->request.maxBytes) + " bytes"
-                                    : (t->error[0] ? t->error : curl_easy_strerror(code));
+            t->response.error =
+                t->overflowed || code == CURLE_FILESIZE_EXCEEDED
+                    ? "Reply too large: more than " + std::to_string(t->request.maxBytes) + " bytes"
+                    : (t->error[0] ? t->error : curl_easy_strerror(code));
         }
         curl_multi_remove_handle(impl_->multi, easy);
         curl_easy_cleanup(easy);

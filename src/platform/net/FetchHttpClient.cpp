@@ -19,11 +19,13 @@ struct FetchHttpClient::Transfer {
 namespace {
 
 void Finish(emscripten_fetch_t* fetch, bool transportOk) {
-    std::unique_ptr<FetchHttpClient::Transfer> t(static_cast<FetchHttpClient::Transfer*>(fetch->userData));
+    std::unique_ptr<FetchHttpClient::Transfer> t(
+        static_cast<FetchHttpClient::Transfer*>(fetch->userData));
     if (!transportOk || fetch->status == 0) {
         t->response.error = "Couldn't connect to server: " + std::string(fetch->statusText);
     } else if (static_cast<std::size_t>(fetch->numBytes) > t->request.maxBytes) {
-        t->response.error = "Reply too large: more than " + std::to_string(t->request.maxBytes) + " bytes";
+        t->response.error =
+            "Reply too large: more than " + std::to_string(t->request.maxBytes) + " bytes";
     } else {
         t->response.status = fetch->status;
         t->response.body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
@@ -34,8 +36,12 @@ void Finish(emscripten_fetch_t* fetch, bool transportOk) {
     if (auto finished = t->finished.lock()) finished->push_back(std::move(t));
 }
 
-void OnSuccess(emscripten_fetch_t* fetch) { Finish(fetch, true); }
-void OnError(emscripten_fetch_t* fetch) { Finish(fetch, fetch->status != 0); }
+void OnSuccess(emscripten_fetch_t* fetch) {
+    Finish(fetch, true);
+}
+void OnError(emscripten_fetch_t* fetch) {
+    Finish(fetch, fetch->status != 0);
+}
 
 }  // namespace
 

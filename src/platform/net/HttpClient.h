@@ -21,7 +21,7 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     long connectTimeoutMs = 5000;
-    long timeoutMs = 15000;            // the whole exchange, so a reply that never ends ends
+    long timeoutMs = 15000;             // the whole exchange, so a reply that never ends ends
     std::size_t maxBytes = 256 * 1024;  // a longer reply is cut off and reported as an error
 };
 

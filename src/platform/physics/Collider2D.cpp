@@ -8,18 +8,26 @@
 
 namespace engine {
 
-void Collider2D::OnEnable() { world().GetSystem<PhysicsSystem>().Add(*this); }
+void Collider2D::OnEnable() {
+    world().GetSystem<PhysicsSystem>().Add(*this);
+}
 
-void Collider2D::OnDisable() { world().GetSystem<PhysicsSystem>().Remove(*this); }
+void Collider2D::OnDisable() {
+    world().GetSystem<PhysicsSystem>().Remove(*this);
+}
 
 void Collider2D::OnDestroy() {
     // The exits of its pairs must reach the other objects while this collider still exists.
     world().GetSystem<PhysicsSystem>().Deliver();
 }
 
-const std::string& Collider2D::tag() const { return gameObject().tag; }
+const std::string& Collider2D::tag() const {
+    return gameObject().tag;
+}
 
-bool Collider2D::CompareTag(std::string_view t) const { return gameObject().tag == t; }
+bool Collider2D::CompareTag(std::string_view t) const {
+    return gameObject().tag == t;
+}
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     for (GameObject* o = &gameObject(); o; o = o->Parent()) {

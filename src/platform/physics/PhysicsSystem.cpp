@@ -17,8 +17,12 @@ constexpr int kPositionIterations = 3;
 // Boxes thinner than this (a scale of zero) are not simulated.
 constexpr float kThinnest = 1e-4f;
 
-b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 FromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 Collider2D* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
@@ -196,7 +200,8 @@ void PhysicsSystem::FindPairs() {
             Collider2D* o = ColliderOf(f);
             if (!m->isTrigger && !o->isTrigger) continue;
             if (!b2TestOverlap(m->fixture_->GetShape(), 0, f->GetShape(), 0,
-                               m->fixture_->GetBody()->GetTransform(), f->GetBody()->GetTransform()))
+                               m->fixture_->GetBody()->GetTransform(),
+                               f->GetBody()->GetTransform()))
                 continue;
             Collider2D* a = m->id_ < o->id_ ? m : o;
             Collider2D* b = a == m ? o : m;

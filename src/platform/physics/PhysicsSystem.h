@@ -71,8 +71,8 @@ private:
     static void Tell(Collider2D& self, Collider2D& other, bool enter);
 
     std::unique_ptr<b2World> world_;
-    std::vector<Collider2D*> colliders_;  // registration order
-    std::vector<Rigidbody2D*> bodies_;  // the enabled ones
+    std::vector<Collider2D*> colliders_;                                // registration order
+    std::vector<Rigidbody2D*> bodies_;                                  // the enabled ones
     std::unordered_map<const GameObject*, Rigidbody2D*> bodyByObject_;  // rebuilt every step
     std::map<PairKey, Pair> pairs_;
     std::deque<Report> reports_;

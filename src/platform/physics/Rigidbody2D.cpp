@@ -5,8 +5,12 @@
 
 namespace engine {
 
-void Rigidbody2D::OnEnable() { world().GetSystem<PhysicsSystem>().Add(*this); }
+void Rigidbody2D::OnEnable() {
+    world().GetSystem<PhysicsSystem>().Add(*this);
+}
 
-void Rigidbody2D::OnDisable() { world().GetSystem<PhysicsSystem>().Remove(*this); }
+void Rigidbody2D::OnDisable() {
+    world().GetSystem<PhysicsSystem>().Remove(*this);
+}
 
 }  // namespace engine

@@ -20,7 +20,7 @@ class Rigidbody2D : public Component {
 public:
     enum class BodyType { Dynamic, Kinematic };
     BodyType bodyType = BodyType::Dynamic;
-    Vec2 velocity{};        // units per second; read back from the physics after each step
+    Vec2 velocity{};         // units per second; read back from the physics after each step
     float gravityScale = 0;  // times the physics world's gravity (none in a street game)
 
     Rigidbody2D() = default;

@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -33,7 +33,8 @@ std::uint32_t Little16(std::string_view b, std::size_t at) {
 }
 
 std::uint32_t Little24(std::string_view b, std::size_t at) {
-    return Little16(b, at) | static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16;
+    return Little16(b, at) | static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2]))
+                                 << 16;
 }
 
 std::uint32_t Little32(std::string_view b, std::size_t at) {
@@ -56,8 +57,8 @@ std::optional<Vec2> JpegSize(std::string_view b) {
             continue;
         }
         const std::size_t length = Big16(b, at + 2);
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                           marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (at + 9 > b.size()) return std::nullopt;
             return Size(Big16(b, at + 7), Big16(b, at + 5));
@@ -88,8 +89,8 @@ std::optional<float> Attribute(std::string_view tag, std::string_view name) {
         // strtof rather than from_chars: the web toolchain's library has no float from_chars.
         // The game never changes the C locale, so the decimal point is '.'.
         const std::string number(value);
-        if (number.empty() || !(std::isdigit(static_cast<unsigned char>(number[0])) ||
-                                number[0] == '.')) {
+        if (number.empty() ||
+            !(std::isdigit(static_cast<unsigned char>(number[0])) || number[0] == '.')) {
             return std::nullopt;
         }
         char* rest = nullptr;
@@ -147,8 +148,8 @@ PictureSize::Header PictureSize::FromHeader(std::string_view b) {
         const auto w = static_cast<std::int32_t>(Little32(b, 18));
         const auto h = static_cast<std::int32_t>(Little32(b, 22));
         if (w <= 0 || h == 0 || h == INT32_MIN) return {Format::Bmp, std::nullopt};
-        return {Format::Bmp, Size(static_cast<std::uint32_t>(w),
-                                  static_cast<std::uint32_t>(h < 0 ? -h : h))};
+        return {Format::Bmp,
+                Size(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h < 0 ? -h : h))};
     }
     if (starts("qoif")) {
         if (b.size() < 12) return {Format::Qoi, std::nullopt};

@@ -53,8 +53,12 @@ AdNetwork& AdNetwork::Current() {
     return network ? *network : Empty();
 }
 
-void AdNetwork::Install(AdNetwork* network) { Installed() = network; }
+void AdNetwork::Install(AdNetwork* network) {
+    Installed() = network;
+}
 
-bool AdNetwork::HasNetwork() { return Installed() != nullptr; }
+bool AdNetwork::HasNetwork() {
+    return Installed() != nullptr;
+}
 
 }  // namespace services

@@ -98,8 +98,9 @@ void GameBackend::LoginWithCustomID(const engine::Object& owner, const std::stri
         owner, "POST", "/users", &body,
         [this, self, ok = std::move(ok), error](const nlohmann::json& j) {
             const auto alive = self.lock();
-            const bool valid = j.is_object() && j.contains("objectId") && j["objectId"].is_string() &&
-                               j.contains("sessionToken") && j["sessionToken"].is_string();
+            const bool valid = j.is_object() && j.contains("objectId") &&
+                               j["objectId"].is_string() && j.contains("sessionToken") &&
+                               j["sessionToken"].is_string();
             if (!valid) return error("The login reply has no player");
             if (alive && alive->target) session_ = j["sessionToken"].get<std::string>();
             ok(j["objectId"].get<std::string>());
@@ -113,7 +114,8 @@ void GameBackend::GetConfigSection(const engine::Object& owner, const char* sect
     Call(
         owner, "GET", "/config", nullptr,
         [section, ok = std::move(ok)](const nlohmann::json& j) {
-            const nlohmann::json* params = j.is_object() && j.contains("params") ? &j["params"] : nullptr;
+            const nlohmann::json* params =
+                j.is_object() && j.contains("params") ? &j["params"] : nullptr;
             if (params && params->is_object() && params->contains(section)) {
                 ok(ToStringMap((*params)[section]));
             } else {
@@ -123,8 +125,8 @@ void GameBackend::GetConfigSection(const engine::Object& owner, const char* sect
         std::move(error), &appId);
 }
 
-void GameBackend::GetTitleData(const engine::Object& owner, std::function<void(const StringMap&)> ok,
-                               ErrorCallback error) {
+void GameBackend::GetTitleData(const engine::Object& owner,
+                               std::function<void(const StringMap&)> ok, ErrorCallback error) {
     GetConfigSection(owner, "titleData", titleId_, std::move(ok), std::move(error));
 }
 
@@ -140,28 +142,33 @@ void GameBackend::ExecuteCloudScript(const engine::Object& owner, const std::str
     Call(
         owner, "POST", "/functions/" + net::UrlEncode(name), &params,
         [ok = std::move(ok), error](const nlohmann::json& j) {
-            if (!j.is_object() || !j.contains("result")) return error("The function gave no result");
+            if (!j.is_object() || !j.contains("result"))
+                return error("The function gave no result");
             ok(j["result"]);
         },
         error);
 }
 
 void GameBackend::SaveEvents(const engine::Object& owner, const nlohmann::json& rows,
-                             std::function<void(const std::vector<bool>&)> ok, ErrorCallback error) {
+                             std::function<void(const std::vector<bool>&)> ok,
+                             ErrorCallback error) {
     nlohmann::json requests = nlohmann::json::array();
     for (const auto& row : rows) {
-        requests.push_back({{"method", "POST"}, {"path", "/parse/classes/AnalyticsEvent"}, {"body", row}});
+        requests.push_back(
+            {{"method", "POST"}, {"path", "/parse/classes/AnalyticsEvent"}, {"body", row}});
     }
     const nlohmann::json body = {{"requests", requests}};
     const std::size_t count = rows.size();
     Call(
         owner, "POST", "/batch", &body,
         [count, ok = std::move(ok), error](const nlohmann::json& j) {
-            if (!j.is_array() || j.size() != count) return error("The batch reply does not match the batch");
+            if (!j.is_array() || j.size() != count)
+                return error("The batch reply does not match the batch");
             std::vector<bool> held;
             for (const auto& item : j) {
                 const bool stored = item.is_object() && item.contains("success");
-                const bool failed = item.is_object() && item.contains("error") && item["error"].is_object();
+                const bool failed =
+                    item.is_object() && item.contains("error") && item["error"].is_object();
                 const int code = failed ? item["error"].value("code", 0) : 0;
                 held.push_back(stored || code == kDuplicateValue || code == kValidationError);
             }

@@ -37,7 +37,8 @@ public:
     // Logs the device in under `customId`, making its player on the first login. `ok` gets the
     // player's id.
     void LoginWithCustomID(const engine::Object& owner, const std::string& customId,
-                           std::function<void(const std::string& playerId)> ok, ErrorCallback error);
+                           std::function<void(const std::string& playerId)> ok,
+                           ErrorCallback error);
     // The operator's named string values: the title data, and the remote configuration.
     void GetTitleData(const engine::Object& owner, std::function<void(const StringMap&)> ok,
                       ErrorCallback error);
@@ -65,8 +66,9 @@ private:
               const nlohmann::json* body, std::function<void(const nlohmann::json&)> ok,
               ErrorCallback error, const std::string* appId = nullptr,
               bool revocableSession = false);
-    void GetConfigSection(const engine::Object& owner, const char* section, const std::string& appId,
-                          std::function<void(const StringMap&)> ok, ErrorCallback error);
+    void GetConfigSection(const engine::Object& owner, const char* section,
+                          const std::string& appId, std::function<void(const StringMap&)> ok,
+                          ErrorCallback error);
 
     std::string base_;
     std::string titleId_;

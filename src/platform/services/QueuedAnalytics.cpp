@@ -1,7 +1,7 @@
 #include "platform/services/QueuedAnalytics.h"
 
-#include <sqlite3.h>
 #include <sodium.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <vector>
@@ -50,10 +50,11 @@ QueuedAnalytics::QueuedAnalytics(const std::filesystem::path& folder) {
     }
     // A committed row survives the game being killed; a power cut may lose the last ones, which
     // an event queue can afford.
-    Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-              "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-              " kind TEXT NOT NULL, payload TEXT NOT NULL, time INTEGER NOT NULL);"
-              "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);");
+    Exec(db_,
+         "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+         "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+         " kind TEXT NOT NULL, payload TEXT NOT NULL, time INTEGER NOT NULL);"
+         "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);");
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db_, "SELECT value FROM meta WHERE key='install'", -1, &st, nullptr);
     if (st && sqlite3_step(st) == SQLITE_ROW) {
@@ -63,7 +64,8 @@ QueuedAnalytics::QueuedAnalytics(const std::filesystem::path& folder) {
     if (installId_.empty()) {
         // Event ids are this install's id and the row's number, never reused by AUTOINCREMENT.
         installId_ = RandomId();
-        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO meta VALUES ('install', ?)", -1, &st, nullptr);
+        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO meta VALUES ('install', ?)", -1, &st,
+                           nullptr);
         sqlite3_bind_text(st, 1, installId_.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_step(st);
         sqlite3_finalize(st);
@@ -109,7 +111,8 @@ void QueuedAnalytics::Enqueue(const char* kind, const std::string& payload) {
     sqlite3_bind_text(st, 2, payload.c_str(), static_cast<int>(payload.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(st, 3, device::WallClock::Current().UtcSeconds() * 1000);
     if (sqlite3_step(st) != SQLITE_DONE) {
-        engine::Log::Error(std::string("Analytics: an event was not queued: ") + sqlite3_errmsg(db_));
+        engine::Log::Error(std::string("Analytics: an event was not queued: ") +
+                           sqlite3_errmsg(db_));
     } else {
         store::SaveStatus::ReportCommitted();
     }
@@ -117,8 +120,9 @@ void QueuedAnalytics::Enqueue(const char* kind, const std::string& payload) {
 }
 
 void QueuedAnalytics::AddProgressionEvent(const ProgressionEvent& event) {
-    Enqueue("progression",
-            nlohmann::json{{"status", ProgressionStatusName(event.status)}, {"levels", event.levels}}.dump());
+    Enqueue("progression", nlohmann::json{{"status", ProgressionStatusName(event.status)},
+                                          {"levels", event.levels}}
+                               .dump());
 }
 
 void QueuedAnalytics::AddResourceEvent(const ResourceEvent& event) {
@@ -185,7 +189,8 @@ void QueuedAnalytics::SendBatch() {
         [this](const std::string& message) { Failed(message); });
 }
 
-void QueuedAnalytics::Delivered(const std::vector<std::int64_t>& ids, const std::vector<bool>& held) {
+void QueuedAnalytics::Delivered(const std::vector<std::int64_t>& ids,
+                                const std::vector<bool>& held) {
     sending_ = false;
     Exec(db_, "BEGIN");
     sqlite3_stmt* st = nullptr;

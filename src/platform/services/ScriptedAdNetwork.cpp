@@ -45,8 +45,12 @@ void Forget(const std::weak_ptr<Registry>& weak, std::vector<T*>& (*list)(Regist
     }
 }
 
-std::vector<RewardedAd*>& RewardedList(Registry& r) { return r.rewarded; }
-std::vector<NativeAd*>& NativeList(Registry& r) { return r.native; }
+std::vector<RewardedAd*>& RewardedList(Registry& r) {
+    return r.rewarded;
+}
+std::vector<NativeAd*>& NativeList(Registry& r) {
+    return r.native;
+}
 
 class ScriptedRewardedAd : public RewardedAd {
 public:
@@ -122,7 +126,9 @@ void Each(Registry& r, const std::string& placement, const std::vector<T*>& list
 ScriptedAdNetwork::ScriptedAdNetwork() : registry_(std::make_shared<Registry>()) {}
 ScriptedAdNetwork::~ScriptedAdNetwork() = default;
 
-void ScriptedAdNetwork::SetRequests(Requests requests) { registry_->requests = std::move(requests); }
+void ScriptedAdNetwork::SetRequests(Requests requests) {
+    registry_->requests = std::move(requests);
+}
 
 void ScriptedAdNetwork::Configure(const std::string& appId) {
     configured_.push_back(appId);

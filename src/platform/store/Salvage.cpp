@@ -168,8 +168,8 @@ bool Salvage(const fs::path& source, const fs::path& fresh, Salvaged& count) {
         fs::copy_file(source.string() + "-wal", work.string() + "-wal", ec);
 
     sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(fresh.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(fresh.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close_v2(raw);
         cleanup();
         return false;
@@ -218,8 +218,8 @@ bool UseFinishedSalvage(const fs::path& db) {
     if (!fs::is_regular_file(finished, ec)) return false;
     fs::rename(finished, db, ec);
     if (ec) {
-        LogError("could not put the salvaged " + finished.filename().string() + " in place: " +
-                 ec.message());
+        LogError("could not put the salvaged " + finished.filename().string() +
+                 " in place: " + ec.message());
         return false;
     }
     SyncDirectory(db.parent_path());

@@ -33,8 +33,8 @@ std::filesystem::path FinishedSalvage(const std::filesystem::path& db);
 bool UseFinishedSalvage(const std::filesystem::path& db);
 
 // Removes what killed runs left behind: "prefs.key.new-<pid>", "prefs.db.new-<pid>" and the
-// unfinished salvage files "prefs.db.salvage-<pid>..." of processes that no longer run (a running one may
-// be linking its file in right now).
+// unfinished salvage files "prefs.db.salvage-<pid>..." of processes that no longer run (a running
+// one may be linking its file in right now).
 void RemoveStaleTemps(const std::filesystem::path& dir);
 
 }  // namespace store::detail

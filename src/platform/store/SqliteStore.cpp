@@ -441,8 +441,8 @@ Opened OpenDatabase(const fs::path& file, int busyTimeoutMs, bool readOnly) {
             }
         }
         uri += hasLog ? "?mode=ro" : "?immutable=1";
-        out.rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                 nullptr);
+        out.rc =
+            sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     } else {
         out.rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                  nullptr);
@@ -507,8 +507,8 @@ bool CreateDatabase(const fs::path& db) {
     fs::remove(temp.string() + "-journal", ec);
     CreatePrivateFile(temp);
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(temp.c_str(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int opened =
+        sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     DbHandle handle(raw);
     const bool ok = opened == SQLITE_OK &&
                     ExecAll(handle.get(), "PRAGMA synchronous=FULL") == SQLITE_OK &&

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void Selectable::Awake() { world().GetSystem<UiInputSystem>(); }
+void Selectable::Awake() {
+    world().GetSystem<UiInputSystem>();
+}
 
 bool Selectable::CanInteract() const {
     if (!interactable || !isActiveAndEnabled()) return false;

@@ -9,7 +9,9 @@ Text::Shaper installedShaper = nullptr;
 
 }  // namespace
 
-void Text::SetShaper(Shaper shaper) { installedShaper = shaper; }
+void Text::SetShaper(Shaper shaper) {
+    installedShaper = shaper;
+}
 
 void Text::SetText(std::string value) {
     text = std::move(value);

@@ -20,9 +20,15 @@ public:
     using Shaper = void (*)(std::string_view line, std::string& out);
 
     enum class Alignment {
-        UpperLeft, UpperCenter, UpperRight,
-        MiddleLeft, MiddleCenter, MiddleRight,
-        LowerLeft, LowerCenter, LowerRight,
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight,
     };
     std::string text;
     std::string font;  // asset path or installed font name; empty: the game's default
@@ -72,8 +78,8 @@ private:
 template <>
 struct EnumNames<Text::Alignment> {
     static constexpr std::array<std::string_view, 9> names{
-        "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-        "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+        "UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+        "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 };
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "platform/ui/Toggle.h"
 
-
 namespace engine {
 
 void Toggle::Awake() {

@@ -24,14 +24,14 @@ Rect UiLayout::RectOf(const GameObject& object) {
     if (canvas) {
         if (canvas->renderMode == Canvas::RenderMode::ScreenSpace)
             return {0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
-        const Vec2 size = rect ? rect->sizeDelta : Vec2{Canvas::kReferenceWidth,
-                                                        Canvas::kReferenceHeight};
+        const Vec2 size =
+            rect ? rect->sizeDelta : Vec2{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
         const Vec2 pivot = rect ? rect->pivot : Vec2{0.5f, 0.5f};
         return {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
     }
     const GameObject* parent = object.Parent();
-    const Rect parentRect = parent ? RectOf(*parent)
-                                   : Rect{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+    const Rect parentRect =
+        parent ? RectOf(*parent) : Rect{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
     return rect ? rect->Layout(parentRect) : parentRect;
 }
 

@@ -34,8 +34,7 @@ const MemoryMedia::Picture* MemoryMedia::FindPicture(const std::string& name) {
     return it == TheStore().pictures.end() ? nullptr : &it->second;
 }
 
-void MemoryMedia::SetSound(const std::string& name, std::vector<std::uint8_t> wav,
-                           float seconds) {
+void MemoryMedia::SetSound(const std::string& name, std::vector<std::uint8_t> wav, float seconds) {
     TheStore().sounds[name] = std::move(wav);
     AudioClips::SetLength(name, seconds);
 }

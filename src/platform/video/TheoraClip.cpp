@@ -108,7 +108,9 @@ bool Demux(const std::vector<std::uint8_t>& bytes, std::vector<std::vector<Packe
     return ok;
 }
 
-std::uint8_t Clamp255(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+std::uint8_t Clamp255(int v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+}
 
 void PutLE(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -246,8 +248,8 @@ void TheoraClip::Decoder::Convert() {
     const int y0 = static_cast<int>(info.pic_y);
     std::uint8_t* out = rgba.data();
     for (int y = 0; y < h; ++y) {
-        const unsigned char* luma = planes[0].data + static_cast<std::ptrdiff_t>(y0 + y) *
-                                                         planes[0].stride;
+        const unsigned char* luma =
+            planes[0].data + static_cast<std::ptrdiff_t>(y0 + y) * planes[0].stride;
         const std::ptrdiff_t cy = static_cast<std::ptrdiff_t>((y0 + y) >> yShift);
         const unsigned char* cb = planes[1].data + cy * planes[1].stride;
         const unsigned char* cr = planes[2].data + cy * planes[2].stride;
@@ -318,12 +320,18 @@ std::unique_ptr<TheoraClip> TheoraClip::OpenFile(const std::filesystem::path& fi
     return Open(std::move(bytes), error);
 }
 
-int TheoraClip::width() const { return static_cast<int>(d_->info.pic_width); }
-int TheoraClip::height() const { return static_cast<int>(d_->info.pic_height); }
+int TheoraClip::width() const {
+    return static_cast<int>(d_->info.pic_width);
+}
+int TheoraClip::height() const {
+    return static_cast<int>(d_->info.pic_height);
+}
 double TheoraClip::framesPerSecond() const {
     return static_cast<double>(d_->info.fps_numerator) / d_->info.fps_denominator;
 }
-int TheoraClip::frameCount() const { return static_cast<int>(d_->frames.size()); }
+int TheoraClip::frameCount() const {
+    return static_cast<int>(d_->frames.size());
+}
 
 double TheoraClip::length() const {
     const double pictures = frameCount() / framesPerSecond();
@@ -353,12 +361,24 @@ bool TheoraClip::Advance(double seconds) {
     return fresh;
 }
 
-int TheoraClip::frameIndex() const { return d_->shown; }
-const std::vector<std::uint8_t>& TheoraClip::rgba() const { return d_->rgba; }
-const std::vector<std::int16_t>& TheoraClip::samples() const { return d_->samples; }
-int TheoraClip::sampleRate() const { return d_->rate; }
-int TheoraClip::channels() const { return d_->channels; }
-const std::string& TheoraClip::soundProblem() const { return d_->soundProblem; }
+int TheoraClip::frameIndex() const {
+    return d_->shown;
+}
+const std::vector<std::uint8_t>& TheoraClip::rgba() const {
+    return d_->rgba;
+}
+const std::vector<std::int16_t>& TheoraClip::samples() const {
+    return d_->samples;
+}
+int TheoraClip::sampleRate() const {
+    return d_->rate;
+}
+int TheoraClip::channels() const {
+    return d_->channels;
+}
+const std::string& TheoraClip::soundProblem() const {
+    return d_->soundProblem;
+}
 
 std::vector<std::uint8_t> TheoraClip::SoundAsWav() const {
     std::vector<std::uint8_t> out;

@@ -9,8 +9,7 @@ namespace engine {
 
 // A copy is a player of the same clip that has prepared nothing yet.
 VideoPlayer::VideoPlayer(const VideoPlayer& other)
-    : Component(other), clip(other.clip), picture(other.picture),
-      audioOutput(other.audioOutput) {}
+    : Component(other), clip(other.clip), picture(other.picture), audioOutput(other.audioOutput) {}
 
 VideoPlayer::~VideoPlayer() = default;
 
@@ -35,7 +34,8 @@ void VideoPlayer::Prepare() {
     clip_->Advance(0);
     MemoryMedia::SetPicture(picture, clip_->width(), clip_->height(), clip_->rgba());
     if (!clip_->samples().empty())
-        MemoryMedia::SetSound(SoundName(), clip_->SoundAsWav(), static_cast<float>(clip_->length()));
+        MemoryMedia::SetSound(SoundName(), clip_->SoundAsWav(),
+                              static_cast<float>(clip_->length()));
     pending_ = Pending::Prepared;
 }
 
@@ -89,8 +89,12 @@ void VideoPlayer::Update() {
         MemoryMedia::SetPicture(picture, clip_->width(), clip_->height(), clip_->rgba());
 }
 
-void VideoPlayer::OnDisable() { Stop(); }
+void VideoPlayer::OnDisable() {
+    Stop();
+}
 
-void VideoPlayer::OnDestroy() { Stop(); }
+void VideoPlayer::OnDestroy() {
+    Stop();
+}
 
 }  // namespace engine

@@ -53,8 +53,8 @@ protected:
 
     // What the stand-in plug-in has been called with since the last look.
     std::vector<std::string> TakeCalls() {
-        const device::JavaValue all = java->CallStatic(AndroidBridge::kPluginClass, "takeCalls",
-                                                       "()Ljava/lang/String;", {});
+        const device::JavaValue all =
+            java->CallStatic(AndroidBridge::kPluginClass, "takeCalls", "()Ljava/lang/String;", {});
         const auto* text = std::get_if<std::string>(&all);
         return text ? Lines(*text) : std::vector<std::string>{};
     }
@@ -106,14 +106,14 @@ TEST_F(JniBridgeTest, AMissingMethodOrAJavaExceptionIsOneLogLineAndTheBridgeGoes
 TEST_F(JniBridgeTest, ThePluginsMessagesBackReachTheBridgesObject) {
     AndroidBridge& bridge = Start();
     bridge.GetTimer();  // the stand-in answers with a Log message
-    java->CallStatic(AndroidBridge::kPluginClass, "sendBack",
-                     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                     {std::string("AndroidBridge"), std::string("HasApplication"),
-                      std::string("0")});
-    java->CallStatic(AndroidBridge::kPluginClass, "sendBack",
-                     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                     {std::string("AndroidBridge"), std::string("SetDeviceID"),
-                      std::string("device-9")});
+    java->CallStatic(
+        AndroidBridge::kPluginClass, "sendBack",
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+        {std::string("AndroidBridge"), std::string("HasApplication"), std::string("0")});
+    java->CallStatic(
+        AndroidBridge::kPluginClass, "sendBack",
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+        {std::string("AndroidBridge"), std::string("SetDeviceID"), std::string("device-9")});
     w.Frames(1);
     EXPECT_TRUE(w.Logged("timer: 42 s"));
     EXPECT_TRUE(w.Logged("AndroidBridge: HasApplication no"));
@@ -121,8 +121,8 @@ TEST_F(JniBridgeTest, ThePluginsMessagesBackReachTheBridgesObject) {
 }
 
 TEST_F(JniBridgeTest, ObjectsAndFieldsCrossAsHandlesUntilReleased) {
-    const device::JavaValue activity = java->GetStatic(
-        device::kPlayerActivityClass, "currentActivity", device::kActivityType);
+    const device::JavaValue activity =
+        java->GetStatic(device::kPlayerActivityClass, "currentActivity", device::kActivityType);
     const auto* handle = std::get_if<device::JavaObject>(&activity);
     ASSERT_NE(handle, nullptr);
     const device::JavaValue name = java->Call(*handle, "toString", "()Ljava/lang/String;", {});

@@ -173,18 +173,20 @@ TEST(ClipHeader, SmallFilesThatWouldDecodeHugeAreRefusedBeforeDecoding) {
         bool complete;
     };
     const Case cases[] = {
-        {"two seconds of Ogg", ClipLength::OggHeader(ogg(44100, 88200), ogg(44100, 88200)), "", true},
-        {"two hours of silence", ClipLength::OggHeader(ogg(44100, 7200ull * 44100), ogg(44100, 7200ull * 44100)),
+        {"two seconds of Ogg", ClipLength::OggHeader(ogg(44100, 88200), ogg(44100, 88200)), "",
+         true},
+        {"two hours of silence",
+         ClipLength::OggHeader(ogg(44100, 7200ull * 44100), ogg(44100, 7200ull * 44100)),
          "7200 s long, more than the 600 s", true},
-        {"a stream that never ends", ClipLength::OggHeader(ogg(44100, 44100, false), ogg(44100, 44100, false)),
-         "", false},
+        {"a stream that never ends",
+         ClipLength::OggHeader(ogg(44100, 44100, false), ogg(44100, 44100, false)), "", false},
         {"a cut-short download", ClipLength::OggHeader(cut, cut), "", false},
         {"8 channels at 1 Hz", ClipLength::WavHeader(Wav(1, 8, 16, 83000, 83000), 44 + 83000),
          "a rate of 1 Hz, outside 8000-192000 Hz", true},
         {"16 channels", ClipLength::WavHeader(Wav(22050, 16, 16, 3200, 3200), 44 + 3200),
          "16 channels, more than the 8", true},
-        {"a WAV holding half its data", ClipLength::WavHeader(Wav(22050, 1, 16, 4000, 2000), 44 + 2000),
-         "", false},
+        {"a WAV holding half its data",
+         ClipLength::WavHeader(Wav(22050, 1, 16, 4000, 2000), 44 + 2000), "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
-#include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlAssets.h"
 #include "platform/backend/sdl/SdlAudio.h"
+#include "platform/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -368,7 +368,8 @@ TEST_F(SdlBackendTest, SoundsAreBoundedBeforeDecodingAndACutClipStillPlays) {
         std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::ofstream(dir_ / "cut.ogg", std::ios::binary) << whole.substr(0, whole.size() / 2);
     }
-    ASSERT_TRUE(w.LoadJson({{"objects", {{{"name", "Speaker"}, {"components", {{{"type", "AudioSource"}}}}}}}}));
+    ASSERT_TRUE(w.LoadJson(
+        {{"objects", {{{"name", "Speaker"}, {"components", {{{"type", "AudioSource"}}}}}}}}));
     auto* speaker = w.Get<engine::AudioSource>("Speaker");
     engine::SdlAudio audio(dir_);
     for (int i = 0; i < 2; ++i) audio.PlayOneShot(*speaker, "eight_channels.wav", 1);
@@ -459,9 +460,9 @@ TEST_F(SdlBackendTest, HugePicturesAreRasterisedAtMost4096PixelsASide) {
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="60000" height="30000">)"
            R"(<rect width="60000" height="30000" fill="#e04030"/></svg>)";
     // A PNG header of 60000x60000 and nothing after it.
-    const unsigned char png[] = {0x89, 'P',  'N',  'G',  '\r', '\n', 0x1a, '\n', 0,    0,   0,
-                                 13,   'I',  'H',  'D',  'R',  0,    0,    0xea, 0x60, 0,   0,
-                                 0xea, 0x60, 8,    6,    0,    0,    0,    0,    0,    0,   0};
+    const unsigned char png[] = {0x89, 'P',  'N', 'G', '\r', '\n', 0x1a, '\n', 0,    0, 0,
+                                 13,   'I',  'H', 'D', 'R',  0,    0,    0xea, 0x60, 0, 0,
+                                 0xea, 0x60, 8,   6,   0,    0,    0,    0,    0,    0, 0};
     std::ofstream(dir_ / "huge.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png), sizeof png);
 
@@ -505,9 +506,8 @@ private:
 
 std::string SvgOf(int width, int height, const std::string& body = "") {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
-           "\" height=\"" + std::to_string(height) + "\"><rect width=\"" +
-           std::to_string(width) + "\" height=\"" + std::to_string(height) +
-           "\" fill=\"#3080c0\"/>" + body + "</svg>";
+           "\" height=\"" + std::to_string(height) + "\"><rect width=\"" + std::to_string(width) +
+           "\" height=\"" + std::to_string(height) + "\" fill=\"#3080c0\"/>" + body + "</svg>";
 }
 
 // Every picture is checked before anything decodes it, whatever its name says, and a refused
@@ -630,18 +630,20 @@ TEST_F(SdlBackendTest, PicturesCutAtTheCanvasEdgeShowTheSamePixels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto scene = [&](Vec2 at) {
-            return json{
-                {"objects",
-                 {{{"name", "Camera"},
-                   {"tag", "MainCamera"},
-                   {"components",
-                    {{{"type", "Camera"}, {"orthographicSize", 5.4},
-                      {"backgroundColor", "#000000"}}}}},
-                  {{"name", "Picture"},
-                   {"transform", {{"position", {at.x, at.y}}, {"rotation", c.angle}}},
-                   {"components",
-                    {{{"type", "SpriteRenderer"}, {"sprite", "art/menu_background.svg"},
-                      {"size", {6.4, 3.6}}, {"flipX", c.flipX}}}}}}}};
+            return json{{"objects",
+                         {{{"name", "Camera"},
+                           {"tag", "MainCamera"},
+                           {"components",
+                            {{{"type", "Camera"},
+                              {"orthographicSize", 5.4},
+                              {"backgroundColor", "#000000"}}}}},
+                          {{"name", "Picture"},
+                           {"transform", {{"position", {at.x, at.y}}, {"rotation", c.angle}}},
+                           {"components",
+                            {{{"type", "SpriteRenderer"},
+                              {"sprite", "art/menu_background.svg"},
+                              {"size", {6.4, 3.6}},
+                              {"flipX", c.flipX}}}}}}}};
         };
         const auto shot = [&](Vec2 at, const std::string& name) {
             EXPECT_TRUE(w.LoadJson(scene(at)));
@@ -671,7 +673,8 @@ TEST_F(SdlBackendTest, PicturesCutAtTheCanvasEdgeShowTheSamePixels) {
                 for (int sx = -1; sx <= 1 && !same; ++sx) {
                     for (int sy = -1; sy <= 1 && !same; ++sy) {
                         const Rgb q = whole->At(rx + sx, ry + sy);
-                        same = std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) <= 24;
+                        same =
+                            std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) <= 24;
                     }
                 }
                 ++compared;
@@ -824,15 +827,19 @@ TEST_F(SdlBackendTest, PicturesAndSoundsMadeAtRunTimeAreDrawnAndPlayed) {
     engine::MemoryMedia::SetSound("memory:sound/tone", clip->SoundAsWav(), 1);
     json frame = {{"name", "Frame"},
                   {"components",
-                   {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}},
+                   {{{"type", "RectTransform"},
+                     {"anchorMin", {0, 0}},
+                     {"anchorMax", {1, 1}},
                      {"sizeDelta", {0, 0}}},
                     {{"type", "Image"}, {"sprite", "memory:frame"}}}}};
-    json ui = {{"name", "Ui"}, {"components", json::array({{{"type", "Canvas"}}})},
+    json ui = {{"name", "Ui"},
+               {"components", json::array({{{"type", "Canvas"}}})},
                {"children", json::array({frame})}};
     json sound = {{"name", "Sound"},
-                  {"components",
-                   json::array({{{"type", "AudioSource"}, {"clip", "memory:sound/tone"},
-                                 {"loop", true}, {"playOnAwake", true}}})}};
+                  {"components", json::array({{{"type", "AudioSource"},
+                                               {"clip", "memory:sound/tone"},
+                                               {"loop", true},
+                                               {"playOnAwake", true}}})}};
     ASSERT_TRUE(w.LoadJson({{"objects", json::array({ui, sound})}}));
     w.Frames(2);
     const auto first = dir_ / "first.png";

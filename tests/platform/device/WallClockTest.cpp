@@ -15,15 +15,15 @@ TEST(WallClockTest, DayOfYearFollowsTheCalendar) {
         int day;
     };
     const Case cases[] = {
-        {0, 1},                                          // 1970-01-01
-        {-1, 365},                                       // 1969-12-31 23:59:59
+        {0, 1},     // 1970-01-01
+        {-1, 365},  // 1969-12-31 23:59:59
         {CalendarSeconds(2027, 1, 1), 1},
         {CalendarSeconds(2026, 12, 31, 23, 59, 59), 365},
-        {CalendarSeconds(2024, 12, 31, 12), 366},        // leap year
+        {CalendarSeconds(2024, 12, 31, 12), 366},  // leap year
         {CalendarSeconds(2024, 3, 1), 61},
         {CalendarSeconds(2023, 3, 1), 60},
-        {CalendarSeconds(2000, 12, 31), 366},            // divisible by 400: leap
-        {CalendarSeconds(2100, 3, 1), 60},               // divisible by 100: not leap
+        {CalendarSeconds(2000, 12, 31), 366},  // divisible by 400: leap
+        {CalendarSeconds(2100, 3, 1), 60},     // divisible by 100: not leap
         {CalendarSeconds(1900, 12, 31, 23), 365},
     };
     for (const Case& c : cases) EXPECT_EQ(DayOfYear(c.seconds), c.day) << c.seconds;

@@ -4,13 +4,14 @@
 #include "Probe.h"
 #include "TestWorld.h"
 
-using ::testing::ElementsAre;
 using engine::Json;
+using ::testing::ElementsAre;
 
 namespace {
 
 Json ProbeObject(const std::string& name, bool active = true, const std::string& type = "Probe") {
-    return {{"name", name}, {"active", active},
+    return {{"name", name},
+            {"active", active},
             {"components", Json::array({{{"type", type}, {"label", name}}})}};
 }
 
@@ -29,7 +30,8 @@ TEST_F(LifecycleTest, AwakeAndOnEnableOfEveryObjectBeforeAnyStart) {
 }
 
 TEST_F(LifecycleTest, ExecutionOrderBreaksTiesBeforeFileOrder) {
-    ASSERT_TRUE(w.LoadJson({{"objects", {ProbeObject("A"), ProbeObject("E", true, "EarlyProbe")}}}));
+    ASSERT_TRUE(
+        w.LoadJson({{"objects", {ProbeObject("A"), ProbeObject("E", true, "EarlyProbe")}}}));
     EXPECT_THAT(TakeCalls(), ElementsAre("E.Awake", "E.OnEnable", "A.Awake", "A.OnEnable"));
     w.Frames(1);
     EXPECT_THAT(TakeCalls(), ElementsAre("E.Start", "A.Start", "E.Update", "A.Update"));
@@ -86,8 +88,8 @@ TEST_F(LifecycleTest, SingleLoadReplacesSceneButKeepsPersistentObjects) {
     EXPECT_EQ(w.Find("Drop"), nullptr);
     EXPECT_NE(w.Find("Second/Next"), nullptr);
     EXPECT_NE(w.Find("DontDestroyOnLoad/Keep"), nullptr);
-    ASSERT_TRUE(w.LoadJson({{"objects", {ProbeObject("Over")}}}, "Third",
-                           engine::LoadSceneMode::Additive));
+    ASSERT_TRUE(
+        w.LoadJson({{"objects", {ProbeObject("Over")}}}, "Third", engine::LoadSceneMode::Additive));
     EXPECT_NE(w.Find("Second/Next"), nullptr);
     EXPECT_NE(w.Find("Third/Over"), nullptr);
 }

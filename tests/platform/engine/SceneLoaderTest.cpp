@@ -103,9 +103,9 @@ TEST_F(SceneLoaderTest, BadSceneStopsTheLoadWithOneLineNamingFileAndPointer) {
     const BadScene cases[] = {
         {"unknown type",
          {{"objects", {{{"name", "Root"}, {"components", {{{"type", "Nope"}}}}}}}},
-         "/objects/0/components/0/type", "unknown component type \"Nope\""},
-        {"unknown field", Scene({{"cuont", 3}}), "/objects/0/components/0/cuont",
-         "unknown field"},
+         "/objects/0/components/0/type",
+         "unknown component type \"Nope\""},
+        {"unknown field", Scene({{"cuont", 3}}), "/objects/0/components/0/cuont", "unknown field"},
         {"wrong type", Scene({{"count", "three"}}), "/objects/0/components/0/count",
          "expected an integer"},
         {"out of range", Scene({{"count", 1LL << 40}}), "/objects/0/components/0/count",
@@ -117,29 +117,37 @@ TEST_F(SceneLoaderTest, BadSceneStopsTheLoadWithOneLineNamingFileAndPointer) {
         {"object without name", {{"objects", {Json::object()}}}, "/objects/0", "needs a name"},
         {"named enumeration given a number past its names",
          {{"objects", {{{"name", "T"}, {"components", {{{"type", "Text"}, {"alignment", 99}}}}}}}},
-         "/objects/0/components/0/alignment", "expected a member's name or a number from 0 to 8"},
+         "/objects/0/components/0/alignment",
+         "expected a member's name or a number from 0 to 8"},
         {"bound action to nothing",
          {{"objects",
            {{{"name", "B"},
              {"components",
               {{{"type", "Button"},
                 {"onClick", {{{"target", "B"}, {"component", "Probe"}, {"call", "Pong"}}}}}}}}}}},
-         "/objects/0/components/0/onClick/0/call", "Probe has no operation \"Pong\""},
+         "/objects/0/components/0/onClick/0/call",
+         "Probe has no operation \"Pong\""},
         {"bound action with a bad argument",
          {{"objects",
            {{{"name", "B"},
              {"components",
               {{{"type", "Button"},
                 {"onClick",
-                 {{{"target", "B"}, {"component", "Probe"}, {"call", "Ping"}, {"arg", "x"}}}}}}}}}}},
-         "/objects/0/components/0/onClick/0/arg", "expected an integer"},
+                 {{{"target", "B"},
+                   {"component", "Probe"},
+                   {"call", "Ping"},
+                   {"arg", "x"}}}}}}}}}}},
+         "/objects/0/components/0/onClick/0/arg",
+         "expected an integer"},
         {"negative font size",
          {{"objects", {{{"name", "T"}, {"components", {{{"type", "Text"}, {"fontSize", -3}}}}}}}},
-         "/objects/0/components/0/fontSize", "a font size is at least 1, not -3"},
+         "/objects/0/components/0/fontSize",
+         "a font size is at least 1, not -3"},
         {"strip of no copies",
          {{"objects",
            {{{"name", "S"}, {"components", {{{"type", "SpriteRenderer"}, {"tileCount", 0}}}}}}}},
-         "/objects/0/components/0/tileCount", "a strip has 1 to 256 copies, not 0"},
+         "/objects/0/components/0/tileCount",
+         "a strip has 1 to 256 copies, not 0"},
         // An animation that could not run as written: it would never end, or do nothing.
         {"animation of negative length", Animated({{"length", -5}}),
          "/objects/0/components/1/controller/states/0/length", "it would never end"},
@@ -221,7 +229,8 @@ TEST_F(SceneLoaderTest, InstantiateRemapsLinksInsideTheCloneOnly) {
         {{"objects",
           {{{"name", "Outside"}},
            {{"name", "Template"},
-            {"components", {{{"type", "Holder"}, {"other", "Template/Kid"}, {"probe", "Template/Kid"}}}},
+            {"components",
+             {{{"type", "Holder"}, {"other", "Template/Kid"}, {"probe", "Template/Kid"}}}},
             {"children", {{{"name", "Kid"}, {"components", {{{"type", "Probe"}}}}}}}}}}}));
     engine::GameObject* copy = w.world().Instantiate(*w.Find("Template"), w.Find("Outside"));
     ASSERT_NE(copy, nullptr);
@@ -233,18 +242,21 @@ TEST_F(SceneLoaderTest, InstantiateRemapsLinksInsideTheCloneOnly) {
 }
 
 TEST_F(SceneLoaderTest, AnimatorEndEventCallsTheOperationOnItsObjectOnce) {
-    ASSERT_TRUE(w.LoadJson(
-        {{"objects",
-          {{{"name", "A"},
-            {"components",
-             {{{"type", "Probe"}, {"label", "a"}},
-              {{"type", "Animator"},
-               {"controller",
-                {{"states",
-                  {{{"name", "Idle"}},
-                   {{"name", "Go"}, {"length", 0.5}, {"events", {{{"time", 0.5}, {"call", "Ping"}, {"arg", 1}}}}}}},
-                 {"parameters", {{{"name", "Run"}, {"kind", "Trigger"}}}},
-                 {"transitions", {{{"from", "Idle"}, {"to", "Go"}, {"parameter", "Run"}}}}}}}}}}}}}));
+    ASSERT_TRUE(
+        w.LoadJson({{"objects",
+                     {{{"name", "A"},
+                       {"components",
+                        {{{"type", "Probe"}, {"label", "a"}},
+                         {{"type", "Animator"},
+                          {"controller",
+                           {{"states",
+                             {{{"name", "Idle"}},
+                              {{"name", "Go"},
+                               {"length", 0.5},
+                               {"events", {{{"time", 0.5}, {"call", "Ping"}, {"arg", 1}}}}}}},
+                            {"parameters", {{{"name", "Run"}, {"kind", "Trigger"}}}},
+                            {"transitions",
+                             {{{"from", "Idle"}, {"to", "Go"}, {"parameter", "Run"}}}}}}}}}}}}}));
     auto* animator = w.Get<engine::Animator>("A");
     w.Frames(2);
     TakeCalls();
@@ -262,10 +274,11 @@ TEST_F(SceneLoaderTest, AnimatorEndEventCallsTheOperationOnItsObjectOnce) {
 // once, naming the file the controller came from: here the splash's animation on an object
 // without the splash.
 TEST_F(SceneLoaderTest, AnAnimationEventNoComponentAnswersIsReportedWithItsFile) {
-    ASSERT_TRUE(w.LoadJson(
-        {{"objects",
-          {{{"name", "A"},
-            {"components", {{{"type", "Probe"}}, {{"type", "Animator"}, {"controller", "anim/Splash.json"}}}}}}}}));
+    ASSERT_TRUE(w.LoadJson({{"objects",
+                             {{{"name", "A"},
+                               {"components",
+                                {{{"type", "Probe"}},
+                                 {{"type", "Animator"}, {"controller", "anim/Splash.json"}}}}}}}}));
     w.Frames(2);
     EXPECT_EQ(w.Count("anim/Splash.json, state"), 2);
     EXPECT_EQ(w.Count("calls \"OnEnd\", which no component of the object offers"), 1);

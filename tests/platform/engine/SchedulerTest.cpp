@@ -6,8 +6,8 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 
-using ::testing::ElementsAre;
 using engine::Json;
+using ::testing::ElementsAre;
 
 namespace {
 
@@ -15,8 +15,8 @@ class SchedulerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterProbes();
-        ASSERT_TRUE(w.LoadJson(
-            {{"objects", {{{"name", "A"}, {"components", {{{"type", "Probe"}}}}}}}}));
+        ASSERT_TRUE(
+            w.LoadJson({{"objects", {{{"name", "A"}, {"components", {{{"type", "Probe"}}}}}}}}));
         probe = w.Get<Probe>("A");
     }
     TestWorld w;
@@ -143,7 +143,8 @@ TEST(EventTest, HandlersMayRemoveThemselvesAndOthersDuringARaise) {
 TEST(EventTest, OwnerBoundHandlerIsDroppedWithItsOwner) {
     RegisterProbes();
     TestWorld w;
-    ASSERT_TRUE(w.LoadJson({{"objects", {{{"name", "A"}, {"components", {{{"type", "Probe"}}}}}}}}));
+    ASSERT_TRUE(
+        w.LoadJson({{"objects", {{{"name", "A"}, {"components", {{{"type", "Probe"}}}}}}}}));
     engine::Event<> event;
     int calls = 0;
     event.Add(*w.Get<Probe>("A"), [&] { ++calls; });

@@ -12,15 +12,18 @@ namespace {
 class Server {
 public:
     Server() {
-        server_.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("fine", "text/plain"); });
+        server_.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("fine", "text/plain");
+        });
         server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(100000, 'x'), "text/plain");
         });
         server_.Get("/never", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                return sink.write("x", 1);
-            });
+            res.set_chunked_content_provider(
+                "text/plain", [](std::size_t, httplib::DataSink& sink) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    return sink.write("x", 1);
+                });
         });
         server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.body + "|" + req.get_header_value("X-Test"), "text/plain");
@@ -32,7 +35,9 @@ public:
         server_.stop();
         thread_.join();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
 private:
     httplib::Server server_;
@@ -110,11 +115,11 @@ TEST(HttpUrls, ResolveAgainstTheListsAddress) {
         const char* ref;
         const char* out;
     };
-    for (const Case& c : {Case{"http://h:1/Products/eGames.xml", "posters/a.png", "http://h:1/Products/posters/a.png"},
+    for (const Case& c : {Case{"http://h:1/Products/eGames.xml", "posters/a.png",
+                               "http://h:1/Products/posters/a.png"},
                           Case{"http://h:1/Products/eGames.xml", "/x.png", "http://h:1/x.png"},
                           Case{"http://h:1/", "https://o/y.png", "https://o/y.png"},
-                          Case{"http://h:1", "x", "http://h:1/x"},
-                          Case{"nohost", "x", ""}}) {
+                          Case{"http://h:1", "x", "http://h:1/x"}, Case{"nohost", "x", ""}}) {
         EXPECT_EQ(net::ResolveUrl(c.base, c.ref), c.out) << c.base << " + " << c.ref;
     }
 }

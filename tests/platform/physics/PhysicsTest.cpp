@@ -37,10 +37,13 @@ private:
 
 json Box(const std::string& name, Vec2 at, bool trigger, bool body = false, Vec2 size = {1, 1},
          const std::string& tag = "") {
-    json components = {{{"type", "BoxCollider2D"}, {"isTrigger", trigger}, {"size", {size.x, size.y}}},
-                       {{"type", "TriggerLog"}}};
+    json components = {
+        {{"type", "BoxCollider2D"}, {"isTrigger", trigger}, {"size", {size.x, size.y}}},
+        {{"type", "TriggerLog"}}};
     if (body) components.push_back({{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}});
-    return {{"name", name}, {"tag", tag}, {"transform", {{"position", {at.x, at.y}}}},
+    return {{"name", name},
+            {"tag", tag},
+            {"transform", {{"position", {at.x, at.y}}}},
             {"components", components}};
 }
 
@@ -64,9 +67,9 @@ protected:
 using Heard = std::vector<std::string>;
 
 TEST_F(Physics, TriggerEnterAndExitReachBothObjectsAfterTheStep) {
-    ASSERT_TRUE(w.LoadJson({{"objects",
-                             {Box("Player", {-5, 0}, false, true, {1, 1}, "Player"),
-                              Box("Door", {0, 0}, true)}}}));
+    ASSERT_TRUE(w.LoadJson(
+        {{"objects",
+          {Box("Player", {-5, 0}, false, true, {1, 1}, "Player"), Box("Door", {0, 0}, true)}}}));
     w.Frames(2);
     EXPECT_TRUE(Take().empty());
     Move("Player", {-0.5f, 0});
@@ -108,8 +111,8 @@ TEST_F(Physics, APairNeedsATriggerAndAMovingSide) {
         w.Frames(2);
         const Heard heard = Take();
         EXPECT_EQ(heard, c.meet ? (Heard{"A>B+", "B>A+"}) : Heard{})
-            << "A trigger " << c.aTrigger << " moving " << c.aMoving << ", B trigger "
-            << c.bTrigger << " moving " << c.bMoving;
+            << "A trigger " << c.aTrigger << " moving " << c.aMoving << ", B trigger " << c.bTrigger
+            << " moving " << c.bMoving;
     }
 }
 
@@ -181,8 +184,7 @@ TEST_F(Physics, APairThatStartsAndEndsBeforeItsEnterIsDeliveredSaysNothing) {
 TEST_F(Physics, DynamicBodiesMoveByVelocityAndStopAtSolidBoxes) {
     json mover = {{"name", "Mover"},
                   {"components",
-                   {{{"type", "BoxCollider2D"}},
-                    {{"type", "Rigidbody2D"}, {"velocity", {5, 0}}}}}};
+                   {{{"type", "BoxCollider2D"}}, {{"type", "Rigidbody2D"}, {"velocity", {5, 0}}}}}};
     ASSERT_TRUE(w.LoadJson({{"objects", {mover, Box("Wall", {3, 0}, false)}}}));
     w.Seconds(0.2f);
     const float early = w.Find("Mover")->transform.position().x;

@@ -108,19 +108,21 @@ TEST(UiMotion, ALaidOutObjectTurnsAndScalesByItsTransformAboutItsPivot) {
     TestWorld w;
     ASSERT_TRUE(w.LoadJson(json{
         {"objects",
-         json::array({{{"name", "Canvas"},
-                       {"components", json::array({{{"type", "Canvas"}}})},
-                       {"children",
-                        json::array({{{"name", "Tab"},
-                                      {"components", json::array({{{"type", "RectTransform"},
-                                                                   {"anchoredPosition", {100, 0}},
-                                                                   {"sizeDelta", {200, 100}}}})},
-                                      {"children",
-                                       json::array({{{"name", "Label"},
-                                                     {"components",
-                                                      json::array({{{"type", "RectTransform"},
-                                                                    {"anchoredPosition", {50, 0}},
-                                                                    {"sizeDelta", {40, 20}}}})}}})}}})}}})}}));
+         json::array(
+             {{{"name", "Canvas"},
+               {"components", json::array({{{"type", "Canvas"}}})},
+               {"children",
+                json::array(
+                    {{{"name", "Tab"},
+                      {"components", json::array({{{"type", "RectTransform"},
+                                                   {"anchoredPosition", {100, 0}},
+                                                   {"sizeDelta", {200, 100}}}})},
+                      {"children",
+                       json::array({{{"name", "Label"},
+                                     {"components",
+                                      json::array({{{"type", "RectTransform"},
+                                                    {"anchoredPosition", {50, 0}},
+                                                    {"sizeDelta", {40, 20}}}})}}})}}})}}})}}));
     engine::GameObject* tab = w.Find("Canvas/Tab");
     tab->transform.localRotation = 90;
     tab->transform.localScale = {1.5f, 1.5f};

@@ -96,8 +96,8 @@ TEST(PictureSize, RasterHeadersGiveTheirFormatAndSize) {
     };
     const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\x75\x30", 24);
     // A JPEG with an APP0 segment before its frame: 30000 high, 20000 wide.
-    const std::string jpeg = bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F', 0xFF, 0xC0, 0, 17, 8,
-                                    0x75, 0x30, 0x4E, 0x20, 3});
+    const std::string jpeg = bytes(
+        {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F', 0xFF, 0xC0, 0, 17, 8, 0x75, 0x30, 0x4E, 0x20, 3});
     const std::string bmp = "BM" + std::string(16, '\0') +
                             bytes({0x40, 1, 0, 0, 0x10, 0xFF, 0xFF, 0xFF});  // 320 by -240
     struct Case {
@@ -114,11 +114,13 @@ TEST(PictureSize, RasterHeadersGiveTheirFormatAndSize) {
         {"GIF", "GIF89a" + bytes({0x40, 1, 0xF0, 0}), F::Gif, Vec2{320, 240}},
         {"BMP stored top-down", bmp, F::Bmp, Vec2{320, 240}},
         {"QOI", "qoif" + bytes({0, 0, 1, 0x40, 0, 0, 0, 0xF0}), F::Qoi, Vec2{320, 240}},
-        {"WebP lossless", "RIFF" + std::string(4, '\0') + "WEBPVP8L" + std::string(5, '\0') +
-                              bytes({0x3F, 0xC1, 0x3B, 0}),
+        {"WebP lossless",
+         "RIFF" + std::string(4, '\0') + "WEBPVP8L" + std::string(5, '\0') +
+             bytes({0x3F, 0xC1, 0x3B, 0}),
          F::Webp, Vec2{320, 240}},
-        {"WebP extended", "RIFF" + std::string(4, '\0') + "WEBPVP8X" + std::string(8, '\0') +
-                              bytes({0x3F, 1, 0, 0xEF, 0, 0}),
+        {"WebP extended",
+         "RIFF" + std::string(4, '\0') + "WEBPVP8X" + std::string(8, '\0') +
+             bytes({0x3F, 1, 0, 0xEF, 0, 0}),
          F::Webp, Vec2{320, 240}},
         {"zero width", "GIF87a" + bytes({0, 0, 0xF0, 0}), F::Gif, std::nullopt},
         {"TIFF", "II*\0" + std::string(8, '\0'), F::Unknown, std::nullopt},

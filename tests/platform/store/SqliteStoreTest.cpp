@@ -272,7 +272,8 @@ TEST_F(SqliteStoreTest, AWriteWaitsOutAShortLockAndReportsALongOne) {
     quick.busyTimeoutMs = 300;
     auto prefs = SqlitePreferences::Open(dir.path(), quick);
     ASSERT_TRUE(prefs);
-    ASSERT_TRUE(prefs->Protected().Write(store::WriteBatch().SetInt("-Coin", 10).SetInt("-Gem", 1)));
+    ASSERT_TRUE(
+        prefs->Protected().Write(store::WriteBatch().SetInt("-Coin", 10).SetInt("-Gem", 1)));
 
     // Another program holds the write lock for longer than the wait: nothing of the batch is
     // kept, and the caller is told.
@@ -431,10 +432,9 @@ TEST_F(SqliteStoreTest, TempFilesOfStoppedRunsAreRemoved) {
     waitpid(gone, nullptr, 0);
     const std::string dead = std::to_string(gone);
     const std::string alive = std::to_string(getppid());
-    const std::vector<std::string> stale = {"prefs.key.new-" + dead, "prefs.db.new-" + dead,
-                                            "prefs.db.new-" + dead + "-journal",
-                                            "prefs.db.salvage-" + dead,
-                                            "prefs.db.salvage-" + dead + "-work-wal"};
+    const std::vector<std::string> stale = {
+        "prefs.key.new-" + dead, "prefs.db.new-" + dead, "prefs.db.new-" + dead + "-journal",
+        "prefs.db.salvage-" + dead, "prefs.db.salvage-" + dead + "-work-wal"};
     const std::vector<std::string> kept = {"prefs.key.new-" + alive, "prefs.db.salvage-" + alive,
                                            "prefs.key.new-notapid", "prefs.db.new-" + dead + "x"};
     for (const auto& names : {stale, kept})
@@ -448,7 +448,8 @@ TEST_F(SqliteStoreTest, TempFilesOfStoppedRunsAreRemoved) {
 
 // Runs `body` in a child process that cannot write `file` (as root, by giving up root: root
 // writes through any file mode); the child's exit status is the test's result (0 = passed).
-int RunWithoutWriteAccess(const fs::path& dir, const fs::path& file, const std::function<int()>& body) {
+int RunWithoutWriteAccess(const fs::path& dir, const fs::path& file,
+                          const std::function<int()>& body) {
     const pid_t child = fork();
     if (child < 0) return 100;
     if (child == 0) {
@@ -506,8 +507,8 @@ std::string RunProbe(const fs::path& dir, const std::string& stopAt = "", int wh
         // The leak checker cannot run under a tracer.
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         const std::string inject = "inject=" + stopAt + ":error=EIO" +
-                                   (kill ? ":signal=SIGKILL" : "") + ":when=" +
-                                   std::to_string(when);
+                                   (kill ? ":signal=SIGKILL" : "") +
+                                   ":when=" + std::to_string(when);
         const std::string trace = "trace=" + stopAt;
         if (stopAt.empty()) {
             execl(KOOCHEH_STORE_PROBE, "store_probe", dir.c_str(), "-Coin", nullptr);
@@ -544,7 +545,8 @@ TEST_F(SqliteStoreTest, AStopAtAnyStepOfASalvageLosesNoSavedValue) {
     {
         storetest::RawDb raw(source.path() / "prefs.db");
         raw.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
-        page = raw.Int("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_plain_1'");
+        page =
+            raw.Int("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_plain_1'");
     }
     ASSERT_GT(page, 0);
     DamagePage(source.path() / "prefs.db", page, pageSize);
@@ -553,8 +555,8 @@ TEST_F(SqliteStoreTest, AStopAtAnyStepOfASalvageLosesNoSavedValue) {
         const char* call;
         bool kill;  // else the call only fails
     };
-    const Case cases[] = {{"rename", true},     {"pwrite64", true}, {"fdatasync", true},
-                          {"fsync", true},      {"rename", false},  {"pwrite64", false},
+    const Case cases[] = {{"rename", true},    {"pwrite64", true}, {"fdatasync", true},
+                          {"fsync", true},     {"rename", false},  {"pwrite64", false},
                           {"fdatasync", false}};
     for (const Case& c : cases) {
         int stops = 0;
@@ -615,8 +617,8 @@ TEST_F(SqliteStoreTest, AFolderOrFileThatCannotBeWrittenIsReadAsItIs) {
 TEST_F(SqliteStoreTest, AKeyFileLinkIsFollowedOnlyToAPrivateKeyOfThisUser) {
     struct Case {
         const char* name;
-        mode_t mode;      // of the linked file
-        bool dangling;    // the link leads nowhere
+        mode_t mode;    // of the linked file
+        bool dangling;  // the link leads nowhere
         bool opens;
     };
     const Case cases[] = {

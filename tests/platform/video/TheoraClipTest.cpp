@@ -11,7 +11,8 @@ namespace {
 using engine::TheoraClip;
 
 // Six frames in one second, each one colour (tools/make-clips --test-clip), over a tone.
-const std::filesystem::path kClip = std::filesystem::path(KOOCHEH_FIXTURES_DIR) / "video/colours.ogv";
+const std::filesystem::path kClip =
+    std::filesystem::path(KOOCHEH_FIXTURES_DIR) / "video/colours.ogv";
 
 std::vector<std::uint8_t> ClipBytes() {
     std::ifstream in(kClip, std::ios::binary);
@@ -24,7 +25,8 @@ struct Rgb {
 
 Rgb Centre(const TheoraClip& clip) {
     const std::size_t at = (static_cast<std::size_t>(clip.height() / 2) * clip.width() +
-                            static_cast<std::size_t>(clip.width() / 2)) * 4;
+                            static_cast<std::size_t>(clip.width() / 2)) *
+                           4;
     const auto& p = clip.rgba();
     return {p[at], p[at + 1], p[at + 2]};
 }
@@ -56,7 +58,7 @@ TEST(TheoraClipTest, DecodesEachPictureWhenItsTimeComesAndTheSoundWhole) {
         Rgb colour;
     };
     const Step steps[] = {
-        {0.0, 0, {255, 0, 0}},   {0.1, 0, {255, 0, 0}},    {0.17, 1, {0, 255, 0}},
+        {0.0, 0, {255, 0, 0}},     {0.1, 0, {255, 0, 0}}, {0.17, 1, {0, 255, 0}},
         {0.5, 3, {255, 255, 255}}, {0.7, 4, {0, 0, 0}},   {0.9, 5, {255, 255, 0}},
         {0.2, 5, {255, 255, 0}},   // never back
         {30.0, 5, {255, 255, 0}},  // past the end: the last picture stays
@@ -104,7 +106,8 @@ TEST(TheoraClipTest, DamagedDataEndsTheClipEarlyInsteadOfFailingIt) {
     for (std::size_t cut : {whole.size() / 3, whole.size() / 2, whole.size() - 7}) {
         SCOPED_TRACE("cut at " + std::to_string(cut));
         std::string error;
-        auto clip = TheoraClip::Open({whole.begin(), whole.begin() + static_cast<long>(cut)}, error);
+        auto clip =
+            TheoraClip::Open({whole.begin(), whole.begin() + static_cast<long>(cut)}, error);
         if (!clip) continue;
         clip->Advance(5);
         EXPECT_LE(clip->frameIndex(), 5);
@@ -120,7 +123,8 @@ TEST(TheoraClipTest, DamagedDataEndsTheClipEarlyInsteadOfFailingIt) {
             continue;
         }
         for (double t = 0; t < 2; t += 0.05) clip->Advance(t);
-        EXPECT_EQ(clip->rgba().size(), static_cast<std::size_t>(clip->width()) * clip->height() * 4);
+        EXPECT_EQ(clip->rgba().size(),
+                  static_cast<std::size_t>(clip->width()) * clip->height() * 4);
     }
 }
 

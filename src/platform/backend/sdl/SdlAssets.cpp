@@ -80,8 +80,8 @@ std::size_t SvgSegments(std::string_view text) {
     std::size_t numbers = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
         const bool d = text.compare(at, 3, "d=\"") == 0 || text.compare(at, 3, "d='") == 0;
-        const bool points = text.compare(at, 8, "points=\"") == 0 ||
-                            text.compare(at, 8, "points='") == 0;
+        const bool points =
+            text.compare(at, 8, "points=\"") == 0 || text.compare(at, 8, "points='") == 0;
         if (!d && !points) continue;
         if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) ||
                        text[at - 1] == '-' || text[at - 1] == '_'))
@@ -244,8 +244,8 @@ ImageCache::Entry& ImageCache::Load(const std::string& assetPath) {
                     ", larger than " + Number(kMaxSide) + "x" + Number(kMaxSide);
         } else {
             SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-            SurfacePtr surface(
-                rw ? IMG_LoadTyped_RW(rw, 1, PictureSize::DecoderName(header.format)) : nullptr);
+            SurfacePtr surface(rw ? IMG_LoadTyped_RW(rw, 1, PictureSize::DecoderName(header.format))
+                                  : nullptr);
             if (surface && (surface->w != static_cast<int>(header.size->x) ||
                             surface->h != static_cast<int>(header.size->y))) {
                 error = "the picture does not match the size its header gives";
@@ -291,8 +291,8 @@ void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, 
         std::max(natural.x, natural.y) <= kMaxSide) {
         e.capped = true;
         Log::Warning("Image: \"" + assetPath + "\" is drawn at " + Number(drawnSize.x) + "x" +
-                     Number(drawnSize.y) + "; rasterised at most " +
-                     Number(natural.x * factor) + "x" + Number(natural.y * factor));
+                     Number(drawnSize.y) + "; rasterised at most " + Number(natural.x * factor) +
+                     "x" + Number(natural.y * factor));
     }
     const int w = std::max(1, static_cast<int>(std::lround(natural.x * factor)));
     const int h = std::max(1, static_cast<int>(std::lround(natural.y * factor)));
@@ -313,8 +313,8 @@ void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, 
         if (!e.texture) {
             e.failed = true;
             e.data.clear();
-            Log::Error("Image: cannot load \"" + assetPath + "\": " +
-                       (surface ? SDL_GetError() : IMG_GetError()));
+            Log::Error("Image: cannot load \"" + assetPath +
+                       "\": " + (surface ? SDL_GetError() : IMG_GetError()));
         }
         return;
     }
@@ -336,8 +336,7 @@ ImageCache::Picture ImageCache::GetMemory(const std::string& name) {
     if (!e.texture || e.picture.rasterSize.x != static_cast<float>(made->width) ||
         e.picture.rasterSize.y != static_cast<float>(made->height)) {
         e.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_STREAMING, made->width,
-                                          made->height));
+                                          SDL_TEXTUREACCESS_STREAMING, made->width, made->height));
         if (!e.texture) return {};
         SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
         e.picture.rasterSize = e.picture.naturalSize = {static_cast<float>(made->width),

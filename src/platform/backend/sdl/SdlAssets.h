@@ -74,8 +74,8 @@ private:
         Picture picture;
         bool svg = false;
         bool failed = false;
-        bool capped = false;  // the drawn-size cap has been reported
-        std::vector<char> data;  // the SVG's text, kept to rasterise it again
+        bool capped = false;        // the drawn-size cap has been reported
+        std::vector<char> data;     // the SVG's text, kept to rasterise it again
         std::uint64_t version = 0;  // of a picture made at run time
     };
     Entry& Load(const std::string& assetPath);

@@ -40,8 +40,8 @@ Mix_Chunk* SdlAudio::Load(const std::string& clip) {
     if (MemoryMedia::IsMemoryName(clip)) {
         // Made at run time (a video's sound): the same name always holds the same sound.
         const std::vector<std::uint8_t>* wav = MemoryMedia::FindSound(clip);
-        SDL_RWops* rw = wav ? SDL_RWFromConstMem(wav->data(), static_cast<int>(wav->size()))
-                            : nullptr;
+        SDL_RWops* rw =
+            wav ? SDL_RWFromConstMem(wav->data(), static_cast<int>(wav->size())) : nullptr;
         if (!wav)
             why = "no such sound";
         else if (!rw || !(chunk = Mix_LoadWAV_RW(rw, 1)))

@@ -206,9 +206,9 @@ bool ClipTurned(SDL_FRect& dst, SDL_Rect& src, int flip, double degrees) {
     const double c = std::cos(a), s = std::sin(a);
     const double cx = dst.x + dst.w / 2.0, cy = dst.y + dst.h / 2.0;
     double lo[2] = {1e30, 1e30}, hi[2] = {-1e30, -1e30};
-    for (const auto& [px, py] : {std::pair{0.0, 0.0}, std::pair{double(kWidth), 0.0},
-                                 std::pair{0.0, double(kHeight)},
-                                 std::pair{double(kWidth), double(kHeight)}}) {
+    for (const auto& [px, py] :
+         {std::pair{0.0, 0.0}, std::pair{double(kWidth), 0.0}, std::pair{0.0, double(kHeight)},
+          std::pair{double(kWidth), double(kHeight)}}) {
         // Into the rectangle's axes: turned back by the angle.
         const double dx = px - cx, dy = py - cy;
         const double local[2] = {dx * c + dy * s, -dx * s + dy * c};
@@ -375,8 +375,9 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Placement& came
     const int tiles = std::max(1, sprite.tileCount);
     if (sprite.sprite.empty()) {
         for (int tile = 0; tile < tiles; ++tile)
-            DrawQuad(images_.White(), nullptr, PlaceRect(placed, sprite.LocalTile({100, 100}, tile)),
-                     color, sprite.flipX, sprite.flipY);
+            DrawQuad(images_.White(), nullptr,
+                     PlaceRect(placed, sprite.LocalTile({100, 100}, tile)), color, sprite.flipX,
+                     sprite.flipY);
         return;
     }
     const Vec2 natural = images_.NaturalSize(sprite.sprite);
@@ -485,8 +486,7 @@ const SdlRenderer::LaidOutText& SdlRenderer::Layout(const Text& text,
             return w;
         };
         LaidOutText laid;
-        for (const std::string& line :
-             TextLayout::BreakLines(shown, width, text.wrap, measure)) {
+        for (const std::string& line : TextLayout::BreakLines(shown, width, text.wrap, measure)) {
             TextLine l;
             l.runs = runsOf(line);
             for (const TextRun& r : l.runs) l.width += r.width;
@@ -516,7 +516,8 @@ SdlRenderer::LabelBlock SdlRenderer::BlockAt(const Text& text, int fontSize, Vec
         widest = std::max(widest, line.width);
         for (const TextRun& r : line.runs) {
             TTF_Font* f = b.fonts[static_cast<std::size_t>(r.font)].font;
-            b.ascent = std::max(b.ascent, std::min(static_cast<float>(TTF_FontAscent(f)), 1.1f * em));
+            b.ascent =
+                std::max(b.ascent, std::min(static_cast<float>(TTF_FontAscent(f)), 1.1f * em));
             descent =
                 std::min(descent, std::max(static_cast<float>(TTF_FontDescent(f)), -0.5f * em));
         }

@@ -79,8 +79,8 @@ void SdlStream::Fill(Uint8* out, int bytes) {
     char block[4096];
     while (!r.ended && SDL_AudioStreamAvailable(r.convert) < bytes) {
         int section = 0;
-        const long got = ov_read(&r.file, block, sizeof block, SDL_BYTEORDER == SDL_BIG_ENDIAN,
-                                 2, 1, &section);
+        const long got =
+            ov_read(&r.file, block, sizeof block, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
         if (got > 0) {
             r.readSinceStart = true;
             if (SDL_AudioStreamPut(r.convert, block, static_cast<int>(got)) != 0) r.ended = true;
@@ -96,7 +96,8 @@ void SdlStream::Fill(Uint8* out, int bytes) {
         r.ended = true;
     }
     const int written = std::max(0, SDL_AudioStreamGet(r.convert, out, bytes));
-    if (written < bytes) std::memset(out + written, r.silence, static_cast<std::size_t>(bytes - written));
+    if (written < bytes)
+        std::memset(out + written, r.silence, static_cast<std::size_t>(bytes - written));
 }
 
 #else

@@ -22,10 +22,15 @@ std::u16string Utf16(const std::string& text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
-                                          : (lead >> 3) == 30 ? 4 : 0;
-        char32_t point = length == 1 ? lead : length == 2 ? lead & 0x1F
-                                            : length == 3 ? lead & 0x0F : lead & 0x07;
+        const int length = lead < 0x80         ? 1
+                           : (lead >> 5) == 6  ? 2
+                           : (lead >> 4) == 14 ? 3
+                           : (lead >> 3) == 30 ? 4
+                                               : 0;
+        char32_t point = length == 1   ? lead
+                         : length == 2 ? lead & 0x1F
+                         : length == 3 ? lead & 0x0F
+                                       : lead & 0x07;
         bool valid = length > 0 && i + length <= text.size();
         for (int k = 1; valid && k < length; ++k) {
             const auto next = static_cast<unsigned char>(text[i + k]);
@@ -348,9 +353,10 @@ bool JniJavaBridge::ListenForMessages(const std::string& className) {
     if (!frame.open()) return false;
     jclass type = FindClass(className, className + ".sendMessage");
     if (!type) return false;
-    JNINativeMethod native{const_cast<char*>("sendMessage"),
-                           const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
-                           reinterpret_cast<void*>(&SendMessage)};
+    JNINativeMethod native{
+        const_cast<char*>("sendMessage"),
+        const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
+        reinterpret_cast<void*>(&SendMessage)};
     if (env_->RegisterNatives(type, &native, 1) != 0) {
         if (!Threw(className + ".sendMessage")) {
             engine::Log::Error("JavaBridge: " + className + ".sendMessage cannot be bound");
