@@ -16,25 +16,31 @@ constexpr std::string_view kObjectKeys[] = {"name",       "tag",      "active", 
                                             "components", "children", "prefab"};
 
 // What an instance of a prefab may say besides the object keys it shares with the prefab's root.
-constexpr std::string_view kInstanceKeys[] = {"prefab",   "name",     "tag",           "active",
-                                              "transform", "overrides", "children",
-                                              "childrenBefore"};
+constexpr std::string_view kInstanceKeys[] = {
+    "prefab", "name", "tag", "active", "transform", "overrides", "children", "childrenBefore"};
 
 template <std::size_t N>
 bool IsOneOf(std::string_view key, const std::string_view (&keys)[N]) {
     return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
 }
 
-bool IsObjectKey(std::string_view key) { return IsOneOf(key, kObjectKeys); }
-bool IsInstanceKey(std::string_view key) { return IsOneOf(key, kInstanceKeys); }
+bool IsObjectKey(std::string_view key) {
+    return IsOneOf(key, kObjectKeys);
+}
+bool IsInstanceKey(std::string_view key) {
+    return IsOneOf(key, kInstanceKeys);
+}
 
 // A key as it stands in a JSON pointer: "~" and "/" escaped.
 std::string PointerKey(std::string_view key) {
     std::string out;
     for (char ch : key) {
-        if (ch == '~') out += "~0";
-        else if (ch == '/') out += "~1";
-        else out += ch;
+        if (ch == '~')
+            out += "~0";
+        else if (ch == '/')
+            out += "~1";
+        else
+            out += ch;
     }
     return out;
 }
@@ -66,8 +72,10 @@ void ReadTransform(const Json& j, T& t, LoadContext& c, const std::string& p) {
 // The object of the prefab that an override names, or nullptr with the problem recorded.
 Json* FindInPrefab(Json& prefab, const std::string& path, LoadContext& c, const std::string& p) {
     if (path != "~" && !path.starts_with("~/")) {
-        c.Fail(p, "an override names an object of the prefab as \"~\" or \"~/Path/In/It\", "
-                  "not \"" + path + "\"");
+        c.Fail(p,
+               "an override names an object of the prefab as \"~\" or \"~/Path/In/It\", "
+               "not \"" +
+                   path + "\"");
         return nullptr;
     }
     Json* node = &prefab;
@@ -88,8 +96,9 @@ Json* FindInPrefab(Json& prefab, const std::string& path, LoadContext& c, const 
             }
         }
         if (next && next->contains("prefab")) {
-            c.Fail(p, "\"" + path + "\" reaches into an instance of another prefab; override it "
-                      "where that prefab is placed");
+            c.Fail(p, "\"" + path +
+                          "\" reaches into an instance of another prefab; override it "
+                          "where that prefab is placed");
             return nullptr;
         }
         if (!next) {
@@ -121,12 +130,12 @@ void OverrideComponent(const std::string& typeName, const Json& fields, Json& ob
     if (!component) return c.Fail(p, "\"" + path + "\" has no " + typeName);
     if (!fields.is_object()) return c.Fail(p, "expected an object of fields");
     for (const auto& [field, value] : fields.items()) {
-        const bool known = field == "enabled" ||
-                           std::any_of(type->fields->begin(), type->fields->end(),
-                                       [&](const FieldInfo& f) { return f.name == field; });
+        const bool known =
+            field == "enabled" || std::any_of(type->fields->begin(), type->fields->end(),
+                                              [&](const FieldInfo& f) { return f.name == field; });
         if (!known)
-            return c.Fail(p + "/" + PointerKey(field), "unknown field \"" + field + "\" of " +
-                                                           typeName);
+            return c.Fail(p + "/" + PointerKey(field),
+                          "unknown field \"" + field + "\" of " + typeName);
         if (field == "enabled" && !value.is_boolean())
             return c.Fail(p + "/" + field, "expected a boolean");
         (*component)[field] = value;
@@ -179,8 +188,10 @@ void ApplyOverrides(const Json& overrides, Json& prefab, LoadContext& c, const s
                     for (const auto& [part, v] : value.items()) (*target)[key][part] = v;
                 }
             } else if (IsObjectKey(key)) {
-                c.Fail(fieldAt, "an override changes an object's components, active, tag and "
-                                "transform, not its " + key);
+                c.Fail(fieldAt,
+                       "an override changes an object's components, active, tag and "
+                       "transform, not its " +
+                           key);
             } else {
                 OverrideComponent(key, value, *target, c, fieldAt, path);
             }
@@ -298,8 +309,9 @@ std::unique_ptr<GameObject> SceneLoader::BuildInstance(const Json& source, LoadC
     }
     for (const auto& [key, value] : source.items()) {
         if (key == "components") {
-            c.Fail(p + "/" + key, "a prefab instance adds no components; it changes the fields of "
-                                  "the prefab's through \"overrides\"");
+            c.Fail(p + "/" + key,
+                   "a prefab instance adds no components; it changes the fields of "
+                   "the prefab's through \"overrides\"");
             return nullptr;
         }
         if (!IsInstanceKey(key)) {
@@ -356,8 +368,8 @@ std::unique_ptr<GameObject> SceneLoader::BuildInstance(const Json& source, LoadC
         if (!c.ok()) return nullptr;
     }
     for (std::size_t i = 0; i < children.size(); ++i) {
-        auto child = BuildObject(children[i], c, p + "/children/" + std::to_string(i), scene,
-                                 object.get());
+        auto child =
+            BuildObject(children[i], c, p + "/children/" + std::to_string(i), scene, object.get());
         if (!child) return nullptr;
         at = std::next(object->children_.insert(at, std::move(child)));
     }
@@ -371,8 +383,10 @@ std::unique_ptr<GameObject> SceneLoader::BuildContent(const Json& j, LoadContext
         if (!IsObjectKey(key)) c.Fail(p + "/" + key, "unknown field \"" + key + "\"");
     }
     std::string name;
-    if (!j.contains("name")) c.Fail(p, "an object needs a name");
-    else FieldCodec<std::string>::Read(j["name"], name, c, p + "/name");
+    if (!j.contains("name"))
+        c.Fail(p, "an object needs a name");
+    else
+        FieldCodec<std::string>::Read(j["name"], name, c, p + "/name");
     if (!c.ok()) return nullptr;
 
     auto object = std::make_unique<GameObject>(world_, name);
@@ -421,8 +435,8 @@ std::unique_ptr<GameObject> SceneLoader::BuildContent(const Json& j, LoadContext
     const Json& children = MemberOrEmpty(j, "children");
     if (!children.is_array()) c.Fail(p + "/children", "expected an array");
     for (std::size_t i = 0; c.ok() && children.is_array() && i < children.size(); ++i) {
-        auto child = BuildObject(children[i], c, p + "/children/" + std::to_string(i), scene,
-                                 object.get());
+        auto child =
+            BuildObject(children[i], c, p + "/children/" + std::to_string(i), scene, object.get());
         if (child) object->children_.push_back(std::move(child));
     }
 

@@ -293,11 +293,13 @@ protected:
         // Top has two of a kind, which no override can tell apart.
         std::ofstream(root / "prefabs/Box.json") << Json{
             {"name", "Box"},
-            {"components", {{{"type", "Holder"}, {"count", 1}, {"title", "box"}, {"other", "~/Lid"}}}},
+            {"components",
+             {{{"type", "Holder"}, {"count", 1}, {"title", "box"}, {"other", "~/Lid"}}}},
             {"children",
              {{{"name", "Lid"}, {"components", {{{"type", "Probe"}, {"label", "lid"}}}}},
               {{"name", "Side"},
-               {"children", {{{"name", "Label"}, {"components", {{{"type", "Holder"}, {"count", 2}}}}}}}},
+               {"children",
+                {{{"name", "Label"}, {"components", {{{"type", "Holder"}, {"count", 2}}}}}}}},
               {{"name", "Top"}, {"components", {{{"type", "Probe"}}, {{"type", "Probe"}}}}}}}};
     }
     void TearDown() override { std::filesystem::remove_all(root); }
@@ -318,15 +320,16 @@ protected:
 };
 
 TEST_F(PrefabInstanceTest, OverridesChangeOneInstanceAndItsChildrenGoWhereItSays) {
-    ASSERT_TRUE(Load({{{"prefab", "prefabs/Box.json"},
-                       {"name", "Red"},
-                       {"overrides",
-                        {{"~", {{"Holder", {{"title", "red"}, {"other", "~/Side"}}}}},
-                         {"~/Side/Label", {{"Holder", {{"count", 5}}}}},
-                         {"~/Lid", {{"active", false}, {"transform", {{"position", {1, 2}}}}}}}},
-                       {"children", {{{"name", "Sticker"}}, {{"name", "Tag"}}}},
-                       {"childrenBefore", "Top"}},
-                      {{"prefab", "prefabs/Box.json"}, {"name", "Plain"}, {"children", {{{"name", "Tag"}}}}}}));
+    ASSERT_TRUE(Load(
+        {{{"prefab", "prefabs/Box.json"},
+          {"name", "Red"},
+          {"overrides",
+           {{"~", {{"Holder", {{"title", "red"}, {"other", "~/Side"}}}}},
+            {"~/Side/Label", {{"Holder", {{"count", 5}}}}},
+            {"~/Lid", {{"active", false}, {"transform", {{"position", {1, 2}}}}}}}},
+          {"children", {{{"name", "Sticker"}}, {{"name", "Tag"}}}},
+          {"childrenBefore", "Top"}},
+         {{"prefab", "prefabs/Box.json"}, {"name", "Plain"}, {"children", {{{"name", "Tag"}}}}}}));
     const Holder* red = w.Get<Holder>("Shop/Red");
     EXPECT_EQ(red->title, "red");
     EXPECT_EQ(red->count, 1) << "a field the instance leaves alone is the prefab's";
@@ -336,7 +339,8 @@ TEST_F(PrefabInstanceTest, OverridesChangeOneInstanceAndItsChildrenGoWhereItSays
     EXPECT_FALSE(lid->activeSelf());
     EXPECT_EQ(lid->transform.localPosition, (engine::Vec2{1, 2}));
     EXPECT_EQ(lid->transform.localScale, (engine::Vec2{1, 1}));
-    EXPECT_THAT(ChildNames("Shop/Red"), ::testing::ElementsAre("Lid", "Side", "Sticker", "Tag", "Top"));
+    EXPECT_THAT(ChildNames("Shop/Red"),
+                ::testing::ElementsAre("Lid", "Side", "Sticker", "Tag", "Top"));
 
     const Holder* plain = w.Get<Holder>("Shop/Plain");
     EXPECT_EQ(plain->title, "box") << "one instance's overrides are its own";
@@ -353,31 +357,54 @@ TEST_F(PrefabInstanceTest, AnOverrideOfNothingIsRefusedAtTheInstance) {
         const char* pointer;
         const char* problem;
     } cases[] = {
-        {"path not in the prefab's notation", {{"overrides", {{"Lid", {{"active", false}}}}}},
-         "/objects/0/overrides/Lid", "as \"~\" or \"~/Path/In/It\""},
-        {"path to no object", {{"overrides", {{"~/Side/Lable", {{"active", false}}}}}},
-         "/objects/0/overrides/~0~1Side~1Lable", "no object at \"~/Side/Lable\""},
-        {"component the object lacks", {{"overrides", {{"~/Lid", {{"Holder", {{"count", 1}}}}}}}},
-         "/objects/0/overrides/~0~1Lid/Holder", "\"~/Lid\" has no Holder"},
-        {"unknown component type", {{"overrides", {{"~", {{"Nope", Json::object()}}}}}},
-         "/objects/0/overrides/~0/Nope", "unknown component type \"Nope\""},
-        {"unknown field", {{"overrides", {{"~", {{"Holder", {{"cuont", 1}}}}}}}},
-         "/objects/0/overrides/~0/Holder/cuont", "unknown field \"cuont\" of Holder"},
-        {"value of the wrong type", {{"overrides", {{"~", {{"Holder", {{"count", "x"}}}}}}}},
-         "/objects/0/overrides/~0/Holder/count", "expected an integer"},
-        {"one of two alike", {{"overrides", {{"~/Top", {{"Probe", {{"label", "t"}}}}}}}},
-         "/objects/0/overrides/~0~1Top/Probe", "more than one Probe"},
-        {"a rename", {{"overrides", {{"~/Lid", {{"name", "Cap"}}}}}},
-         "/objects/0/overrides/~0~1Lid/name", "not its name"},
-        {"unknown part of a transform", {{"overrides", {{"~/Lid", {{"transform", {{"size", 1}}}}}}}},
-         "/objects/0/overrides/~0~1Lid/transform/size", "unknown field \"size\""},
-        {"children before no child", {{"children", {{{"name", "X"}}}}, {"childrenBefore", "Bottom"}},
-         "/objects/0/childrenBefore", "the prefab has no child \"Bottom\""},
-        {"components of the instance's own", {{"components", {{{"type", "Probe"}}}}},
-         "/objects/0/components", "adds no components"},
+        {"path not in the prefab's notation",
+         {{"overrides", {{"Lid", {{"active", false}}}}}},
+         "/objects/0/overrides/Lid",
+         "as \"~\" or \"~/Path/In/It\""},
+        {"path to no object",
+         {{"overrides", {{"~/Side/Lable", {{"active", false}}}}}},
+         "/objects/0/overrides/~0~1Side~1Lable",
+         "no object at \"~/Side/Lable\""},
+        {"component the object lacks",
+         {{"overrides", {{"~/Lid", {{"Holder", {{"count", 1}}}}}}}},
+         "/objects/0/overrides/~0~1Lid/Holder",
+         "\"~/Lid\" has no Holder"},
+        {"unknown component type",
+         {{"overrides", {{"~", {{"Nope", Json::object()}}}}}},
+         "/objects/0/overrides/~0/Nope",
+         "unknown component type \"Nope\""},
+        {"unknown field",
+         {{"overrides", {{"~", {{"Holder", {{"cuont", 1}}}}}}}},
+         "/objects/0/overrides/~0/Holder/cuont",
+         "unknown field \"cuont\" of Holder"},
+        {"value of the wrong type",
+         {{"overrides", {{"~", {{"Holder", {{"count", "x"}}}}}}}},
+         "/objects/0/overrides/~0/Holder/count",
+         "expected an integer"},
+        {"one of two alike",
+         {{"overrides", {{"~/Top", {{"Probe", {{"label", "t"}}}}}}}},
+         "/objects/0/overrides/~0~1Top/Probe",
+         "more than one Probe"},
+        {"a rename",
+         {{"overrides", {{"~/Lid", {{"name", "Cap"}}}}}},
+         "/objects/0/overrides/~0~1Lid/name",
+         "not its name"},
+        {"unknown part of a transform",
+         {{"overrides", {{"~/Lid", {{"transform", {{"size", 1}}}}}}}},
+         "/objects/0/overrides/~0~1Lid/transform/size",
+         "unknown field \"size\""},
+        {"children before no child",
+         {{"children", {{{"name", "X"}}}}, {"childrenBefore", "Bottom"}},
+         "/objects/0/childrenBefore",
+         "the prefab has no child \"Bottom\""},
+        {"components of the instance's own",
+         {{"components", {{{"type", "Probe"}}}}},
+         "/objects/0/components",
+         "adds no components"},
         {"bad child of the instance",
          {{"children", {{{"name", "X"}, {"components", {{{"type", "Holder"}, {"count", "x"}}}}}}}},
-         "/objects/0/children/0/components/0/count", "expected an integer"},
+         "/objects/0/children/0/components/0/count",
+         "expected an integer"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -387,7 +414,8 @@ TEST_F(PrefabInstanceTest, AnOverrideOfNothingIsRefusedAtTheInstance) {
         EXPECT_FALSE(Load(Json::array({instance})));
         ASSERT_EQ(w.ErrorLines(), 1);
         const std::string& line = engine::Log::Captured().back().text;
-        EXPECT_THAT(line, ::testing::HasSubstr(std::string("scenes/Shop.json at ") + c.pointer + ": "));
+        EXPECT_THAT(line,
+                    ::testing::HasSubstr(std::string("scenes/Shop.json at ") + c.pointer + ": "));
         EXPECT_THAT(line, ::testing::HasSubstr(c.problem));
     }
 }
