@@ -129,7 +129,10 @@ void OverrideComponent(const std::string& typeName, const Json& fields, Json& ob
     }
     if (!component) return c.Fail(p, "\"" + path + "\" has no " + typeName);
     if (!fields.is_object()) return c.Fail(p, "expected an object of fields");
-    for (const auto& [field, value] : fields.items()) {
+    for (const auto& item : fields.items()) {
+        // Named, not bound: the lambda below captures it.
+        const std::string& field = item.key();
+        const Json& value = item.value();
         const bool known =
             field == "enabled" || std::any_of(type->fields->begin(), type->fields->end(),
                                               [&](const FieldInfo& f) { return f.name == field; });
