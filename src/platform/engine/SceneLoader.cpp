@@ -31,20 +31,6 @@ bool IsInstanceKey(std::string_view key) {
     return IsOneOf(key, kInstanceKeys);
 }
 
-// A key as it stands in a JSON pointer: "~" and "/" escaped.
-std::string PointerKey(std::string_view key) {
-    std::string out;
-    for (char ch : key) {
-        if (ch == '~')
-            out += "~0";
-        else if (ch == '/')
-            out += "~1";
-        else
-            out += ch;
-    }
-    return out;
-}
-
 // A member of an object, or an empty array when it has none, copying neither.
 const Json& MemberOrEmpty(const Json& j, const char* key) {
     static const Json kEmpty = Json::array();
@@ -119,7 +105,8 @@ void OverrideComponent(const std::string& typeName, const Json& fields, Json& ob
     const auto components = object.find("components");
     if (components != object.end() && components->is_array()) {
         for (Json& cj : *components) {
-            if (!cj.is_object() || cj.value("type", "") != typeName) continue;
+            const auto type = cj.is_object() ? cj.find("type") : cj.end();
+            if (type == cj.end() || !type->is_string() || *type != typeName) continue;
             if (component) {
                 return c.Fail(p, "\"" + path + "\" has more than one " + typeName +
                                      "; an override names a component only one of its kind has");
@@ -137,7 +124,7 @@ void OverrideComponent(const std::string& typeName, const Json& fields, Json& ob
             field == "enabled" || std::any_of(type->fields->begin(), type->fields->end(),
                                               [&](const FieldInfo& f) { return f.name == field; });
         if (!known)
-            return c.Fail(p + "/" + PointerKey(field),
+            return c.Fail(p + "/" + EscapePointerToken(field),
                           "unknown field \"" + field + "\" of " + typeName);
         if (field == "enabled" && !value.is_boolean())
             return c.Fail(p + "/" + field, "expected a boolean");
@@ -165,12 +152,12 @@ void ApplyOverrides(const Json& overrides, Json& prefab, LoadContext& c, const s
     if (!overrides.is_object())
         return c.Fail(p, "expected an object of paths in the prefab (\"~\", \"~/Child\")");
     for (const auto& [path, entry] : overrides.items()) {
-        const std::string at = p + "/" + PointerKey(path);
+        const std::string at = p + "/" + EscapePointerToken(path);
         Json* target = FindInPrefab(prefab, path, c, at);
         if (!target) return;
         if (!entry.is_object()) return c.Fail(at, "expected an object");
         for (const auto& [key, value] : entry.items()) {
-            const std::string fieldAt = at + "/" + PointerKey(key);
+            const std::string fieldAt = at + "/" + EscapePointerToken(key);
             if (key == "active") {
                 bool active = true;
                 FieldCodec<bool>::Read(value, active, c, fieldAt);
@@ -187,8 +174,10 @@ void ApplyOverrides(const Json& overrides, Json& prefab, LoadContext& c, const s
                     Vec2 localScale{1, 1};
                 } scratch;
                 ReadTransform(value, scratch, c, fieldAt);
+                Json& transform = (*target)[key];
+                if (!transform.is_object()) transform = Json::object();
                 if (c.ok()) {
-                    for (const auto& [part, v] : value.items()) (*target)[key][part] = v;
+                    for (const auto& [part, v] : value.items()) transform[part] = v;
                 }
             } else if (IsObjectKey(key)) {
                 c.Fail(fieldAt,
