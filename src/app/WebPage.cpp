@@ -17,6 +17,10 @@
 
 // The page's side, in web/shell.html.
 EM_JS(int, koocheh_flush, (), { return Module.koochehFlush ? Module.koochehFlush() : 0; });
+EM_JS(int, koocheh_content_arriving, (), { return Module.koochehContentArriving ? 1 : 0; });
+EM_JS(void, koocheh_first_frame, (), {
+    if (Module.koochehFirstFrameDrawn) Module.koochehFirstFrameDrawn();
+});
 EM_JS(void, koocheh_outcome, (int ok, const char* error), {
     if (Module.koochehOutcome) Module.koochehOutcome(ok, UTF8ToString(error));
 });
@@ -42,6 +46,7 @@ void FlushIfWanted() {
 struct Frames {
     engine::World* world = nullptr;
     double last = 0;
+    bool drawn = false;
 };
 
 Frames frames;
@@ -52,6 +57,10 @@ void Frame(void* arg) {
     const float seconds = static_cast<float>((now - f.last) / 1000.0);
     f.last = now;
     f.world->Step(std::clamp(seconds, 0.0f, kLongestFrame));
+    if (!f.drawn) {
+        f.drawn = true;
+        koocheh_first_frame();
+    }
     FlushIfWanted();
 }
 
@@ -62,6 +71,10 @@ void KeepSavedStateInBrowser() {
     // The store may have just written its key file and schema.
     flushWanted = true;
     FlushIfWanted();
+}
+
+bool ContentArriving() {
+    return koocheh_content_arriving() != 0;
 }
 
 void ReportOutcome(bool ok, const std::string& error) {

@@ -18,6 +18,11 @@ namespace web {
 // page is hidden or closed.
 void KeepSavedStateInBrowser();
 
+// True while the page is still fetching the content that the first scene does not need (sounds,
+// video, automation scripts: web/shell.html fetches them once the first frame is drawn). The
+// game holds its scene changes until then.
+bool ContentArriving();
+
 // Tells the page how an automation script ended (read by the page and the browser test).
 void ReportOutcome(bool ok, const std::string& error);
 

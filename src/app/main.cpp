@@ -139,6 +139,9 @@ int Run(const Options& options, const std::filesystem::path& content, engine::Ba
     engine::World world(content);
     DrivenBackend backend(sdl ? *sdl : static_cast<engine::Backend&>(nothing));
     world.SetBackend(&backend);
+#ifdef __EMSCRIPTEN__
+    world.HoldSceneChangesWhile(web::ContentArriving);
+#endif
 
     const std::string first = options.scene.empty() ? kFirstScene : options.scene;
     if (!world.LoadSceneNow(first)) {

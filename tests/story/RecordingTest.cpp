@@ -231,9 +231,11 @@ TEST(ContentFileTest, AFolderSwappedForALinkNeverTakesAWriteOutside) {
             ++swaps;
         }
     });
+    // At least 2,000 writes, and on until the swapper has run and a write has landed: on a
+    // loaded machine the swapper may start late, or win every race for a while.
     int written = 0;
     std::string error;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 2000 || ((swaps.load() < 10 || written == 0) && i < 1000000); ++i) {
         if (story::ReplaceContentFile(content.root(), "data/Story/E.json", "new", error)) ++written;
     }
     stop = true;

@@ -3,8 +3,10 @@
 
   tests/web/browser_test.py BUILD_DIR WORK_DIR
 
-Serves BUILD_DIR (koocheh.html and its files) on a loopback port, opens the page in Debian's
-chromium driven over the DevTools protocol (on a pipe: no extra packages), runs the menu's
+Serves BUILD_DIR (koocheh.html and its files) on a loopback port, compressed as ./play --web
+serves it, opens the page in Debian's chromium driven over the DevTools protocol (on a pipe: no
+extra packages), prints when the game drew its first frame and showed the menu and what the
+large files took to arrive (each must come compressed), runs the menu's
 automation script inside the page, checks the result the page reports, takes a screenshot and
 checks that it shows a picture, then opens the page again in the same browser profile with the
 follow-up script, which finds the music switch saved by the first run, and last walks in the
@@ -13,8 +15,8 @@ WORK_DIR. Exits non-zero on the first failure.
 """
 
 import base64
-import functools
-import http.server
+import importlib.machinery
+import importlib.util
 import json
 import os
 import shutil
@@ -22,11 +24,27 @@ import struct
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import zlib
 
+# The server that ./play --web runs: compressed copies where the build made them.
+def _load_server():
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                        "web-serve")
+    loader = importlib.machinery.SourceFileLoader("web_serve", path)
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
+    loader.exec_module(module)
+    return module
+
+
+web_serve = _load_server()
+
 PAGE_TIMEOUT = 120  # seconds for the page to load and a script to finish
+
+
+class Line(str):
+    """A line the page wrote, with `stamp`: when, in ms since 1970."""
+    stamp = 0.0
 
 
 class Browser:
@@ -82,7 +100,9 @@ class Browser:
             reply = self._read_message()
             if reply.get("method") == "Runtime.consoleAPICalled":
                 args = reply["params"].get("args", [])
-                self.console.append(" ".join(str(a.get("value", "")) for a in args))
+                line = Line(" ".join(str(a.get("value", "")) for a in args))
+                line.stamp = reply["params"].get("timestamp", 0)
+                self.console.append(line)
             elif reply.get("method") == "Runtime.exceptionThrown":
                 details = reply["params"].get("exceptionDetails", {})
                 self.console.append("exception: " + str(details.get("exception", {})
@@ -116,10 +136,12 @@ class Browser:
         raise RuntimeError(f"timed out waiting for {what}; the page's last lines:\n{tail}")
 
     def wait_for_line(self, text, timeout=PAGE_TIMEOUT):
+        """The first line the page wrote that holds `text`, once it has come."""
         deadline = time.time() + timeout
         while time.time() < deadline:
-            if any(text in line for line in self.console):
-                return
+            for line in self.console:
+                if text in line:
+                    return line
             self.evaluate("0")  # reading replies collects the page's console lines
             time.sleep(0.05)
         raise RuntimeError(f"timed out waiting for the line {text!r}")
@@ -193,20 +215,7 @@ def check_picture(path):
     return len(colours), 100 * lit // total
 
 
-def serve(folder, port=0):
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".data": "application/octet-stream",
-                      ".webmanifest": "application/manifest+json"}
-
-    def log_message(self, *args):
-        pass
+serve = web_serve.serve
 
 
 def page_url(port, *args):
@@ -229,6 +238,25 @@ def run_script(browser, url, shot, label):
           f"{lit}% lit")
 
 
+def report_start(browser):
+    """Prints how long a player's start took, from the page's navigation: to the game's first
+    frame (the splash) and to the menu, and the bytes each large file took to arrive."""
+    menu = browser.wait_for_line("Scene loaded: Menu")
+    origin = browser.evaluate("performance.timeOrigin")
+    first = browser.wait_for("Module.koochehFirstFrame", "the first frame to be drawn")
+    print(f"browser test: the first frame was drawn {first / 1000:.2f} s and the menu showed "
+          f"{(menu.stamp - origin) / 1000:.2f} s after the page was opened")
+    files = browser.evaluate(
+        "performance.getEntriesByType('resource').map((e) => [e.name.split('/').pop(), "
+        "e.encodedBodySize, e.decodedBodySize])")
+    for name, sent, size in files:
+        if size < 100000:
+            continue
+        print(f"browser test: {name}: {sent / 1e6:.2f} MB sent for {size / 1e6:.2f} MB")
+        if sent >= size:
+            raise RuntimeError(f"{name} was sent uncompressed")
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -240,12 +268,8 @@ def main():
     browser = Browser(profile)
     try:
         browser.open_page()
-        # Time to the first menu frame: from opening the page until the menu scene is loaded.
-        started = time.time()
         browser.call("Page.navigate", {"url": page_url(port)})
-        browser.wait_for_line("Scene loaded: Menu")
-        print(f"browser test: the menu showed {time.time() - started:.1f} s after the page "
-              "was opened")
+        report_start(browser)
         storage = browser.wait_for("Module.koochehStorage !== 'starting' && "
                                    "Module.koochehStorage", "saved state to open")
         if storage != "ready":

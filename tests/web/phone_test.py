@@ -159,7 +159,7 @@ def wait_for_worker(phone):
                      "the service worker to take the page", 60)
     return phone.b.wait_for(
         "(async () => { const n = await caches.keys(); if (n.length !== 1) return null; "
-        "const s = await caches.open(n[0]); return (await s.keys()).length >= 7 ? n[0] : null; "
+        "const s = await caches.open(n[0]); return (await s.keys()).length >= 9 ? n[0] : null; "
         "})()", "the service worker to store the game", 60)
 
 

@@ -56,6 +56,12 @@ public:
     void LoadScene(std::string name, LoadSceneMode mode = LoadSceneMode::Single,
                    std::function<void()> onFailed = {});
     void UnloadScene(std::string name);
+    // While `holding` answers true, asked-for loads and unloads wait, in order, and the live
+    // scenes play on (the web page is still fetching content that later scenes read). Empty:
+    // changes take effect at the frame's end as usual.
+    void HoldSceneChangesWhile(std::function<bool()> holding) {
+        holdSceneChanges_ = std::move(holding);
+    }
     // Loads at once (the first scene); false, with an error line, when the scene is bad.
     bool LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     // Loads a scene from a file outside the scene folder (tests, fixtures).
@@ -138,6 +144,7 @@ private:
     Scene* active_ = nullptr;
     Scheduler scheduler_;
     std::vector<SceneOp> sceneOps_;
+    std::function<bool()> holdSceneChanges_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;

@@ -208,6 +208,27 @@ TEST_F(SceneLoaderTest, AFailedDeferredLoadTellsItsCallerAtTheFrameEnd) {
     EXPECT_NE(w.world().GetScene("Overlay"), nullptr);
 }
 
+TEST_F(SceneLoaderTest, HeldSceneChangesWaitAndThenTakeEffectInOrder) {
+    ASSERT_TRUE(w.LoadJson(Scene({{"count", 1}}), "Good"));
+    bool holding = true;
+    w.world().HoldSceneChangesWhile([&] { return holding; });
+    int failed = 0;
+    w.world().LoadScene("Overlay", engine::LoadSceneMode::Additive);
+    w.world().UnloadScene("Overlay");
+    w.world().LoadScene("NoSuchScene", engine::LoadSceneMode::Single, [&] { ++failed; });
+    w.world().LoadScene("Overlay", engine::LoadSceneMode::Additive);
+    w.Frames(5);
+    EXPECT_EQ(w.world().GetScene("Overlay"), nullptr);
+    EXPECT_EQ(failed, 0);
+    EXPECT_NE(w.Find("Good/Root"), nullptr) << "the live scene plays on";
+
+    holding = false;
+    w.Frames(1);
+    EXPECT_EQ(failed, 1);
+    EXPECT_NE(w.world().GetScene("Overlay"), nullptr) << "loaded, unloaded, loaded again";
+    EXPECT_EQ(w.world().ActiveScene()->name(), "Good");
+}
+
 TEST_F(SceneLoaderTest, ButtonRunsItsBoundActionsWithTheirArgument) {
     ASSERT_TRUE(w.LoadJson(
         {{"objects",
