@@ -9,6 +9,8 @@
 //   entered (its pictures new to the renderer, as on a player's first conversation).
 // - BM_SceneEntry/<scene>: from the request to load a scene from the menu to the first frame
 //   drawn of it, the black page's fade included (worstFrameMs: the longest of those frames).
+// - BM_WindowFrame/<scene>_<width>x<height>: a frame drawn into a window of that size (SDL's
+//   dummy display, its software renderer drawing into the window's own pixels), bars and all.
 
 #include <benchmark/benchmark.h>
 
@@ -30,18 +32,22 @@ constexpr const char* kConversation = "data/Conversations/Sample.json";
 
 // The game from its core scene to the menu, drawn offscreen; a player who has had every
 // workplace's tutorial, so a round starts at once.
+// Drawn in a window of `windowWidth` x `windowHeight` when that is given.
 struct Game {
     std::unique_ptr<TestWorld> w;
     std::unique_ptr<engine::Backend> backend;
     std::string error;
 
-    Game() {
+    explicit Game(int windowWidth = 0, int windowHeight = 0) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         w = std::make_unique<TestWorld>();
         engine::Log::SetCapture(false);
         engine::SdlBackendOptions options;
-        options.headless = true;
+        options.headless = windowWidth <= 0;
+        options.windowWidth = windowWidth;
+        options.windowHeight = windowHeight;
+        options.pace = false;
         options.audio = false;
         backend = engine::CreateSdlBackend(options, error);
         if (!backend) return;
@@ -72,8 +78,9 @@ struct Game {
 
 enum class Play { Still, Walking, Conversation };
 
-void DrawnFrames(benchmark::State& state, SceneEnum scene, Play play) {
-    Game game;
+void DrawnFrames(benchmark::State& state, SceneEnum scene, Play play, int windowWidth = 0,
+                 int windowHeight = 0) {
+    Game game(windowWidth, windowHeight);
     if (!game.Enter(scene)) {
         state.SkipWithError(game.error.c_str());
         return;
@@ -113,6 +120,10 @@ void DrawnFrames(benchmark::State& state, SceneEnum scene, Play play) {
         }
         w.Frames(1);
     }
+}
+
+void BM_WindowFrame(benchmark::State& state, SceneEnum scene, int width, int height) {
+    DrawnFrames(state, scene, Play::Still, width, height);
 }
 
 void BM_ConversationOpening(benchmark::State& state) {
@@ -184,6 +195,16 @@ BENCHMARK_CAPTURE(DrawnFrames, ParcelsWithSecurity, SceneEnum::GamePlay_3, Play:
 BENCHMARK_CAPTURE(DrawnFrames, Parcels, SceneEnum::GamePlay_4, Play::Still)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DrawnFrames, Repair, SceneEnum::GamePlay_5, Play::Still)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowFrame, Menu_1280x720, SceneEnum::Menu, 1280, 720)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowFrame, Street_1280x720, SceneEnum::Story_City, 1280, 720)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowFrame, Street_1920x1080, SceneEnum::Story_City, 1920, 1080)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowFrame, Street_1024x768, SceneEnum::Story_City, 1024, 768)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowFrame, Laundry_1280x720, SceneEnum::GamePlay_2, 1280, 720)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConversationOpening)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_SceneEntry, Street, SceneEnum::Story_City)

@@ -279,6 +279,18 @@ struct Utf8Codec {
         q -= LengthOf(x);
     }
     static void PutBmp(char*& q, Entry x) { PutBack(q, x); }
+
+    // A form of the letter table in one word, for the loop over words: its bytes where Encode
+    // puts them and their count in the low byte, which no form of the table (at most three
+    // bytes) uses. PutForm's fourth byte lands where the next put writes, as PutBack's do.
+    using Form = std::uint32_t;
+    static constexpr Form ToForm(Entry x) {
+        return static_cast<Form>(x) | static_cast<Form>(LengthOf(x));
+    }
+    static void PutForm(char*& q, Form x) {
+        std::memcpy(q - 4, &x, 4);
+        q -= x & 0xFF;
+    }
 };
 
 struct Utf16Codec {
@@ -295,6 +307,10 @@ struct Utf16Codec {
     }
     // A character of the BMP: one unit.
     static void PutBmp(char16_t*& q, Entry x) { *--q = static_cast<char16_t>(x); }
+
+    using Form = char16_t;
+    static constexpr Form ToForm(Entry x) { return static_cast<Form>(x); }
+    static void PutForm(char16_t*& q, Form x) { *--q = x; }
 };
 
 static_assert(std::endian::native == std::endian::little, "PutBack copies the units as one word");
@@ -345,6 +361,17 @@ constexpr std::array<Entry, 4 * PersianChar::kRows> kJoinForms = [] {
     }
     return t;
 }();
+
+// kJoinForms in the codecs' compact form, for the letters the loop over words writes (the
+// table is all in the Basic Multilingual Plane), and the space between them.
+template <class Codec>
+constexpr std::array<typename Codec::Form, 4 * PersianChar::kRows> kLetterForms = [] {
+    std::array<typename Codec::Form, 4 * PersianChar::kRows> t{};
+    for (std::size_t k = 0; k < t.size(); ++k) t[k] = Codec::ToForm(kJoinForms<Codec>[k]);
+    return t;
+}();
+template <class Codec>
+constexpr typename Codec::Form kSpaceForm = Codec::ToForm(Codec::Encode(' '));
 
 // Lines of dialogue fit the inline storage; a longer text uses a per-thread buffer that is
 // kept for the next one, so no call allocates once the longest text has been seen. There is
@@ -678,13 +705,14 @@ private:
 // words: bit 0 joins the letter after, bit 1 joins the one before, bits 2..9 the row times four
 // (so that the three make the index of a form in kJoinForms), kCareSelf for the rows that loop
 // cannot simply shape and write (lam, which may start a ligature, and every row whose forms
-// are no Arabic letter: marks, digits, number signs), kCareNext for a vowel mark, which the
-// letter before it looks past; the flags from bit 16.
+// are no Arabic letter: marks, digits, number signs) and kPlain for the others, kCareNext for a
+// vowel mark, which the letter before it looks past; the flags from bit 16.
 constexpr std::uint32_t kJoinsAfter = 1u << 0;
 constexpr std::uint32_t kJoinsBefore = 1u << 1;
 constexpr std::uint32_t kRowBits = 0xFFu << 2;
 constexpr std::uint32_t kCareSelf = 1u << 10;
 constexpr std::uint32_t kCareNext = 1u << 11;
+constexpr std::uint32_t kPlain = 1u << 12;
 constexpr int kFlagsShift = 16;
 constexpr std::array<std::uint32_t, 256> kPageInfo = [] {
     std::array<std::uint32_t, 256> f{};
@@ -695,7 +723,7 @@ constexpr std::array<std::uint32_t, 256> kPageInfo = [] {
         f[kTable[r][0] - 0x600] = flags << kFlagsShift | static_cast<std::uint32_t>(r) << 2 |
                                   (flags & PersianChar::LEFT_CHAR_MASK ? kJoinsAfter : 0) |
                                   (flags & PersianChar::RIGHT_NOLEFT_CHAR_MASK ? kJoinsBefore : 0) |
-                                  (care ? kCareSelf : 0) |
+                                  (care ? kCareSelf : kPlain) |
                                   (flags == PersianChar::TASHKEEL ? kCareNext : 0);
     }
     return f;
@@ -733,6 +761,7 @@ struct Utf16Reader {
     static int FlagsAt(const char16_t* q, const char16_t* end) {
         return static_cast<int>(Look(q, end) >> kFlagsShift);
     }
+    static bool IsSpace(const char16_t* q, const char16_t* end) { return q < end && *q == u' '; }
     static std::size_t Row(const char16_t* q) { return *q - PersianChar::kFirst; }
     static text::Decoded Decode(const char16_t* q, const char16_t* end) {
         // A surrogate without its partner is passed on as it is.
@@ -777,10 +806,13 @@ struct Utf8Reader {
     }();
     static std::uint32_t Look(const char* q, const char* end) {
         if (end - q < 2) return 0;
-        const auto* b = reinterpret_cast<const unsigned char*>(q);
-        const std::size_t key = ((static_cast<std::size_t>(b[0]) - 0xD8) << 8) | b[1];
+        std::uint16_t pair;  // both bytes in one read, the lead byte made the high one
+        std::memcpy(&pair, q, 2);
+        const std::size_t key =
+            static_cast<std::uint16_t>(pair << 8 | pair >> 8) - std::size_t{0xD800};
         return key < kPairInfo.size() ? kPairInfo[key] : 0;
     }
+    static bool IsSpace(const char* q, const char* end) { return q < end && *q == ' '; }
     static int FlagsAt(const char* q, const char* end) {
         return static_cast<int>(Look(q, end) >> kFlagsShift);
     }
@@ -983,27 +1015,62 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
     // below.
     const auto words = [&] {
         const auto& joinForms = kJoinForms<Codec>;
+        const auto& letterForms = kLetterForms<Codec>;
+        // The flow's place in the input, output and types, kept here while the loop runs.
+        const Unit* q = p;
         typename Codec::Unit* o = f.out;
         std::uint8_t strong = f.lastStrong, before = f.prev;
-        std::uint32_t info = Reader::Look(p, end);
+        std::uint32_t info = Reader::Look(q, end);
         // kJoinsAfter when the character before reaches forward to this one.
         std::uint32_t reach = prevF & PC::LEFT_CHAR_MASK ? kJoinsAfter : 0;
         while (true) {
-            // Letters of the usual kind with no vowel mark after them, the bulk of a line.
-            const typename Codec::Unit* const start = o;
-            const Unit* next = p + Reader::kLetterUnits;
-            std::uint32_t nextInfo = Reader::Look(next, end);
-            while (!((info & kCareSelf) | (nextInfo & kCareNext))) {
-                Codec::PutBmp(o, joinForms[(info & kRowBits) | (nextInfo & kJoinsBefore) |
-                                           (reach & kJoinsAfter)]);
-                reach = info;
-                p = next;
-                info = nextInfo;
-                if (!info) break;
-                next = p + Reader::kLetterUnits;
-                nextInfo = Reader::Look(next, end);
+            if (info & kPlain) {
+                // Letters of the usual kind and the single spaces between them, the bulk of a
+                // line: each letter is written with the joining of the character after it, and
+                // taken back when that is a vowel mark, which the steps below look past.
+                const typename Codec::Unit* const start = o;
+                const typename Codec::Unit* afterSpace = nullptr;
+                std::uint32_t joinsAfter = reach & kJoinsAfter;
+                while (true) {
+                    const Unit* const next = q + Reader::kLetterUnits;
+                    const std::uint32_t nextInfo = Reader::Look(next, end);
+                    typename Codec::Unit* const here = o;
+                    Codec::PutForm(
+                        o, letterForms[(info & kRowBits) | (nextInfo & kJoinsBefore) | joinsAfter]);
+                    if (nextInfo & kPlain) {
+                        joinsAfter = info & kJoinsAfter;
+                        info = nextInfo;
+                        q = next;
+                        continue;
+                    }
+                    if (nextInfo & kCareNext) {
+                        o = here;
+                        reach = joinsAfter;
+                        break;
+                    }
+                    reach = info;
+                    q = next;
+                    info = nextInfo;
+                    if (info == 0 && Reader::IsSpace(q, end)) {
+                        Codec::PutForm(o, kSpaceForm<Codec>);
+                        afterSpace = o;
+                        reach = 0;
+                        q += 1;
+                        info = Reader::Look(q, end);
+                        if (info & kPlain) {
+                            joinsAfter = 0;
+                            continue;
+                        }
+                    }
+                    break;
+                }
+                if (o != start) {
+                    strong = bd::AL;
+                    before = o == afterSpace ? bd::WS : bd::AL;
+                }
             }
-            if (o != start) strong = before = bd::AL;
+            const Unit* const next = q + Reader::kLetterUnits;
+            const std::uint32_t nextInfo = info ? Reader::Look(next, end) : 0;
             const std::size_t j = reach & kJoinsAfter;
             if (!info) {
                 // Not a letter: the spaces, half-spaces and punctuation below.
@@ -1012,8 +1079,8 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
                 Codec::PutBmp(o, forms[RowOf(nextInfo)][2 + j]);  // an Arabic letter
                 strong = before = bd::AL;
                 reach = nextInfo;  // the next character sees the alef
-                p = next + Reader::kLetterUnits;
-                info = Reader::Look(p, end);
+                q = next + Reader::kLetterUnits;
+                info = Reader::Look(q, end);
             } else {
                 std::uint32_t joins = nextInfo & kJoinsBefore;
                 if (nextInfo & kCareNext) {  // one mark is looked past
@@ -1024,17 +1091,17 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
                 Codec::PutBmp(o, x);
                 if (x & kArabicLetter) strong = before = bd::AL;
                 if (!(info & kCareNext)) reach = info;
-                p = next;
+                q = next;
                 info = nextInfo;
             }
             // A half-space only between letters: elsewhere the window gives it its level.
-            while (info == 0 && p < end) {
+            while (info == 0 && q < end) {
                 const Unit* past;
-                if (*p == ' ') {
+                if (*q == ' ') {
                     Codec::PutBmp(o, Codec::Encode(' '));
                     before = bd::WS;
-                    past = p + 1;
-                } else if ((past = Reader::ZwnjEnd(p, end)) != p) {
+                    past = q + 1;
+                } else if ((past = Reader::ZwnjEnd(q, end)) != q) {
                     const std::uint32_t after = Reader::Look(past, end);
                     if (!after || !(forms[RowOf(after)][0] & (kArabicLetter | kArabicMark))) {
                         break;
@@ -1044,7 +1111,7 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
                     // Punctuation that settles where it stands, as the general steps would
                     // find: Arabic punctuation (a letter), separators, other neutrals that are
                     // neither brackets nor mirrored.
-                    const text::Decoded d = Reader::Decode(p, end);
+                    const text::Decoded d = Reader::Decode(q, end);
                     std::uint8_t props;
                     if (d.cp < 0x80) {
                         props = ascii[d.cp];
@@ -1065,11 +1132,12 @@ typename Codec::Unit* ShapeVisual(const typename Reader::Unit* p,
                     past = reinterpret_cast<const Unit*>(d.next);
                 }
                 reach = 0;
-                p = past;
-                info = Reader::Look(p, end);
+                q = past;
+                info = Reader::Look(q, end);
             }
             if (info == 0) break;
         }
+        p = q;
         f.out = o;
         f.lastStrong = strong;
         f.prev = before;

@@ -62,6 +62,32 @@ TEST(PersianShapeProperty, RandomLines) {
     }
 }
 
+// Every line of up to four pieces from those that meet where words end: letters that join both
+// ways, one way, neither way (hamza), lam and alef, a vowel mark and a tanween, the space, the
+// half-space, a combining mark from outside the table, a bracket, a Latin letter, digits and a
+// full stop. Both paths against our logical shaping reordered by ICU.
+TEST(PersianShapeProperty, EveryShortLineOfWordEdges) {
+    static const std::u16string kPieces =
+        u"\u0628\u062F\u0621\u0644\u0627\u064E\u064B \u200C\u0301(a1\u06F1.";
+    const PersianChar shaper;
+    std::vector<std::u16string> lines{u""};
+    for (std::size_t from = 0, length = 1; length <= 4; ++length) {
+        const std::size_t to = lines.size();
+        for (std::size_t k = from; k < to; ++k) {
+            for (char16_t piece : kPieces) lines.push_back(lines[k] + piece);
+        }
+        from = to;
+    }
+    for (const std::u16string& in : lines) {
+        const std::u16string visual = shaper.ShapePersianText(in);
+        UErrorCode err = U_ZERO_ERROR;
+        ASSERT_EQ(visual, icuref::Reorder(shaper.reshape(in), err)) << text::Utf16ToUtf8(in);
+        ASSERT_TRUE(U_SUCCESS(err)) << u_errorName(err);
+        ASSERT_EQ(shaper.ShapePersianText(text::Utf16ToUtf8(in)), text::Utf16ToUtf8(visual))
+            << text::Utf16ToUtf8(in);
+    }
+}
+
 // Random bytes, mostly pieces of valid Persian UTF-8 with damage mixed in.
 std::string RandomBytes(std::mt19937& rng) {
     static const char* const kPieces[] = {

@@ -80,8 +80,14 @@ class Phone:
         self.up(finger)
         time.sleep(0.3)
 
-    def hold(self, path, seconds, finger=1):
-        self.tap(path, finger, seconds)
+    def hold_until(self, path, watched, check, timeout=20, finger=1):
+        """Holds a finger on path until the watched object passes check; returns that object."""
+        self.down(finger, path)
+        try:
+            return self.wait_object(watched, "while holding " + path, check, timeout)
+        finally:
+            self.up(finger)
+            time.sleep(0.3)
 
     def shot(self, path):
         # At most 1200 pixels wide: the picture check reads every pixel in Python.
@@ -117,10 +123,22 @@ def menu(phone, port, work, name):
 def street(phone, port, work, name):
     start(phone, browser_test.page_url(port, "--scene", "Story_City"), "Story_City")
     phone.wait_object("Story_City/HUD/Controls/Right", "to take touches", lambda o: o["active"])
-    time.sleep(1.5)  # the black page lifts
+    phone.wait_object("Core/BlackPage/Fader", "to lift", lambda o: not o["active"])
+    time.sleep(0.3)
     x0 = phone.object("Story_City/Character")["position"][0]
-    phone.down(1, "Story_City/HUD/Controls/Right")
-    time.sleep(1.5)
+    # The controls slide in once the street is free and take no touch while they move, which a
+    # loaded machine stretches: a finger that met them moving lifts and presses again.
+    for attempt in range(5):
+        phone.down(1, "Story_City/HUD/Controls/Right")
+        try:
+            phone.wait_object("Story_City/Character", "to walk",
+                              lambda o: o["position"][0] > x0 + 2, 4)
+            break
+        except RuntimeError:
+            if attempt == 4:
+                raise
+            phone.up(1)
+            time.sleep(0.5)
     phone.tap("Story_City/HUD/Controls/Market", finger=2)
     time.sleep(0.3)
     phone.shot(os.path.join(work, f"{name}-street.png"))
@@ -144,12 +162,14 @@ def workplace(phone, port, work, name):
         phone.tap("Canvas/TutPanel")
         phone.tap("Canvas/TutPanel/NextButton")
         time.sleep(0.7)
-    phone.hold("Canvas/Controls/RightButton", 0.5)
+    # Each press lasts until what it is for has happened, not a set time: the round's clock
+    # runs on the page's frames, which a loaded machine makes slower than the wall clock.
+    shown = lambda o: o["active"]
+    phone.hold_until("Canvas/Controls/RightButton", "Canvas/Controls/PickButton", shown)
     phone.tap("Canvas/Controls/PickButton")
-    phone.hold("Canvas/Controls/RightButton", 2)
-    phone.hold("Canvas/Controls/CleanButton", 1.6)
-    coins = phone.wait_object("Canvas/RoundCoins/Text", "to show the pay",
-                              lambda o: o.get("text") == "30", 5)
+    phone.hold_until("Canvas/Controls/RightButton", "Canvas/Controls/CleanButton", shown)
+    coins = phone.hold_until("Canvas/Controls/CleanButton", "Canvas/RoundCoins/Text",
+                             lambda o: o.get("text") == "30")
     phone.shot(os.path.join(work, f"{name}-workplace.png"))
     print(f"phone test: {name}: a floor cleaned with touches paid {coins['text']}")
 

@@ -19,6 +19,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLength.h"
 #include "platform/input/Input.h"
+#include "platform/render/ScreenFit.h"
 #include "platform/ui/Text.h"
 #include "platform/video/MemoryMedia.h"
 #include "platform/video/TheoraClip.h"
@@ -381,6 +382,112 @@ TEST_F(SdlBackendTest, SoundsAreBoundedBeforeDecodingAndACutClipStillPlays) {
     EXPECT_EQ(audio.OneShotVolumes(*speaker).size(), 1u);
     EXPECT_EQ(w.Count("\"cut.ogg\" is cut short"), 1);
     audio.Release(*speaker);
+}
+
+// A window draws the canvas itself at the size it has there, between black bars: what the
+// window shows is read back at the window's own size, for a wide, a 4:3, a tall phone and a
+// square-ish window.
+TEST_F(SdlBackendTest, AWindowDrawsTheCanvasAtItsOwnSizeBetweenBlackBars) {
+    struct Case {
+        int width, height;
+    };
+    struct Spot {
+        int x, y;  // canvas pixels from the top-left corner
+        Rgb colour;
+        const char* what;
+    };
+    const Spot spots[] = {
+        {100, 100, {0x20, 0x40, 0x60}, "screen-space backdrop"},
+        {360, 240, {0xe0, 0x40, 0x30}, "filled rectangle"},
+        {960, 240, {0x3f, 0x8f, 0x5a}, "SVG picture"},
+        {1800, 1000, {0x10, 0x20, 0x30}, "camera background"},
+        {210, 940, {0x30, 0xc0, 0x60}, "world sprite"},
+    };
+    for (const Case c : {Case{1280, 720}, Case{640, 480}, Case{360, 780}, Case{1000, 400}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        if (world_) world_->world().SetBackend(nullptr);
+        backend_.reset();
+        world_.reset();
+        TestWorld& w = World();
+        engine::SdlBackend& sdl = Backend(false, c.width, c.height);
+        ASSERT_TRUE(w.LoadFixture("render/SdlFrame"));
+        w.Get<engine::Text>("Ui/Label")->text = "Koocheh";
+        w.Frames(2);
+        const auto file = dir_ / "window.png";
+        ASSERT_TRUE(sdl.ScreenshotWindow(file.string()));
+        Png png(file);
+        ASSERT_TRUE(png.ok());
+        ASSERT_EQ(png.width(), c.width);
+        ASSERT_EQ(png.height(), c.height);
+        const engine::ScreenFit fit = engine::ScreenFit::Of(c.width, c.height);
+        const engine::Rect v = fit.viewport;
+        const auto at = [&](float x, float y) {
+            return Vec2{v.x + x * fit.scale, v.y + y * fit.scale};
+        };
+        for (const Spot& spot : spots) {
+            const Vec2 p = at(static_cast<float>(spot.x), static_cast<float>(spot.y));
+            ExpectColour(png, static_cast<int>(p.x), static_cast<int>(p.y), spot.colour, spot.what);
+        }
+        // Bars: every pixel outside the canvas is black; a row or column inside its edge is not.
+        int lit = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                if (x >= v.x && x < v.x + v.width && y >= v.y && y < v.y + v.height) continue;
+                const Rgb p = png.At(x, y);
+                if (p.r + p.g + p.b > 0) ++lit;
+            }
+        }
+        EXPECT_EQ(lit, 0);
+        ExpectColour(png, static_cast<int>(v.x + v.width / 2), static_cast<int>(v.y),
+                     {0x20, 0x40, 0x60}, "the canvas's top row");
+        ExpectColour(png, static_cast<int>(v.x), static_cast<int>(v.y + v.height - 1),
+                     {0x10, 0x20, 0x30}, "the canvas's bottom-left corner");
+        // The label's ink (canvas 360..1560 x 640..840) stays in its rectangle, centred.
+        int inked = 0, left = c.width, right = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const Rgb p = png.At(x, y);
+                if (p.r < 200 || p.g < 200 || p.b < 200) continue;
+                ++inked;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                const Vec2 lo = at(360, 640), hi = at(1560, 840);
+                EXPECT_TRUE(x >= lo.x - 1 && x <= hi.x && y >= lo.y - 1 && y <= hi.y)
+                    << x << "," << y;
+                if (HasFailure()) return;
+            }
+        }
+        EXPECT_GT(inked, 0);
+        EXPECT_NEAR((left + right) / 2.0, at(960, 0).x, 30 * fit.scale + 2);
+
+        // The pointer lands on the canvas point under it.
+        const Vec2 under = at(480, 270);
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = static_cast<int>(std::lround(under.x));
+        e.motion.y = static_cast<int>(std::lround(under.y));
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        w.Frames(1);
+        EXPECT_NEAR(engine::Input::pointerPosition().x, 480, 1 / fit.scale + 1);
+        EXPECT_NEAR(engine::Input::pointerPosition().y, 1080 - 270, 1 / fit.scale + 1);
+
+        // A screenshot is still the whole reference frame, and the window draws on after it.
+        const auto shot = dir_ / "shot.png";
+        ASSERT_TRUE(w.world().backend()->Screenshot(w.world(), shot.string()));
+        Png reference(shot);
+        ASSERT_TRUE(reference.ok());
+        EXPECT_EQ(reference.width(), 1920);
+        EXPECT_EQ(reference.height(), 1080);
+        for (const Spot& spot : spots)
+            ExpectColour(reference, spot.x, spot.y, spot.colour, spot.what);
+        w.Frames(1);
+        ASSERT_TRUE(sdl.ScreenshotWindow(file.string()));
+        Png again(file);
+        const Vec2 svg = at(960, 240);
+        ExpectColour(again, static_cast<int>(svg.x), static_cast<int>(svg.y), {0x3f, 0x8f, 0x5a},
+                     "SVG picture after the screenshot");
+        EXPECT_EQ(w.Count("Screenshot"), 0);
+    }
 }
 
 TEST_F(SdlBackendTest, PointerAndKeysComeThroughTheLetterbox) {

@@ -294,8 +294,18 @@ void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, 
                      Number(drawnSize.y) + "; rasterised at most " + Number(natural.x * factor) +
                      "x" + Number(natural.y * factor));
     }
-    const int w = std::max(1, static_cast<int>(std::lround(natural.x * factor)));
-    const int h = std::max(1, static_cast<int>(std::lround(natural.y * factor)));
+    // The rasteriser scales both sides by the smaller of the two ratios asked for: the longer
+    // side is asked for in whole pixels and the shorter rounded up, so the drawing fills the
+    // longer side to its last column (tiles of a strip meet without a seam) at any size.
+    // Rounded up, a raster is never smaller than where it is drawn, which copies it pixel for
+    // pixel (see SdlRenderer::DrawQuad).
+    const bool wide = natural.x >= natural.y;
+    const float along = wide ? natural.x : natural.y, across = wide ? natural.y : natural.x;
+    const int longer = std::max(1, static_cast<int>(std::ceil(along * factor - 1e-3f)));
+    const int shorter = std::max(
+        1, static_cast<int>(std::ceil(across * static_cast<float>(longer) / along - 1e-3f)));
+    const int w = wide ? longer : shorter;
+    const int h = wide ? shorter : longer;
     if (e.texture) {
         const float now = std::max(e.picture.rasterSize.x, e.picture.rasterSize.y);
         const float next = static_cast<float>(std::max(w, h));
@@ -376,7 +386,10 @@ void ImageCache::Prepare(const std::map<std::string, Vec2, std::less<>>& wanted)
 TTF_Font* FontCache::Get(const std::filesystem::path& file, int size) {
     const std::string name = file.string();
     auto key = std::make_pair(name, size);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font.get();
+    }
     if (failed_.count(name)) return nullptr;
     FontPtr font(TTF_OpenFont(name.c_str(), size));
     if (!font) {
@@ -390,7 +403,7 @@ TTF_Font* FontCache::Get(const std::filesystem::path& file, int size) {
     TTF_SetFontScriptName(font.get(), "Zyyy");
     TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
     TTF_Font* raw = font.get();
-    fonts_.emplace(std::move(key), std::move(font));
+    fonts_.emplace(std::move(key), Entry{std::move(font), frame_});
     return raw;
 }
 
@@ -422,6 +435,13 @@ TextCache::Run TextCache::Get(TTF_Font* font, int fontId, std::string_view text)
     }
     it->second.lastUsed = frame_;
     return {it->second.texture.get(), it->second.width, it->second.height};
+}
+
+void FontCache::EndFrame() {
+    ++frame_;
+    constexpr std::uint64_t kKeep = 600;
+    if (frame_ % 60 != 0) return;
+    std::erase_if(fonts_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeep; });
 }
 
 void TextCache::EndFrame() {

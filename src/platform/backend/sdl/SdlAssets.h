@@ -95,15 +95,24 @@ private:
     TexturePtr white_;
 };
 
-// Opened fonts by file and size.
+// Opened fonts by file and size, closed when unused for a while (a window being resized
+// passes through many sizes).
 class FontCache {
 public:
-    // nullptr when the file cannot be opened; the first failure of each file is logged.
+    // nullptr when the file cannot be opened; the first failure of each file is logged. Valid
+    // until the next EndFrame.
     TTF_Font* Get(const std::filesystem::path& file, int size);
+    // Called once a frame.
+    void EndFrame();
 
 private:
-    std::map<std::pair<std::string, int>, FontPtr> fonts_;
+    struct Entry {
+        FontPtr font;
+        std::uint64_t lastUsed = 0;
+    };
+    std::map<std::pair<std::string, int>, Entry> fonts_;
     std::set<std::string> failed_;
+    std::uint64_t frame_ = 0;
 };
 
 // Rendered runs of text (white, so one texture serves every colour), dropped when unused for a

@@ -78,6 +78,54 @@ bool ShowsWindows() {
     return wanted && driver == wanted;
 }
 
+// Whether this machine has a graphics device for GL to draw on. Without one (a server, a
+// virtual display) Mesa's GL is a software rasteriser.
+bool HasGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
+
+bool UseSoftwareRenderer(WindowRenderer choice) {
+    switch (choice) {
+        case WindowRenderer::Software:
+            return true;
+        case WindowRenderer::Graphics:
+            return false;
+        case WindowRenderer::Automatic:
+            break;
+    }
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && *asked) return std::string(asked) == "software";
+    return !HasGraphicsDevice();
+}
+
+// Paints what lies around `viewport` in a target of `width` x `height` pixels black.
+void FillBars(SDL_Renderer* renderer, int width, int height, const Rect& viewport) {
+    const int x = static_cast<int>(viewport.x), y = static_cast<int>(viewport.y);
+    const int w = static_cast<int>(viewport.width), h = static_cast<int>(viewport.height);
+    const SDL_Rect bars[4] = {{0, 0, width, y},
+                              {0, y + h, width, height - y - h},
+                              {0, y, x, h},
+                              {x + w, y, width - x - w, h}};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
+    }
+}
+
+bool SavePng(SDL_Surface* shot, const std::string& path) {
+    // The frame is opaque; keep the file so.
+    SDL_SetSurfaceBlendMode(shot, SDL_BLENDMODE_NONE);
+    if (IMG_SavePNG(shot, path.c_str()) == 0) return true;
+    Log::Error("Screenshot: cannot write " + path + ": " + IMG_GetError());
+    return false;
+}
+
 }  // namespace
 
 struct SdlBackend::State {
@@ -89,7 +137,6 @@ struct SdlBackend::State {
     SDL_Window* window = nullptr;
     SurfacePtr offscreen;  // headless: the frame is drawn here
     SDL_Renderer* renderer = nullptr;
-    TexturePtr target;  // windowed: the frame at reference size, then scaled to the window
     std::unique_ptr<SdlRenderer> drawer;
     std::unique_ptr<SdlAudio> audio;
     std::filesystem::path contentRoot;
@@ -106,7 +153,6 @@ struct SdlBackend::State {
             if (audio && sounds.output() == audio.get()) sounds.SetOutput(nullptr);
         }
         drawer.reset();
-        target.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         offscreen.reset();
         if (window) SDL_DestroyWindow(window);
@@ -182,19 +228,23 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
                     "); run with --headless to play without one";
             return nullptr;
         }
-        s->renderer = SDL_CreateRenderer(s->window, -1,
-                                         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        if (!s->renderer) s->renderer = SDL_CreateRenderer(s->window, -1, SDL_RENDERER_SOFTWARE);
-        if (s->renderer) {
-            s->target.reset(SDL_CreateTexture(s->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_TARGET, kCanvasWidth,
-                                              kCanvasHeight));
+        // The frame is drawn straight into the window (at the window's size); screenshots
+        // draw theirs into a target texture.
+        if (!UseSoftwareRenderer(options.renderer)) {
+            s->renderer = SDL_CreateRenderer(s->window, -1,
+                                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         }
-        if (!s->target) {
+        if (!s->renderer) {
+            // SDL would show the window's pixels through a GL texture of their own, which
+            // loads the GL driver this renderer is there to avoid. (A player's own setting of
+            // the hint wins.)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            s->renderer = SDL_CreateRenderer(s->window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!s->renderer) {
             error = std::string("cannot create a renderer: ") + SDL_GetError();
             return nullptr;
         }
-        SDL_SetTextureScaleMode(s->target.get(), SDL_ScaleModeLinear);
     }
 
     if (TTF_Init() != 0) {
@@ -334,22 +384,18 @@ void SdlBackend::Render(World& world) {
         return;
     }
     s.Meet(world);
-    if (s.target) SDL_SetRenderTarget(s.renderer, s.target.get());
-    s.drawer->Draw(world);
     s.frameDrawn = true;
     if (!s.window) {
+        s.drawer->Draw(world);
         SDL_RenderFlush(s.renderer);
         return;
     }
-    SDL_SetRenderTarget(s.renderer, nullptr);
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer);
+    // In output pixels, which a high-density display has more of than window pixels.
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(s.renderer, &w, &h);
     const Rect v = ScreenFit::Of(w, h).viewport;
-    const SDL_Rect dst{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
-                       static_cast<int>(v.height)};
-    SDL_RenderCopy(s.renderer, s.target.get(), nullptr, &dst);
+    FillBars(s.renderer, w, h, v);
+    if (v.width >= 1 && v.height >= 1) s.drawer->Draw(world, v);
     if (const int vsync = world.clock().vSyncCount > 0 ? 1 : 0; vsync != s.vsync) {
         SDL_RenderSetVSync(s.renderer, vsync);
         s.vsync = vsync;
@@ -378,20 +424,30 @@ void SdlBackend::Pace(World& world) {
 
 bool SdlBackend::Screenshot(World& world, const std::string& path) {
     State& s = *state_;
-    if (!s.frameDrawn) {
-        s.Meet(world);
-        if (s.target) SDL_SetRenderTarget(s.renderer, s.target.get());
+    s.Meet(world);
+    if (!s.window && !s.frameDrawn) {
         s.drawer->Draw(world);
         s.frameDrawn = true;
     }
     SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32,
                                                    SDL_PIXELFORMAT_ARGB8888));
     bool ok = shot != nullptr;
-    if (ok) {
-        if (s.target) SDL_SetRenderTarget(s.renderer, s.target.get());
+    if (ok && s.window) {
+        // The window shows the frame at its own size: the same frame is drawn again at the
+        // reference size into a target made for it (its pictures grown to that size; they stay
+        // so, within the picture cache's bounds, until the scenes change).
+        TexturePtr frame(SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, kCanvasWidth, kCanvasHeight));
+        ok = frame && SDL_SetRenderTarget(s.renderer, frame.get()) == 0;
+        if (ok) {
+            s.drawer->Draw(world);
+            ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                      shot->pitch) == 0;
+            SDL_SetRenderTarget(s.renderer, nullptr);
+        }
+    } else if (ok) {
         ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
                                   shot->pitch) == 0;
-        if (s.target) SDL_SetRenderTarget(s.renderer, nullptr);
     }
     std::string why = ok ? "" : SDL_GetError();
     if (ok && !s.window && s.options.screenWidth > 0 && s.options.screenHeight > 0) {
@@ -410,17 +466,25 @@ bool SdlBackend::Screenshot(World& world, const std::string& path) {
         }
         if (!ok) why = SDL_GetError();
     }
-    if (ok) {
-        // The frame is opaque; keep the file so.
-        SDL_SetSurfaceBlendMode(shot.get(), SDL_BLENDMODE_NONE);
-        ok = IMG_SavePNG(shot.get(), path.c_str()) == 0;
-        if (!ok) why = IMG_GetError();
-    }
     if (!ok) {
         Log::Error("Screenshot: cannot write " + path + ": " + why);
         return false;
     }
-    return true;
+    return SavePng(shot.get(), path);
+}
+
+bool SdlBackend::ScreenshotWindow(const std::string& path) {
+    State& s = *state_;
+    if (!s.window) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s.renderer, &w, &h);
+    SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!shot || SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                      shot->pitch) != 0) {
+        Log::Error("Screenshot: cannot read the window: " + std::string(SDL_GetError()));
+        return false;
+    }
+    return SavePng(shot.get(), path);
 }
 
 }  // namespace engine

@@ -10,6 +10,16 @@ namespace engine {
 
 class AudioSource;
 
+// Which of SDL's renderers draws into a window.
+enum class WindowRenderer {
+    // The player's SDL_RENDER_DRIVER when set; otherwise the graphics card's renderer, and
+    // SDL's own software renderer on a machine without a graphics device (where GL would be a
+    // software rasteriser: around 100 MB more and slower than SDL's own drawing).
+    Automatic,
+    Graphics,
+    Software,
+};
+
 struct SdlBackendOptions {
     // No window and no sound card: SDL's dummy drivers, frames drawn offscreen at the
     // reference size (so screenshots still work), and no waiting between frames.
@@ -30,20 +40,24 @@ struct SdlBackendOptions {
     // Headless only: draw one frame in this many. Nothing is shown, so the others would only
     // cost time; a screenshot draws its own frame when the last one was skipped.
     int headlessDrawEvery = 1;
+    WindowRenderer renderer = WindowRenderer::Automatic;
 };
 
 // The game on SDL: a resizable window (F11: full screen) showing the 1920x1080 reference
-// canvas scaled to fit with black bars, mouse and first-finger touch as the pointer, keys by
-// name, sound through SDL_mixer, and PNG screenshots of the last frame. Vertical sync follows
-// Time::vSyncCount().
+// canvas fitted in with black bars and drawn at the size it has there (a small window draws
+// few pixels), mouse and first-finger touch as the pointer, keys by name, sound through
+// SDL_mixer, and PNG screenshots of the last frame. Vertical sync follows Time::vSyncCount().
 class SdlBackend : public Backend {
 public:
     ~SdlBackend() override;
 
     bool PollInput(World& world) override;
     void Render(World& world) override;
-    // The last frame at the reference size, 1920x1080.
+    // The last frame at the reference size, 1920x1080 (in a window, drawn again at that size).
     bool Screenshot(World& world, const std::string& path) override;
+    // For tests and diagnostics: the window as it shows the last frame, bars included, at its
+    // own size in pixels. False without a window.
+    bool ScreenshotWindow(const std::string& path);
 
     bool headless() const;
     // Window pixels (top-left origin) to reference-canvas units, through the current letterbox.

@@ -60,16 +60,18 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path contentRo
 void SdlRenderer::PreparePictures(World& world) {
     std::vector<std::pair<const Scene*, std::string>> scenes;
     for (const Scene* scene : world.Scenes()) scenes.emplace_back(scene, scene->name());
-    if (scenes == scenes_) return;
+    if (scenes == scenes_ && scale_ == preparedScale_) return;
     scenes_ = std::move(scenes);
+    preparedScale_ = scale_;
     // Every picture the loaded scenes name, shown or not yet (a conversation's portraits, a
-    // panel that opens later), at the largest size it is drawn at as the scene stands.
+    // panel that opens later), at the largest size it is drawn at as the scene stands, in
+    // this frame's target pixels.
     std::map<std::string, Vec2, std::less<>> wanted;
     const auto want = [&](const std::string& path, Vec2 size) {
         if (path.empty()) return;
         Vec2& w = wanted[path];
         if (std::isfinite(size.x) && std::isfinite(size.y))
-            w = {std::max(w.x, size.x), std::max(w.y, size.y)};
+            w = {std::max(w.x, size.x * scale_), std::max(w.y, size.y * scale_)};
     };
     const Camera* camera = Camera::main();
     const Placement view = camera ? camera->ScreenPlacement() : Placement{};
@@ -103,14 +105,20 @@ void SdlRenderer::PreparePictures(World& world) {
     images_.Prepare(wanted);
 }
 
-void SdlRenderer::Draw(World& world) {
+void SdlRenderer::Draw(World& world, const Rect& viewport) {
     ++frame_;
+    viewport_ = viewport;
+    scale_ = viewport.width > 0 ? viewport.width / Canvas::kReferenceWidth : 1;
     PreparePictures(world);
     const Camera* camera = Camera::main();
     const Color clear = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+    // Only the viewport: what is around it (a window's bars) belongs to the caller.
+    const SDL_Rect clip{static_cast<int>(viewport.x), static_cast<int>(viewport.y),
+                        static_cast<int>(viewport.width), static_cast<int>(viewport.height)};
+    SDL_RenderSetClipRect(renderer_, &clip);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
-    SDL_RenderClear(renderer_);
+    SDL_RenderFillRect(renderer_, &clip);
 
     if (camera) {
         const Placement view = camera->ScreenPlacement();
@@ -129,8 +137,10 @@ void SdlRenderer::Draw(World& world) {
     }
     for (const GameObject* o : UiLayout::ScreenObjectsInDrawOrder(world))
         DrawUiObject(*o, UiMotion(*o, true));
+    SDL_RenderSetClipRect(renderer_, nullptr);
 
     texts_.EndFrame();
+    fonts_.EndFrame();
     if (frame_ % 30 == 0) {
         std::erase_if(layouts_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 150; });
     }
@@ -141,7 +151,7 @@ void SdlRenderer::DrawColliders(World& world, const Camera& camera) {
     for (const PhysicsSystem::Outline& o : world.GetSystem<PhysicsSystem>().Outlines()) {
         const Vec2 lo = camera.WorldToScreen({o.rect.x, o.rect.y});
         const Vec2 hi = camera.WorldToScreen({o.rect.x + o.rect.width, o.rect.y + o.rect.height});
-        const SDL_FRect r{lo.x, kHeight - hi.y, hi.x - lo.x, hi.y - lo.y};
+        const SDL_FRect r = ToTarget({lo.x, kHeight - hi.y, hi.x - lo.x, hi.y - lo.y});
         if (o.trigger)
             SDL_SetRenderDrawColor(renderer_, 40, 230, 90, 255);
         else
@@ -167,8 +177,6 @@ void SdlRenderer::DrawUiObject(const GameObject& object, const Placement& placem
 
 namespace {
 
-constexpr float kWidth = Canvas::kReferenceWidth;
-
 // The part [from, to] (fractions 0..1 of a destination side) of the source span that starts at
 // `at` and is `length` long, mirrored when `flipped`, rounded to whole source pixels.
 void CutSpan(int& at, int& length, float from, float to, bool flipped) {
@@ -183,12 +191,14 @@ void CutSpan(int& at, int& length, float from, float to, bool flipped) {
     length = std::max(1, last - first);
 }
 
-// Cuts an upright rectangle and its source down to the part inside the canvas; false when
-// nothing of it is inside. SDL's software renderer would otherwise scale a picture that
-// crosses the canvas's edge through a scratch surface the size of the whole rectangle.
-bool ClipUpright(SDL_FRect& dst, SDL_Rect& src, int flip) {
-    const float x0 = std::max(dst.x, 0.0f), x1 = std::min(dst.x + dst.w, kWidth);
-    const float y0 = std::max(dst.y, 0.0f), y1 = std::min(dst.y + dst.h, kHeight);
+// Cuts an upright rectangle and its source down to the part inside `bounds` (the canvas's
+// viewport); false when nothing of it is inside. SDL's software renderer would otherwise scale
+// a picture that crosses the edge through a scratch surface the size of the whole rectangle.
+bool ClipUpright(SDL_FRect& dst, SDL_Rect& src, int flip, const Rect& bounds) {
+    const float x0 = std::max(dst.x, bounds.x),
+                x1 = std::min(dst.x + dst.w, bounds.x + bounds.width);
+    const float y0 = std::max(dst.y, bounds.y),
+                y1 = std::min(dst.y + dst.h, bounds.y + bounds.height);
     if (x1 <= x0 || y1 <= y0) return false;
     if (x0 == dst.x && x1 == dst.x + dst.w && y0 == dst.y && y1 == dst.y + dst.h) return true;
     CutSpan(src.x, src.w, (x0 - dst.x) / dst.w, (x1 - dst.x) / dst.w, flip & SDL_FLIP_HORIZONTAL);
@@ -201,14 +211,15 @@ bool ClipUpright(SDL_FRect& dst, SDL_Rect& src, int flip) {
 // of it that can reach the canvas is found in the rectangle's own axes, and the rectangle is
 // replaced by that part, turned the same way about its own centre. Source pixels are cut
 // outwards, and the part grown to match, so nothing moves.
-bool ClipTurned(SDL_FRect& dst, SDL_Rect& src, int flip, double degrees) {
+bool ClipTurned(SDL_FRect& dst, SDL_Rect& src, int flip, double degrees, const Rect& bounds) {
     const double a = degrees * 3.14159265358979323846 / 180;
     const double c = std::cos(a), s = std::sin(a);
     const double cx = dst.x + dst.w / 2.0, cy = dst.y + dst.h / 2.0;
     double lo[2] = {1e30, 1e30}, hi[2] = {-1e30, -1e30};
-    for (const auto& [px, py] :
-         {std::pair{0.0, 0.0}, std::pair{double(kWidth), 0.0}, std::pair{0.0, double(kHeight)},
-          std::pair{double(kWidth), double(kHeight)}}) {
+    const double left = bounds.x, top = bounds.y;
+    const double right = left + bounds.width, bottom = top + bounds.height;
+    for (const auto& [px, py] : {std::pair{left, top}, std::pair{right, top},
+                                 std::pair{left, bottom}, std::pair{right, bottom}}) {
         // Into the rectangle's axes: turned back by the angle.
         const double dx = px - cx, dy = py - cy;
         const double local[2] = {dx * c + dy * s, -dx * s + dy * c};
@@ -253,15 +264,23 @@ bool ClipTurned(SDL_FRect& dst, SDL_Rect& src, int flip, double degrees) {
 
 }  // namespace
 
+SDL_FRect SdlRenderer::ToTarget(SDL_FRect r) const {
+    return {viewport_.x + r.x * scale_, viewport_.y + r.y * scale_, r.w * scale_, r.h * scale_};
+}
+
 void SdlRenderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const Quad& q, Color color,
                            bool flipX, bool flipY, bool opaque) {
     if (!texture || q.size.x <= 0 || q.size.y <= 0 || color.a <= 0) return;
-    SDL_FRect dst{q.center.x - q.size.x / 2, kHeight - (q.center.y + q.size.y / 2), q.size.x,
-                  q.size.y};
+    SDL_FRect dst = ToTarget(
+        {q.center.x - q.size.x / 2, kHeight - (q.center.y + q.size.y / 2), q.size.x, q.size.y});
     if (q.angle == 0) {
-        // Whole-pixel edges keep text and pixel art sharp when nothing is rotated.
+        // Whole-pixel edges keep text and pixel art sharp when nothing is rotated, and let
+        // pictures laid side by side (a strip's tiles) meet without a seam at any scale.
+        const float right = std::round(dst.x + dst.w), bottom = std::round(dst.y + dst.h);
         dst.x = std::round(dst.x);
         dst.y = std::round(dst.y);
+        dst.w = right - dst.x;
+        dst.h = bottom - dst.y;
     }
     int flip = SDL_FLIP_NONE;
     if (q.flipX != flipX) flip |= SDL_FLIP_HORIZONTAL;
@@ -284,15 +303,18 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const Q
         return;
     }
     if (q.angle == 0) {
-        // Within a pixel of the picture's own size, it is copied pixel for pixel: no scaling
-        // (which the software renderer does through a scratch surface when it blends).
-        if (std::abs(dst.w - static_cast<float>(src.w)) < 1 &&
-            std::abs(dst.h - static_cast<float>(src.h)) < 1) {
+        // Up to a pixel larger than where it goes, the picture is copied pixel for pixel: no
+        // scaling (which the software renderer does through a scratch surface when it blends).
+        // It may overlap its neighbour by that pixel, never leave a gap.
+        const auto within = [](float drawn, int own) {
+            return static_cast<float>(own) >= drawn && static_cast<float>(own) <= drawn + 1;
+        };
+        if (within(dst.w, src.w) && within(dst.h, src.h)) {
             dst.w = static_cast<float>(src.w);
             dst.h = static_cast<float>(src.h);
         }
-        if (!ClipUpright(dst, src, flip)) return;
-    } else if (!ClipTurned(dst, src, flip, -q.angle)) {
+        if (!ClipUpright(dst, src, flip, viewport_)) return;
+    } else if (!ClipTurned(dst, src, flip, -q.angle, viewport_)) {
         return;
     }
     SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
@@ -352,7 +374,7 @@ void SdlRenderer::DrawImage(const Image& image, const Placement& placement, cons
     }
     // The whole picture's drawn size decides how finely an SVG is rasterised.
     const Quad whole = PlaceRect(placement, box.rect);
-    const ImageCache::Picture picture = images_.Get(image.sprite, whole.size);
+    const ImageCache::Picture picture = images_.Get(image.sprite, whole.size * scale_);
     if (!picture.texture) {
         DrawQuad(images_.White(), nullptr, quad, {1, 0, 1, color.a});
         return;
@@ -382,7 +404,7 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Placement& came
     }
     const Vec2 natural = images_.NaturalSize(sprite.sprite);
     const Quad first = PlaceRect(placed, sprite.LocalRect(natural));
-    const ImageCache::Picture picture = images_.Get(sprite.sprite, first.size);
+    const ImageCache::Picture picture = images_.Get(sprite.sprite, first.size * scale_);
     for (int tile = 0; tile < tiles; ++tile) {
         if (!picture.texture) {
             const Quad box = PlaceRect(placed, sprite.LocalTile({100, 100}, tile));
@@ -560,17 +582,27 @@ void SdlRenderer::DrawLabel(const Text& text, const Placement& placement, const 
     const int count = static_cast<int>(laid.lines.size());
     const float top =
         TextLayout::BlockTop(text.alignment, rect, count, lineHeight, block.fontHeight);
+    // Laid out at the label's size in canvas units; drawn with the same fonts at the size the
+    // viewport shows them, so a run is copied pixel for pixel (unless the label itself is
+    // scaled or turned: its animations would otherwise open a font at every size they pass).
+    const int drawnSize = std::clamp(
+        static_cast<int>(std::lround(static_cast<float>(block.fontSize) * scale_)), 1, 1000);
+    const std::vector<FontChoice> drawnFonts =
+        drawnSize == block.fontSize ? fonts : FontsFor(text, drawnSize);
+    const float unitsPerPixel = drawnSize == block.fontSize ? 1 : 1 / scale_;
     for (int i = 0; i < count; ++i) {
         const TextLine& line = laid.lines[static_cast<std::size_t>(i)];
         const float baseline = top - static_cast<float>(i) * lineHeight - ascent;
         float x = TextLayout::LineLeft(text.alignment, rect, line.width);
         for (const TextRun& r : line.runs) {
-            const FontChoice& f = fonts[static_cast<std::size_t>(r.font)];
-            const TextCache::Run run = texts_.Get(f.font, f.id, r.text);
+            const FontChoice& f = drawnFonts[static_cast<std::size_t>(r.font)];
+            const TextCache::Run run = f.font ? texts_.Get(f.font, f.id, r.text) : TextCache::Run{};
             if (run.texture) {
-                const float runTop = baseline + static_cast<float>(TTF_FontAscent(f.font));
-                const Rect local{x, runTop - static_cast<float>(run.height),
-                                 static_cast<float>(run.width), static_cast<float>(run.height)};
+                const float runTop =
+                    baseline + static_cast<float>(TTF_FontAscent(f.font)) * unitsPerPixel;
+                const float height = static_cast<float>(run.height) * unitsPerPixel;
+                const Rect local{x, runTop - height, static_cast<float>(run.width) * unitsPerPixel,
+                                 height};
                 DrawQuad(run.texture, nullptr, PlaceRect(placement, local), color);
             }
             x += r.width;

@@ -22,13 +22,16 @@ class SpriteRenderer;
 class Text;
 class World;
 
-// Draws one frame of the world into the renderer's current target, which spans the reference
-// canvas (1920x1080): the main camera's view of sprites and world-space canvases, then the
-// screen-space canvases over it. It only reads the world.
+// Draws one frame of the world into the renderer's current target: the main camera's view of
+// sprites and world-space canvases, then the screen-space canvases over it. It only reads the
+// world. The reference canvas (1920x1080 units) is drawn into `viewport` (target pixels, by
+// default the whole 1920x1080 target) at that rectangle's own resolution: pictures are
+// rasterised and labels rendered at the size they take there, so a small window shades and
+// keeps only the pixels it shows. Nothing is drawn outside the viewport.
 class SdlRenderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, std::filesystem::path contentRoot);
-    void Draw(World& world);
+    void Draw(World& world, const Rect& viewport = {0, 0, 1920, 1080});
     bool showColliders = false;
 
     // The fonts labels use unless they name their own.
@@ -82,6 +85,8 @@ private:
                      Color color, bool flipX, bool flipY);
     void DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const Quad& quad, Color color,
                   bool flipX = false, bool flipY = false, bool opaque = false);
+    // A rectangle of canvas units (top-left origin, y down) in target pixels.
+    SDL_FRect ToTarget(SDL_FRect canvas) const;
 
     // A label's lines at one font size, with the grid they sit on.
     struct LabelBlock {
@@ -115,6 +120,10 @@ private:
     std::map<std::string, LaidOutText> layouts_;
     std::uint64_t frame_ = 0;
     std::vector<std::pair<const Scene*, std::string>> scenes_;  // as last prepared
+    float preparedScale_ = 0;                                   // and at this scale
+    // This frame's viewport, and its target pixels per canvas unit.
+    Rect viewport_{0, 0, 1920, 1080};
+    float scale_ = 1;
 };
 
 }  // namespace engine
