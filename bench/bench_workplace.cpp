@@ -9,7 +9,7 @@
 
 #include "TestWorld.h"
 #include "core/Scenes.h"
-#include "minigames/cleaning/DirtProducer.h"
+#include "minigames/cleaning/Cleaner.h"
 #include "platform/backend/sdl/SdlBackend.h"
 
 namespace {
@@ -53,7 +53,7 @@ void Frames(benchmark::State& state, bool drawn) {
         w.Frames(1);
     }
     // Shows that the round was really in play: places got dirty and the figure walked.
-    state.counters["dirtyPlaces"] = DirtProducer::totalDirtyPlaces;
+    state.counters["dirtyPlaces"] = w.Get<Cleaner>("Figure")->dirtCounts.totalDirtyPlaces;
     state.counters["figureX"] = w.Find("Figure")->transform.position().x;
     w.world().SetBackend(nullptr);
 }

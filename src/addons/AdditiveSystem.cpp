@@ -8,11 +8,11 @@
 #include "platform/engine/World.h"
 
 void AdditiveSystem::Awake() {
-    _refrence = this;
+    Register(*this);
 }
 
 void AdditiveSystem::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 void AdditiveSystem::Show(const std::string& sceneName, const std::string& endTextLoading,

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "addons/AdditiveBase.h"
+#include "core/Registered.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
 
 // Opens and closes the visits of scenes loaded over the street, behind the street's loading
 // overlay. One visit at a time.
-class AdditiveSystem : public engine::Component {
+class AdditiveSystem : public engine::Component, public Registered<AdditiveSystem> {
 public:
     // Frames a requested scene may take to come up before the visit counts as failed.
     static constexpr int kLoadFrames = 3;
@@ -19,8 +20,6 @@ public:
     std::function<void(bool)> _onEnd;
     std::string _endTextLoading;
     bool IsShowing = false;
-
-    static AdditiveSystem* Instance() { return _refrence; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -41,7 +40,6 @@ private:
     void Finish(bool isDone);
     void CloseVisit(AdditiveBase* visit);
 
-    static inline AdditiveSystem* _refrence = nullptr;
     std::string visitScene_;  // the scene of the current or last visit
     std::string pendingScene_;
     int pendingFrames_ = 0;

@@ -87,7 +87,7 @@ std::vector<engine::Vec2> PanelSpots(const engine::Rect& home, const engine::Rec
 }
 
 TutManager* FindTutorial() {
-    if (TutManager* t = TutManager::instance()) return t;
+    if (TutManager* t = TutManager::Instance()) return t;
     engine::World* world = engine::World::TryCurrent();
     return world ? world->FindObjectOfType<TutManager>(true) : nullptr;
 }
@@ -134,22 +134,21 @@ bool TutManager::IsPending() {
 }
 
 void TutManager::StepTo(int n) {
-    if (TutManager* t = instance_) {
+    if (TutManager* t = Instance()) {
         t->TutIsDone(n);
         t->ShowNextText();
     }
 }
 
 void TutManager::MarkDone(int n) {
-    if (TutManager* t = instance_) t->TutIsDone(n);
+    if (TutManager* t = Instance()) t->TutIsDone(n);
 }
 
 void TutManager::Awake() {
-    if (instance_ && instance_ != this) {
+    if (!Register(*this)) {
         world().Destroy(gameObject());
         return;
     }
-    instance_ = this;
     if (tutText) fontSize_ = tutText->fontSize;
     if (tutCanvas) {
         if (const auto* rect = tutCanvas->GetComponent<engine::RectTransform>())
@@ -158,11 +157,11 @@ void TutManager::Awake() {
 }
 
 void TutManager::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    Unregister(*this);
 }
 
 void TutManager::Start() {
-    if (instance_ != this || IsCompleted(sceneName)) return;
+    if (Instance() != this || IsCompleted(sceneName)) return;
     if (texts.empty()) {
         engine::Log::Error("TutManager: the tutorial of " + sceneName + " has no entries");
         return;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Registered.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -18,7 +19,7 @@ class Mover;
 // letter by letter and waits for the next button or for the step it asked for, which the
 // mini-game reports with TutIsDone. It runs once per scene name; finishing it is saved in the
 // plain store under that name.
-class TutManager : public engine::Component {
+class TutManager : public engine::Component, public Registered<TutManager> {
 public:
     // One entry; the text is logical-order Persian, lines separated by "$".
     struct TutText {
@@ -53,7 +54,6 @@ public:
     int currentTextIndex = 0;
     engine::Ref<engine::GameObject> nextButton;
 
-    static TutManager* instance() { return instance_; }
     // The tutorial of the active scene has not been completed yet (so the mini-game holds
     // its rules to the expected steps). False without a tutorial.
     static bool IsPending();
@@ -102,7 +102,6 @@ private:
     void Complete();
     void Finish();
 
-    static inline TutManager* instance_ = nullptr;
     bool typing_ = false;
     int fontSize_ = 0;          // the label's own size, before the player's text size
     int shownIndex_ = -1;       // the entry last typed into the panel

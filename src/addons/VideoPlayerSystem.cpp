@@ -13,14 +13,14 @@ void VideoPlayerSystem::Play(const std::string& clip, bool skipable, std::functi
 }
 
 void VideoPlayerSystem::Awake() {
-    _refrence = this;
+    Register(*this);
     if (engine::VideoPlayer* player = MyPlayer.Get()) player->SetEnabled(false);
     Show(VideoCamera.Get(), false);
     Show(SkipObject.Get(), false);
 }
 
 void VideoPlayerSystem::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 void VideoPlayerSystem::PlayVideo(const std::string& clip, bool skipable,

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "core/Registered.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -15,7 +16,7 @@
 // from the call (however long the clip took to open) or when the player skips it. A tap on
 // a skippable clip shows the skip button, which ends it. A clip that cannot be played is told
 // in one log line and ends at once, so the story goes on without it.
-class VideoPlayerSystem : public engine::Component {
+class VideoPlayerSystem : public engine::Component, public Registered<VideoPlayerSystem> {
 public:
     engine::Ref<engine::VideoPlayer> MyPlayer;
     // The page the picture is drawn on: it covers the screen while a clip plays.
@@ -24,7 +25,6 @@ public:
     engine::Ref<engine::GameObject> RenderImage;
     engine::Ref<engine::GameObject> SkipObject;
 
-    static VideoPlayerSystem* Instance() { return _refrence; }
     // Through the instance; without one (a scene opened on its own), the clip is skipped with
     // a log line and `end` runs at once.
     static void Play(const std::string& clip, bool skipable, std::function<void()> end);
@@ -52,8 +52,6 @@ public:
     }
 
 private:
-    static inline VideoPlayerSystem* _refrence = nullptr;
-
     void Show(engine::GameObject* o, bool on) {
         if (o) o->SetActive(on);
     }

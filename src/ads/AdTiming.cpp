@@ -5,7 +5,7 @@
 #include "platform/device/WallClock.h"
 
 void AdTiming::Awake() {
-    if (!_refrence) _refrence = this;
+    Register(*this);
 }
 
 void AdTiming::Start() {
@@ -13,7 +13,7 @@ void AdTiming::Start() {
 }
 
 void AdTiming::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 void AdTiming::Refresh() {

@@ -2,17 +2,16 @@
 
 #include <cstdint>
 
+#include "core/Registered.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflect.h"
 
 // The daily limit of ads: a count of the ads watched today, started again on the first request
 // of a new local day (only the day of the year is compared, so the count also starts again at
 // the turn of the year). Count and day are saved per profile.
-class AdTiming : public engine::Component {
+class AdTiming : public engine::Component, public Registered<AdTiming> {
 public:
     std::int32_t LimitCount = 10;
-
-    static AdTiming* Instance() { return _refrence; }
 
     void Awake() override;
     void Start() override;
@@ -29,7 +28,4 @@ public:
     static void Describe(engine::Fields<AdTiming>& f) {
         f.Field("LimitCount", &AdTiming::LimitCount);
     }
-
-private:
-    static inline AdTiming* _refrence = nullptr;
 };

@@ -18,7 +18,7 @@ double GameTime() {
 }  // namespace
 
 void InterestialAdManager::Awake() {
-    if (!_instance) _instance = this;
+    Register(*this);
 }
 
 void InterestialAdManager::Start() {
@@ -27,7 +27,7 @@ void InterestialAdManager::Start() {
 }
 
 void InterestialAdManager::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
+    Unregister(*this);
 }
 
 bool InterestialAdManager::Spaced() const {

@@ -6,6 +6,7 @@
 
 #include "ads/AdShowResult.h"
 #include "ads/InterestialAdSystemBase.h"
+#include "core/Registered.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
@@ -15,15 +16,13 @@
 // spacing between rewarded ads, and goes to the first adapter, in priority order, that is
 // enabled and has an ad; its outcome reaches the caller once, then OnAdCompleted. A stored
 // disable mask switches adapters off by their place in the list.
-class InterestialAdManager : public engine::Component {
+class InterestialAdManager : public engine::Component, public Registered<InterestialAdManager> {
 public:
     std::vector<engine::Ref<InterestialAdSystemBase>> adSystems;
     // Raised after every finished request, after the request's own callback.
     engine::Event<AdShowResult, std::string> OnAdCompleted;
     bool TimingAd = false;
     std::int32_t TimeToShow = 300;  // seconds between rewarded ads, when TimingAd is on
-
-    static InterestialAdManager* Instance() { return _instance; }
 
     void Awake() override;
     void Start() override;
@@ -55,7 +54,6 @@ private:
     void ApplyMask(std::int32_t mask);
     void Finish(std::uint64_t request, AdShowResult result, const std::string& name);
 
-    static inline InterestialAdManager* _instance = nullptr;
     double lastTime = 0;
     bool currentAdIsForce_ = false;
     std::string currentAdPlace_;

@@ -5,7 +5,7 @@
 #include "platform/engine/World.h"
 
 void Core::Awake() {
-    _refrence = this;
+    Register(*this);
 }
 
 void Core::Start() {
@@ -16,5 +16,5 @@ void Core::Start() {
 }
 
 void Core::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }

@@ -31,7 +31,7 @@ float MuteDb(bool muted) {
 }  // namespace
 
 void MainManager::Awake() {
-    _refrence = this;
+    Register(*this);
     const GameSettings& s = GameSettings::Current();
     AdReward_Delay = s.AdReward_Delay;
     AdReward_Reward = s.AdReward_Reward;
@@ -40,7 +40,7 @@ void MainManager::Awake() {
 }
 
 void MainManager::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 void MainManager::PlayStory() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Registered.h"
 #include "core/SceneEnum.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflect.h"
@@ -13,7 +14,7 @@
 // selection and the market mini-games, the audio mute settings and the car-noise switch, the
 // bookkeeping that tells the first episode a market game was played, and the rewarded-advert
 // values.
-class MainManager : public engine::Component {
+class MainManager : public engine::Component, public Registered<MainManager> {
 public:
     // The mini-game scenes a market game is picked from.
     std::vector<SceneEnum> _scenes;
@@ -28,8 +29,6 @@ public:
     float AdReward_LastTime = 0;
     float AdReward_Delay = 0;
     std::int32_t AdReward_Reward = 100;
-
-    static MainManager* Instance() { return _refrence; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -77,6 +76,5 @@ public:
     }
 
 private:
-    static inline MainManager* _refrence = nullptr;
     bool checkStartMarketGame = false;
 };

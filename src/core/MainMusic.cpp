@@ -5,7 +5,7 @@
 #include "platform/engine/Time.h"
 
 void MainMusic::Awake() {
-    _refrence = this;
+    Register(*this);
     MaxVolume = GameSettings::Current().MaxVolume;
     FadeTime = GameSettings::Current().FadeTime;
     if (engine::AudioSource* music = MyAudioSource.Get()) {
@@ -15,7 +15,7 @@ void MainMusic::Awake() {
 }
 
 void MainMusic::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 void MainMusic::StartFade(float target) {

@@ -1,19 +1,18 @@
 #pragma once
 
+#include "core/Registered.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
 // The menu music with its fades, and the shared click sound of the user interface. The full
 // volume and the fade length come from the build's settings when the component is created.
-class MainMusic : public engine::Component {
+class MainMusic : public engine::Component, public Registered<MainMusic> {
 public:
     engine::Ref<engine::AudioSource> MyAudioSource;
     engine::Ref<engine::AudioSource> ClickAudioSource;
     float MaxVolume = 1;
     float FadeTime = 1;  // seconds
-
-    static MainMusic* Instance() { return _refrence; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -39,7 +38,6 @@ public:
 private:
     void StartFade(float target);
 
-    static inline MainMusic* _refrence = nullptr;
     bool fading_ = false;
     float fadeFrom_ = 0;
     float fadeTo_ = 0;

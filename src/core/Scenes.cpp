@@ -6,9 +6,26 @@
 #include "core/MainMusic.h"
 #include "core/MessageWindow.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/System.h"
 #include "platform/engine/World.h"
 
 namespace {
+
+// The switcher's memory, kept by the world as one of its parts; it has nothing to do in the
+// frame.
+struct SceneFlow final : engine::System {
+    SceneEnum currentScene = SceneEnum::Core;
+    SceneEnum lastScene = SceneEnum::Core;
+    SceneEnum catchScene = SceneEnum::Menu;
+    engine::Event<SceneEnum> onLoadScene;
+
+    void Run(engine::Phase, engine::World&) override {}
+};
+
+SceneFlow* Flow() {
+    engine::World* world = engine::World::TryCurrent();
+    return world ? &world->GetSystem<SceneFlow>() : nullptr;
+}
 
 // Told to the player when a scene did not load (display form): "This part of the game did not
 // open." and "Try again."
@@ -67,18 +84,42 @@ bool Scenes::IsLeaving() {
     return page && page->ShowPending();
 }
 
+SceneEnum Scenes::CurrentScene() {
+    const SceneFlow* flow = Flow();
+    return flow ? flow->currentScene : SceneEnum::Core;
+}
+
+SceneEnum Scenes::LastScene() {
+    const SceneFlow* flow = Flow();
+    return flow ? flow->lastScene : SceneEnum::Core;
+}
+
+std::string Scenes::CatchScene() {
+    return GetSceneName(CatchSceneEnum());
+}
+
+SceneEnum Scenes::CatchSceneEnum() {
+    const SceneFlow* flow = Flow();
+    return flow ? flow->catchScene : SceneEnum::Menu;
+}
+
+engine::Event<SceneEnum>& Scenes::OnLoadSceneEvent() {
+    return engine::World::Current().GetSystem<SceneFlow>().onLoadScene;
+}
+
 void Scenes::SetCatchScene(SceneEnum scene) {
-    CatchScene = GetSceneName(scene);
-    CatchSceneEnum = scene;
+    if (SceneFlow* flow = Flow()) flow->catchScene = scene;
 }
 
 void Scenes::LoadStartScene() {
-    Load(CatchSceneEnum, true);
+    Load(CatchSceneEnum(), true);
 }
 
 void Scenes::SceneLoaded(SceneEnum scene) {
-    _lastScene = _currentScene;
-    _currentScene = scene;
+    if (SceneFlow* flow = Flow()) {
+        flow->lastScene = flow->currentScene;
+        flow->currentScene = scene;
+    }
     MainMusic* music = MainMusic::Instance();
     if (!music) return;
     if (scene == SceneEnum::Core || scene == SceneEnum::Menu || scene == SceneEnum::Connection) {
@@ -98,10 +139,10 @@ void Scenes::HideBlackPage() {
         return;
     }
     if (page && page->IsBlack()) {
-        page->Hide([] { OnLoadSceneEvent.Raise(CurrentScene()); });
+        page->Hide([] { OnLoadSceneEvent().Raise(CurrentScene()); });
         return;
     }
-    OnLoadSceneEvent.Raise(CurrentScene());
+    OnLoadSceneEvent().Raise(CurrentScene());
 }
 
 void Scenes::LoadAdditive(const std::string& name) {
@@ -110,12 +151,4 @@ void Scenes::LoadAdditive(const std::string& name) {
 
 void Scenes::LoadScene(const std::string& name) {
     LoadSingle(name);
-}
-
-void Scenes::Reset() {
-    _currentScene = SceneEnum::Core;
-    _lastScene = SceneEnum::Core;
-    CatchScene.clear();
-    CatchSceneEnum = SceneEnum::Menu;
-    OnLoadSceneEvent.Clear();
 }

@@ -23,18 +23,14 @@ public:
     static void LoadAdditive(const std::string& name);
     static void LoadScene(const std::string& name);
 
-    static SceneEnum CurrentScene() { return _currentScene; }
-    static SceneEnum LastScene() { return _lastScene; }
-
-    static inline std::string CatchScene;
-    static inline SceneEnum CatchSceneEnum = SceneEnum::Menu;
-    // Raised when a newly loaded scene has become visible.
-    static inline engine::Event<SceneEnum> OnLoadSceneEvent;
-
-    // Back to the state of a fresh run (a new test world).
-    static void Reset();
-
-private:
-    static inline SceneEnum _currentScene = SceneEnum::Core;
-    static inline SceneEnum _lastScene = SceneEnum::Core;
+    // What the switcher remembers lives as long as the running world, so a new world (a new
+    // run, a test) starts from the first scene with nothing recorded. Without a world, the
+    // state of a fresh run.
+    static SceneEnum CurrentScene();
+    static SceneEnum LastScene();
+    // The scene to open once the core objects are up (the menu unless another was recorded).
+    static std::string CatchScene();
+    static SceneEnum CatchSceneEnum();
+    // Raised when a newly loaded scene has become visible. Needs a running world.
+    static engine::Event<SceneEnum>& OnLoadSceneEvent();
 };

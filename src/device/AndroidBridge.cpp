@@ -6,20 +6,19 @@
 #include "platform/engine/World.h"
 
 void AndroidBridge::Awake() {
-    if (_instance && _instance != this) {
+    if (!Register(*this)) {
         world().Destroy(gameObject());
         return;
     }
-    _instance = this;
     world().DontDestroyOnLoad(gameObject());
 }
 
 void AndroidBridge::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
+    Unregister(*this);
 }
 
 void AndroidBridge::Update() {
-    if (_instance != this) return;
+    if (Instance() != this) return;
     for (const device::JavaMessage& message : device::JavaMessages::Take()) {
         if (message.object != gameObject().name) {
             if (device::JavaMessages::Deliver(message)) continue;

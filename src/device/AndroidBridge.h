@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Registered.h"
 #include "platform/device/JavaValue.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflect.h"
@@ -14,11 +15,9 @@
 // fetched before each call and let go after it; it is not passed on. The plug-in's messages
 // back arrive by the name of this component's object and are taken once a frame.
 // One bridge lives for the whole run: a second one removes its own object.
-class AndroidBridge : public engine::Component {
+class AndroidBridge : public engine::Component, public Registered<AndroidBridge> {
 public:
     static constexpr const char* kPluginClass = "com.kvr.nativecode.AndroidNative";
-
-    static AndroidBridge* Instance() { return _instance; }
 
     void Awake() override;
     void Update() override;
@@ -58,6 +57,4 @@ public:
 private:
     void CallPlugin(const char* method, const char* signature,
                     const std::vector<device::JavaValue>& args);
-
-    static inline AndroidBridge* _instance = nullptr;
 };

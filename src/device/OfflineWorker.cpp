@@ -23,11 +23,11 @@ std::int32_t Entry(const std::vector<std::int32_t>& values, std::int32_t index) 
 }  // namespace
 
 void OfflineWorker::Awake() {
-    _refrence = this;
+    Register(*this);
 }
 
 void OfflineWorker::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 void OfflineWorker::Start() {
@@ -97,7 +97,7 @@ void OfflineWorker::OnSuccesfullBuy(std::int32_t index) {
     change.SetInt(SavedKeys::OWLs_WorkerIndex, index)
         .SetInt(SavedKeys::OWLs, GetNowTime_InMinutes());
     if (!change.Commit()) return;
-    if (_refrence) _refrence->Paid();
+    if (OfflineWorker* worker = Instance()) worker->Paid();
 }
 
 std::int32_t OfflineWorker::GetNowTime_InMinutes() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Registered.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflect.h"
 
@@ -13,14 +14,12 @@
 // recorded, so the absence keeps counting; otherwise it is recorded every SaveTimeStep
 // seconds. The clock is the device's local wall clock in whole minutes since 1 January of
 // year 1. A clock set back (the recorded minute lies ahead) earns nothing.
-class OfflineWorker : public engine::Component {
+class OfflineWorker : public engine::Component, public Registered<OfflineWorker> {
 public:
     std::vector<std::int32_t> InComeInHour;
     std::vector<std::int32_t> MaxInCome;
     std::int32_t fakeMinutes = 0;
     float SaveTimeStep = 120;
-
-    static OfflineWorker* Instance() { return _refrence; }
 
     void Awake() override;
     void Start() override;
@@ -64,6 +63,4 @@ public:
 private:
     double lastTimeSave = 0;
     std::int32_t coin = 0;
-
-    static inline OfflineWorker* _refrence = nullptr;
 };

@@ -62,6 +62,7 @@ ConversationSystem::ConversationSystem() = default;
 // A copy is a new system of its own: the scene-set values, none of the running conversation.
 ConversationSystem::ConversationSystem(const ConversationSystem& other)
     : Component(other),
+      Registered(other),
       Overlay(other.Overlay),
       RightVision(other.RightVision),
       LeftVision(other.LeftVision),
@@ -74,12 +75,8 @@ ConversationSystem::ConversationSystem(const ConversationSystem& other)
       EnglishTextLineSizeWithoutAvatar_iPad(other.EnglishTextLineSizeWithoutAvatar_iPad),
       AudioSource(other.AudioSource) {}
 
-ConversationSystem::~ConversationSystem() {
-    if (_instance == this) _instance = nullptr;
-}
-
 void ConversationSystem::Awake() {
-    _instance = this;
+    Register(*this);
     // Before any Start of the scene, so a conversation asked for at once is not switched off.
     if (!IsPlaying) {
         if (engine::GameObject* overlay = Overlay.Get()) overlay->SetActive(false);
@@ -130,7 +127,7 @@ void ConversationSystem::KeepPortraitsReady() {
 }
 
 void ConversationSystem::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
+    Unregister(*this);
 }
 
 void ConversationSystem::Update() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Registered.h"
 #include "dialogue/ConversationAvatar.h"
 #include "dialogue/ConversationData.h"
 #include "dialogue/ConversationVision.h"
@@ -21,13 +22,10 @@ namespace Conversation {
 // street is loaded), silences the cars, shows each line in the right or left panel with the
 // speaker's portrait, goes on at the player's taps, and calls back when the last panel has
 // closed. One per scene that has dialogue (content/prefabs/Dialogue.json).
-class ConversationSystem : public engine::Component {
+class ConversationSystem : public engine::Component, public Registered<ConversationSystem> {
 public:
     ConversationSystem();
     ConversationSystem(const ConversationSystem& other);
-    ~ConversationSystem() override;
-
-    static ConversationSystem* Instance() { return _instance; }
 
     // Raised when a conversation starts, with the speakers' names in avatar order.
     engine::Event<const std::vector<std::string>&> OnStartConversationEvent;
@@ -114,8 +112,6 @@ private:
     void _playNewDialogueStaff(ConversationAvatar* ca);
     void EndTalk();
     ConversationAvatar* AvatarOfLine(const ConversationData::Dialogue& d);
-
-    static inline ConversationSystem* _instance = nullptr;
 
     std::shared_ptr<const ConversationData> _currentData;
     std::string _currentName;  // the asset path, when known, for error lines

@@ -4,11 +4,10 @@
 #include "platform/engine/World.h"
 
 void CoinPool::Awake() {
-    if (instance && instance != this) {
+    if (!Register(*this)) {
         world().Destroy(gameObject());
         return;
     }
-    instance = this;
     const Coin* original = coinTemplate.Get();
     if (!original) {
         engine::Log::Error("CoinPool \"" + gameObject().Path() + "\": no coin template");
@@ -18,7 +17,7 @@ void CoinPool::Awake() {
 }
 
 void CoinPool::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    Unregister(*this);
 }
 
 Coin* CoinPool::GetObjFromPool(engine::Vec2 targetPos) {

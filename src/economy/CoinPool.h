@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Registered.h"
 #include "economy/Coin.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -11,15 +12,13 @@
 // The idle world coins of the bursts: `poolSize` inactive copies of the template, made when
 // the pool is created, handed out in queue order. An empty queue hands out none; the pool
 // never grows. Only the first pool of the game counts; a second one removes its own object.
-class CoinPool : public engine::Component {
+class CoinPool : public engine::Component, public Registered<CoinPool> {
 public:
     engine::Ref<Coin> coinTemplate;
     int poolSize = 4;
     // The waypoints' parent for a wallet that has no circle of its own, so that a scene only
     // needs the pool for its bursts.
     engine::Ref<engine::GameObject> circle;
-
-    static CoinPool* Instance() { return instance; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -38,5 +37,4 @@ public:
 
 private:
     engine::ObjectPool<Coin> coinQueue;
-    static inline CoinPool* instance = nullptr;
 };

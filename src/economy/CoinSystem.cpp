@@ -25,8 +25,9 @@ int32_t Saturate(int64_t v) {
 }  // namespace
 
 void CoinSystem::Awake() {
-    _refrence = this;
-    CoinKeeper::Register(this);
+    if (Registered<CoinSystem>::Register(*this)) {
+        CoinKeeper::Register(*this);
+    }
     RefreshSizes();
     SetState(VisibilityState::IsHidden);
 }
@@ -42,8 +43,8 @@ void CoinSystem::Start() {
 }
 
 void CoinSystem::OnDestroy() {
-    CoinKeeper::Unregister(this);
-    if (_refrence == this) _refrence = nullptr;
+    CoinKeeper::Unregister(*this);
+    Registered<CoinSystem>::Unregister(*this);
 }
 
 int32_t CoinSystem::Coin() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CoinKeeper.h"
+#include "core/Registered.h"
 #include "core/SavedKeys.h"
 #include "core/UserData.h"
 #include "economy/CoinSystem_AddNumber.h"
@@ -22,8 +23,9 @@
 // the store and every change is written before anything is shown; a change whose write was
 // not kept is not shown (and a spending reports false). Sums saturate at the limits of a
 // 32-bit balance instead of wrapping. The boards always come to rest on the stored balance.
-class CoinSystem : public engine::Component, public CoinKeeper {
+class CoinSystem : public engine::Component, public CoinKeeper, public Registered<CoinSystem> {
 public:
+    using Registered<CoinSystem>::Instance;
     enum class VisibilityState : int32_t { IsShowen = 0, IsHidden = 1 };
 
     // One running count on a board.
@@ -59,8 +61,6 @@ public:
     float LerpDuration = 1;  // real seconds
     float coinBoardTargetX = 0;
     float gemBoardTargetX = 0;
-
-    static CoinSystem* Instance() { return _refrence; }
 
     void Awake() override;
     void Start() override;
@@ -147,7 +147,6 @@ private:
                     const engine::Ref<engine::RectTransform>& at);
     void MoveBoard(engine::RectTransform* board, float target);
 
-    static inline CoinSystem* _refrence = nullptr;
     VisibilityState _currentState = VisibilityState::IsShowen;
 };
 

@@ -6,11 +6,11 @@
 #include "platform/render/Camera.h"
 
 void CoinVisualizer::Awake() {
-    _refrence = this;
+    Register(*this);
 }
 
 void CoinVisualizer::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 void CoinVisualizer::ShowCoin(const std::string& id, engine::Vec2 startWorldPos,

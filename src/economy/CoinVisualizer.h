@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Registered.h"
 #include "economy/CoinVisualizer_Coin.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -18,15 +19,13 @@
 // another from a fixed set of images. A flight's callback runs when its first coin arrives.
 // The images belong to `MyCanvas`; they are taken in array order, and a coin of a flight that
 // finds none idle is skipped.
-class CoinVisualizer : public engine::Component {
+class CoinVisualizer : public engine::Component, public Registered<CoinVisualizer> {
 public:
     std::vector<engine::Ref<CoinVisualizer_Coin>> Coins;
     engine::Ref<engine::Canvas> MyCanvas;
     float CurveDepth = 0;
     float SpawnDelay = 0.1f;    // real seconds between two coins; the first leaves after one
     float MoveDuration = 0.5f;  // real seconds of one coin's flight
-
-    static CoinVisualizer* Instance() { return _refrence; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -59,6 +58,5 @@ private:
                           engine::Ref<engine::RectTransform> target, int count);
     CoinVisualizer_Coin* FirstIdle() const;
 
-    static inline CoinVisualizer* _refrence = nullptr;
     std::map<std::string, std::function<void()>> _showCoinDic;
 };

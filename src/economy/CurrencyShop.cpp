@@ -8,7 +8,7 @@
 #include "platform/engine/Log.h"
 
 void CurrencyShop::Awake() {
-    _refrence = this;
+    Register(*this);
     CurrencyShopHook::Register(*this, [this](CurrencyDB::CurrencyType page) {
         ShowTab(page == CurrencyDB::CurrencyType::Gem ? Tab::Gem : Tab::Coin);
     });
@@ -20,7 +20,7 @@ void CurrencyShop::Start() {
 
 void CurrencyShop::OnDestroy() {
     CurrencyShopHook::Unregister(*this);
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 bool CurrencyShop::IsOpen() const {

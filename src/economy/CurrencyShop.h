@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Registered.h"
 #include "economy/CurrencyShop_TabButton.h"
 #include "economy/UI_CurrencyShop_Item.h"
 #include "platform/engine/Component.h"
@@ -15,7 +16,7 @@
 // The currency shop: one window with a row of tab buttons and one page per tab, hidden until
 // a page is asked for. It lives with the core objects, so every scene that runs short of
 // coins or gems reaches it through CurrencyShopHook.
-class CurrencyShop : public engine::Component {
+class CurrencyShop : public engine::Component, public Registered<CurrencyShop> {
 public:
     using Tab = CurrencyShopTab;
 
@@ -30,8 +31,6 @@ public:
     // The balances in the window's header, kept current while it is open; optional.
     engine::Ref<engine::Text> CoinBalanceText;
     engine::Ref<engine::Text> GemBalanceText;
-
-    static CurrencyShop* Instance() { return _refrence; }
 
     void Awake() override;
     void Start() override;
@@ -66,6 +65,5 @@ public:
 private:
     engine::GameObject* Page(Tab tab) const;
 
-    static inline CurrencyShop* _refrence = nullptr;
     Tab _currentTab = Tab::Coin;
 };

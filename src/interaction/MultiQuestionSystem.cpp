@@ -56,13 +56,13 @@ void UI_MultiQuestion_Button::OnClick() {
 }
 
 void MultiQuestionSystem::Awake() {
-    _instance = this;
+    Register(*this);
     if (Panel) Panel->SetActive(false);
     if (ButtonTemplate) ButtonTemplate->gameObject().SetActive(false);
 }
 
 void MultiQuestionSystem::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
+    Unregister(*this);
 }
 
 void MultiQuestionSystem::PlayMultiQuestion(std::shared_ptr<MultiQuestionData> data,

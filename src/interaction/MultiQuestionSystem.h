@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Registered.h"
 #include "interaction/MultiQuestionData.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Component.h"
@@ -54,7 +55,7 @@ private:
 // plays its answer conversation and is used for good; the menu comes back after each answer
 // until every topic is used or the player takes the close button. One freeze of the street's
 // character per menu. Lives in the core scene beside the conversation player.
-class MultiQuestionSystem : public engine::Component {
+class MultiQuestionSystem : public engine::Component, public Registered<MultiQuestionSystem> {
 public:
     // The close button's label.
     static constexpr const char* kCloseText = "...";
@@ -67,8 +68,6 @@ public:
     float EachButtomDelay = 0.2f;  // seconds between two buttons' show animations
     float ButtonSpacing = 130;     // canvas units from one button's centre to the next
     std::vector<engine::Ref<UI_MultiQuestion_Button>> Buttons;
-
-    static MultiQuestionSystem* Instance() { return _instance; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -104,7 +103,6 @@ private:
     std::shared_ptr<MultiQuestionData> _data;
     std::function<void(bool)> questionOnEndCall;
     bool answering_ = false;
-    static inline MultiQuestionSystem* _instance = nullptr;
 };
 
 }  // namespace MultiQuestion

@@ -11,11 +11,11 @@
 #include "platform/ui/UiInputSystem.h"
 
 void Story_IPManager::Awake() {
-    _refrence = this;
+    Register(*this);
 }
 
 void Story_IPManager::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 Story_IPVisual* Story_IPManager::GetFreeVisual() const {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/Registered.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
@@ -11,12 +12,10 @@ class Story_IPVisual;
 
 // Lends the street's fixed pool of markers to the tappable points that are switched on.
 // Runs early, so the points of its scene find it when they are enabled.
-class Story_IPManager : public engine::Component {
+class Story_IPManager : public engine::Component, public Registered<Story_IPManager> {
 public:
     std::vector<engine::Ref<Story_IPVisual>> Visuals;  // order of lending
     std::vector<engine::Ref<Story_IPVisual>> ActiveVisuals;
-
-    static Story_IPManager* Instance() { return _refrence; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -28,7 +27,4 @@ public:
     bool CanClick() const;
 
     static void Describe(engine::Fields<Story_IPManager>& f);
-
-private:
-    static inline Story_IPManager* _refrence = nullptr;
 };

@@ -62,12 +62,12 @@ void Story_ItemArrow::Describe(engine::Fields<Story_ItemArrow>& f) {
 }
 
 void Story_ItemArrows::Awake() {
-    _refrence = this;
+    Register(*this);
     _activeArrow.clear();
 }
 
 void Story_ItemArrows::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 Story_ItemArrow* Story_ItemArrows::GetArrow() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Registered.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
@@ -47,13 +48,11 @@ private:
 };
 
 // The street's pool of edge arrows, lent to markers that are off-screen.
-class Story_ItemArrows : public engine::Component {
+class Story_ItemArrows : public engine::Component, public Registered<Story_ItemArrows> {
 public:
     std::vector<engine::Ref<Story_ItemArrow>> _arrows;  // order of lending
     std::vector<engine::Ref<Story_ItemArrow>> _activeArrow;
     engine::Ref<engine::CanvasGroup> _canvasGroup;
-
-    static Story_ItemArrows* Instance() { return _refrence; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -63,7 +62,4 @@ public:
     void SetVisibily(bool active);
 
     static void Describe(engine::Fields<Story_ItemArrows>& f);
-
-private:
-    static inline Story_ItemArrows* _refrence = nullptr;
 };

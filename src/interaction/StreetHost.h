@@ -3,13 +3,14 @@
 #include <functional>
 #include <string>
 
+#include "core/Registered.h"
 #include "interaction/InteractivePoint.h"
 #include "platform/engine/Math.h"
 
 // What the street's interactive points, markers, arrows and visits ask of the street
 // controller. The controller registers itself while it lives; with none registered (a scene
 // without a street) the callers find nothing and do nothing.
-class StreetHost {
+class StreetHost : public Registered<StreetHost> {
 public:
     virtual ~StreetHost() = default;
 
@@ -41,14 +42,4 @@ public:
     virtual void PlayAmbience(int otherType) = 0;
     // Turns the character toward a world position (a question menu's speaker).
     virtual void CharacterLookAtPoint(engine::Vec2 /*pos*/) {}
-
-    static StreetHost* Instance() { return instance_; }
-    static void Register(StreetHost* host) { instance_ = host; }
-    static void Unregister(const StreetHost* host) {
-        if (instance_ == host) instance_ = nullptr;
-    }
-    static void Reset() { instance_ = nullptr; }
-
-private:
-    static inline StreetHost* instance_ = nullptr;
 };

@@ -8,11 +8,11 @@
 #include "platform/engine/GameObject.h"
 
 void Menu::Awake() {
-    _refrence = this;
+    Register(*this);
 }
 
 void Menu::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 void Menu::Start() {

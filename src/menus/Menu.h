@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Registered.h"
 #include "core/SceneController.h"
 #include "menus/CreditsWindow.h"
 #include "menus/Menu_Options.h"
@@ -14,7 +15,7 @@
 // The game's home scene: a title screen and a screen of buttons, the options window with the
 // credits, and the episode selection. Back from the story's end it opens straight on the
 // episode selection.
-class Menu : public SceneController {
+class Menu : public SceneController, public Registered<Menu> {
 public:
     engine::Ref<Menu_Options> _options;
     engine::Ref<CreditsWindow> _credits;
@@ -31,8 +32,6 @@ public:
     std::string _quendry_link_cafe;
     std::string _pellor_link_myket;
     std::string _quendry_link_myket;
-
-    static Menu* Instance() { return _refrence; }
 
     void Awake() override;
     void Start() override;
@@ -74,6 +73,5 @@ public:
     }
 
 private:
-    static inline Menu* _refrence = nullptr;
     bool second_ = false;
 };

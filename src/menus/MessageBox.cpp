@@ -19,16 +19,17 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 }  // namespace
 
 void MessageBox::Awake() {
-    _refrence = this;
-    MessageWindow::Register(this);
+    if (Registered<MessageBox>::Register(*this)) {
+        MessageWindow::Register(*this);
+    }
     // Hidden from the start rather than at Start: a message asked for before this component's
     // first frame must not be hidden again.
     Deactive();
 }
 
 void MessageBox::OnDestroy() {
-    MessageWindow::Unregister(this);
-    if (_refrence == this) _refrence = nullptr;
+    MessageWindow::Unregister(*this);
+    Registered<MessageBox>::Unregister(*this);
 }
 
 MessageBox::Owner MessageBox::OwnerOf(const engine::Component* owner) {

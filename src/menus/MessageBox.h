@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/MessageWindow.h"
+#include "core/Registered.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
@@ -14,8 +15,9 @@
 // they are. One box at a time: a new call replaces the texts, the buttons and the callback of
 // its kind, and a replaced callback never runs. The box is hidden before a callback runs, so a
 // callback may open it again.
-class MessageBox : public engine::Component, public MessageWindow {
+class MessageBox : public engine::Component, public MessageWindow, public Registered<MessageBox> {
 public:
+    using Registered<MessageBox>::Instance;
     engine::Ref<engine::GameObject> Window;
     engine::Ref<engine::Text> UpLineText;
     engine::Ref<engine::Text> CenterLineText;
@@ -26,8 +28,6 @@ public:
 
     std::function<void()> _ShowMessageEnd;
     std::function<void(bool)> _AskMessageEnd;
-
-    static MessageBox* Instance() { return _refrence; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -74,7 +74,6 @@ private:
     void Answer(bool yes);
     static Owner OwnerOf(const engine::Component* owner);
 
-    static inline MessageBox* _refrence = nullptr;
     Owner showOwner_;
     Owner askOwner_;
 };

@@ -33,11 +33,11 @@ void SendResource(services::ResourceFlow flow, CurrencyType type, EventCollector
 }  // namespace
 
 void EventCollector::Awake() {
-    _refrence = this;
+    Register(*this);
 }
 
 void EventCollector::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 std::string_view EventCollector::ResourceItemName(ResourceItem item) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/CurrencyType.h"
+#include "core/Registered.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflect.h"
 
@@ -12,7 +13,7 @@
 // spent into the service's progression and resource events. The operations are static so that
 // a report never depends on the component being loaded; they go to
 // services::Analytics::Client().
-class EventCollector : public engine::Component {
+class EventCollector : public engine::Component, public Registered<EventCollector> {
 public:
     // Item kinds, sent to the service by name.
     enum class ResourceItem : std::int32_t {
@@ -35,8 +36,6 @@ public:
         LootBoxChest = 16,
         Purchase = 17,
     };
-
-    static EventCollector* Instance() { return _refrence; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -66,9 +65,6 @@ public:
     static std::string_view ResourceItemName(ResourceItem item);
 
     static void Describe(engine::Fields<EventCollector>& /*f*/) {}
-
-private:
-    static inline EventCollector* _refrence = nullptr;
 };
 
 template <>

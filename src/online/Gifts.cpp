@@ -272,7 +272,7 @@ void Phone::BackSpaceButton_Click() {
 // FetchGifts
 
 void FetchGifts::Awake() {
-    _instance = this;
+    Register(*this);
     if (phone) phone->Deactivate();
 }
 
@@ -281,7 +281,7 @@ void FetchGifts::Start() {
 }
 
 void FetchGifts::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
+    Unregister(*this);
 }
 
 void FetchGifts::Subscribe() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Registered.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -152,7 +153,7 @@ private:
 
 // The entry point: opens the phone and relays every collected gift to the static event that the
 // menu grants from.
-class FetchGifts : public engine::Component {
+class FetchGifts : public engine::Component, public Registered<FetchGifts> {
 public:
     static inline engine::Event<int, int> OnCollected;
 
@@ -164,8 +165,6 @@ public:
     engine::Ref<Phone> phone;
     engine::Ref<GiftSection> giftSection;
     bool initialized = false;
-
-    static FetchGifts* Instance() { return _instance; }
 
     void Awake() override;
     void Start() override;
@@ -187,7 +186,6 @@ public:
 
 private:
     void Subscribe();
-    static inline FetchGifts* _instance = nullptr;
 };
 
 // Grants what the player collects: coins for category -1; categories 702 and 703 make the

@@ -32,8 +32,9 @@ std::string_view ServerSystem::ErrorName(Error error) {
 }
 
 void ServerSystem::Awake() {
-    _refrence = this;
-    PlayerIdentity::Register(this);
+    if (Registered<ServerSystem>::Register(*this)) {
+        PlayerIdentity::Register(*this);
+    }
     Connect(
         [this] {
             OnConnectEvent.Raise();
@@ -46,8 +47,8 @@ void ServerSystem::Awake() {
 }
 
 void ServerSystem::OnDestroy() {
-    PlayerIdentity::Unregister(this);
-    if (_refrence == this) _refrence = nullptr;
+    PlayerIdentity::Unregister(*this);
+    Registered<ServerSystem>::Unregister(*this);
 }
 
 void ServerSystem::Connect(std::function<void()> onSucces, std::function<void(Error)> onError) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/PlayerIdentity.h"
+#include "core/Registered.h"
 #include "online/ServerTime.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -18,8 +19,11 @@
 // The game's one front to its backend: the connection (reachability, the title, the device's
 // login), the title-data flags of seasonal content and the server time. It lives on the core
 // object and connects by itself when it is created.
-class ServerSystem : public engine::Component, public PlayerIdentity {
+class ServerSystem : public engine::Component,
+                     public PlayerIdentity,
+                     public Registered<ServerSystem> {
 public:
+    using Registered<ServerSystem>::Instance;
     enum class State : std::int32_t { Offline = 0, Connecting = 1, Online = 2 };
     enum class Error : std::int32_t { NoInternet = 0, FailedToConnect = 1 };
 
@@ -35,8 +39,6 @@ public:
     std::function<void(Error)> connect_onError;
     // Why the last attempt failed, for a caller that watched it without being its caller.
     Error LastError = Error::NoInternet;
-
-    static ServerSystem* Instance() { return _refrence; }
 
     std::string PlayerId() const override { return PlayfabID; }
 
@@ -70,8 +72,6 @@ private:
     void Login(const std::string& titleId);
     void Succeeded();
     void Failed(Error error);
-
-    static inline ServerSystem* _refrence = nullptr;
 };
 
 template <>

@@ -270,7 +270,7 @@ void PromoteBridge::ActiveStore(const BannerInfo& banner, const std::vector<Game
 // The system
 
 void PromoteSystem::Awake() {
-    _refrence = this;
+    Register(*this);
     const bool landscape = engine::Screen::width() >= engine::Screen::height();
     _orientation =
         landscape ? BannerInfo::Orientation::Landscape : BannerInfo::Orientation::Portrait;
@@ -285,7 +285,7 @@ void PromoteSystem::Start() {
 }
 
 void PromoteSystem::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 void PromoteSystem::Update() {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Registered.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
@@ -155,7 +156,7 @@ public:
     }
 };
 
-class PromoteSystem : public engine::Component {
+class PromoteSystem : public engine::Component, public Registered<PromoteSystem> {
 public:
     BannerInfo::Orientation _orientation = BannerInfo::Orientation::Landscape;
     GameInfo::Market _market = GameInfo::Market::Cafe;
@@ -173,7 +174,6 @@ public:
     engine::Event<> OnReady;
     engine::Event<int> OnRewardCoin;
 
-    static PromoteSystem* Instance() { return _refrence; }
     bool IsReady() const { return isReady; }
 
     void Awake() override;
@@ -210,7 +210,6 @@ private:
 
     std::vector<PosterJob> jobs_;
     std::size_t nextJob_ = 0;
-    static inline PromoteSystem* _refrence = nullptr;
 };
 
 // The menu's promotion button: hidden until the system is ready, then it shows the banner once

@@ -15,11 +15,11 @@ void Episodes::Episode::SetIsDone(bool done) const {
 }
 
 void Episodes::Awake() {
-    _refrence = this;
+    Register(*this);
 }
 
 void Episodes::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 void Episodes::Start() {

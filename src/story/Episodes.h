@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Registered.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflect.h"
 #include "story/DataAsset.h"
@@ -11,7 +12,7 @@
 // The episodes as the menu shows them: display names, where each one begins and ends in the
 // story, whether the player has finished it, and what the episode page's main button offers.
 // Reads and writes the same saved position as the story (SaveName must equal the story's).
-class Episodes : public engine::Component {
+class Episodes : public engine::Component, public Registered<Episodes> {
 public:
     struct Episode {
         // Key part of the done flag.
@@ -42,8 +43,6 @@ public:
     std::string SaveName;
     std::vector<Episode> GameEpisodes;
 
-    static Episodes* Instance() { return _refrence; }
-
     void Awake() override;
     // Marks the first episode done for a player whose position has reached the second.
     void Start() override;
@@ -63,9 +62,6 @@ public:
     void OnContuneGameClick();
 
     static void Describe(engine::Fields<Episodes>& f);
-
-private:
-    static inline Episodes* _refrence = nullptr;
 };
 
 template <>

@@ -6,11 +6,11 @@
 namespace GameEvents {
 
 void EventManager::Awake() {
-    _refrence = this;
+    Register(*this);
 }
 
 void EventManager::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 bool EventManager::IsExistEvent(std::string_view name) const {

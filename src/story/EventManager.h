@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Registered.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Reflect.h"
@@ -22,7 +23,7 @@ using TriggerEventDelegate = std::function<void(const std::string& eventName, bo
 // The story events of the current play, in the order they happened, and the notifications that
 // tell the triggers about each one. Lives in the story scene; the list is rebuilt from the
 // recorded history on every entry and never saved.
-class EventManager : public engine::Component {
+class EventManager : public engine::Component, public Registered<EventManager> {
 public:
     // A new event added during play.
     TriggerNotification OnAddNewTriggerEvent;
@@ -30,8 +31,6 @@ public:
     TriggerNotification OnStartTriggerEvent;
     // An event added again while already listed.
     TriggerNotification OnUpdateTriggerEvent;
-
-    static EventManager* Instance() { return _refrence; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -71,7 +70,6 @@ private:
     };
     using NameSet = std::unordered_set<std::string, Hash, std::equal_to<>>;
 
-    static inline EventManager* _refrence = nullptr;
     static inline std::uint64_t lastListId_ = 0;
 
     std::vector<std::string> events_;

@@ -35,7 +35,7 @@ std::vector<std::string> StoryData::Episode::GetAllEvents() const {
 }
 
 void StoryData::Awake() {
-    _refrence = this;
+    Register(*this);
     // Episodes naming the same asset file share one record, so recording into one of them
     // cannot be overwritten by a stale copy held by another.
     std::map<std::string, std::shared_ptr<CheckPointData>> byPath;
@@ -51,7 +51,7 @@ void StoryData::Start() {
 }
 
 void StoryData::OnDestroy() {
-    if (_refrence == this) _refrence = nullptr;
+    Unregister(*this);
 }
 
 std::int32_t StoryData::CurrentEpisode() const {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Registered.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Reflect.h"
@@ -15,7 +16,7 @@
 // The story's episodes and checkpoints, the player's saved position in them, and the rebuild
 // of the story events on entering the street: the events of every earlier checkpoint are
 // replayed into the event manager, so the street shows what has already happened.
-class StoryData : public engine::Component {
+class StoryData : public engine::Component, public Registered<StoryData> {
 public:
     struct Episode {
         struct CheckPoint {
@@ -50,8 +51,6 @@ public:
     std::vector<Episode> Episodes;
     // Raised with the new (episode, checkpoint) after every checkpoint advance.
     engine::Event<std::int32_t, std::int32_t> OnReachCheckPoint;
-
-    static StoryData* Instance() { return _refrence; }
 
     // Recording writes changed CheckPointData assets back to their files. Off unless the game
     // runs with --record: in play, the story data never changes.
@@ -94,7 +93,6 @@ public:
     static void Describe(engine::Fields<StoryData>& f);
 
 private:
-    static inline StoryData* _refrence = nullptr;
     static inline bool recordingAllowed_ = false;
 };
 

@@ -1,13 +1,14 @@
 #include "story/Story_Database.h"
 
 void Story_Database::Awake() {
-    _refrence = this;
-    StorySceneTable::Register(this);
+    if (Registered<Story_Database>::Register(*this)) {
+        StorySceneTable::Register(*this);
+    }
 }
 
 void Story_Database::OnDestroy() {
-    StorySceneTable::Unregister(this);
-    if (_refrence == this) _refrence = nullptr;
+    StorySceneTable::Unregister(*this);
+    Registered<Story_Database>::Unregister(*this);
 }
 
 std::optional<SceneEnum> Story_Database::StoryScene(std::int32_t episode) const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Registered.h"
 #include "core/SceneEnum.h"
 #include "core/StorySceneTable.h"
 #include "platform/engine/Component.h"
@@ -13,8 +14,11 @@
 
 // The scenes to load for the story, one per story entry; lives with the core objects so that
 // every scene that enters the story reaches it.
-class Story_Database : public engine::Component, public StorySceneTable {
+class Story_Database : public engine::Component,
+                       public StorySceneTable,
+                       public Registered<Story_Database> {
 public:
+    using Registered<Story_Database>::Instance;
     struct Episode {
         std::string Name;
         SceneEnum Scene = SceneEnum::Story_City;
@@ -24,17 +28,12 @@ public:
 
     std::vector<Episode> Episodes;
 
-    static Story_Database* Instance() { return _refrence; }
-
     void Awake() override;
     void OnDestroy() override;
 
     std::optional<SceneEnum> StoryScene(std::int32_t episode) const override;
 
     static void Describe(engine::Fields<Story_Database>& f);
-
-private:
-    static inline Story_Database* _refrence = nullptr;
 };
 
 // An entry without its scene would send the story to the core scene.

@@ -12,11 +12,11 @@
 #include "street/Story_GamePlay.h"
 
 void Story_EnvManager::Awake() {
-    _instance = this;
+    Registered::Register(*this);
 }
 
 void Story_EnvManager::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
+    Registered::Unregister(*this);
 }
 
 std::int32_t Story_EnvManager::ValidIndex(std::int32_t n) const {

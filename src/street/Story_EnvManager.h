@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Registered.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -16,7 +17,7 @@
 // The street's environments, exactly one shown at a time, and the blocking objects that are
 // enabled. Switching places the character at the spawn point that leads from the environment
 // it comes from and snaps the camera.
-class Story_EnvManager : public engine::Component {
+class Story_EnvManager : public engine::Component, public Registered<Story_EnvManager> {
 public:
     struct Env {
         struct SpawnPoint {
@@ -47,8 +48,6 @@ public:
     std::int32_t LastEnv = -1;
     engine::Ref<MarketButton> Button;
 
-    static Story_EnvManager* Instance() { return _instance; }
-
     void Awake() override;
     void OnDestroy() override;
 
@@ -78,5 +77,4 @@ private:
     std::int32_t ValidIndex(std::int32_t n) const;
 
     std::vector<engine::Ref<Story_EnvBlock>> Blocks;  // enabled blocks, in order of registration
-    static inline Story_EnvManager* _instance = nullptr;
 };

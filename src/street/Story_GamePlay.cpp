@@ -30,15 +30,16 @@ namespace {
 }  // namespace
 
 void Story_GamePlay::Awake() {
-    _instance = this;
-    StreetHost::Register(this);
-    CharacterFreeze::Register(this);
+    if (Registered<Story_GamePlay>::Register(*this)) {
+        StreetHost::Register(*this);
+        CharacterFreeze::Register(*this);
+    }
 }
 
 void Story_GamePlay::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-    StreetHost::Unregister(this);
-    CharacterFreeze::Unregister(this);
+    Registered<Story_GamePlay>::Unregister(*this);
+    StreetHost::Unregister(*this);
+    CharacterFreeze::Unregister(*this);
 }
 
 void Story_GamePlay::Start() {

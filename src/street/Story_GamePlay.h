@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/CharacterFreeze.h"
+#include "core/Registered.h"
 #include "core/SceneController.h"
 #include "interaction/Story_ShopPage.h"
 #include "interaction/StreetHost.h"
@@ -26,8 +27,12 @@
 
 // The controller of the story street: starts the scene at the saved checkpoint, owns the
 // character's freeze stack, and is the way the rest of the game acts on the street.
-class Story_GamePlay : public SceneController, public StreetHost, public CharacterFreeze {
+class Story_GamePlay : public SceneController,
+                       public StreetHost,
+                       public CharacterFreeze,
+                       public Registered<Story_GamePlay> {
 public:
+    using Registered<Story_GamePlay>::Instance;
     enum class CharacterState { Freeze = 0, Free = 1 };
 
     engine::Ref<Story_CharacterMove> MyCharacter;
@@ -45,8 +50,6 @@ public:
     CharacterState CurrentChracterState = CharacterState::Free;
     std::vector<CharacterState> lastCharacterState;  // used last-in, first-out
     bool PlayerGoingToPos = false;
-
-    static Story_GamePlay* Instance() { return _instance; }
 
     void Awake() override;
     void Start() override;
@@ -128,7 +131,6 @@ private:
     InteractivePoint* StoryWorkPoint() const;
 
     bool skyCycling_ = false;
-    static inline Story_GamePlay* _instance = nullptr;
 };
 
 template <>

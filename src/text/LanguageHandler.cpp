@@ -4,29 +4,25 @@
 #include "platform/engine/Log.h"
 #include "platform/store/Preferences.h"
 
-LanguageHandler::LanguageHandler() {
-    _instance = this;
-}
-
 LanguageHandler::LanguageHandler(const LanguageHandler& other)
     : engine::Component(other),
+      Registered(other),
       CurrentLanguage(other.CurrentLanguage),
       CanSelectLanguage(other.CanSelectLanguage),
       FirstTimeInitLanguage(other.FirstTimeInitLanguage),
-      TempList(other.TempList) {
-    _instance = this;
-}
-
-LanguageHandler::~LanguageHandler() {
-    if (_instance == this) _instance = nullptr;
-}
+      TempList(other.TempList) {}
 
 void LanguageHandler::Awake() {
+    Register(*this);
     if (IsLanguage(static_cast<int>(CurrentLanguage))) return;
     engine::Log::Error("LanguageHandler: the scene's default " +
                        std::to_string(static_cast<int>(CurrentLanguage)) +
                        " is no language; using Persian");
     CurrentLanguage = Language::Persian;
+}
+
+void LanguageHandler::OnDestroy() {
+    Unregister(*this);
 }
 
 void LanguageHandler::Start() {

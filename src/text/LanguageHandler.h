@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Registered.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Reflect.h"
@@ -12,7 +13,7 @@
 // The game's language: set once when the handler starts, from the saved choice or, on a first
 // run, from the scene's default, which is saved at once. Turns a text key into the text to show
 // and its two layout flags; the keys of dialogue lines are the texts themselves.
-class LanguageHandler : public engine::Component {
+class LanguageHandler : public engine::Component, public Registered<LanguageHandler> {
 public:
     enum class Language : int { Persian = 0, English = 1, French = 2, German = 3, Spanish = 4 };
     static constexpr int kLanguageCount = 5;
@@ -31,11 +32,9 @@ public:
         }
     };
 
-    LanguageHandler();
+    LanguageHandler() = default;
+    // A copy is a handler of its own: the scene-set values, none of the subscribers.
     LanguageHandler(const LanguageHandler& other);
-    ~LanguageHandler() override;
-
-    static LanguageHandler* Instance() { return _instance; }
 
     // Raised after every change, with the new language.
     engine::Event<Language> OnChangeLanguage;
@@ -49,6 +48,7 @@ public:
     // A scene default that names no language is replaced by Persian, with one error line.
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     // The saved choice, or CurrentLanguage when none was saved. A stored value that names no
     // language (a damaged or foreign store) reads as CurrentLanguage too, with one log line.
@@ -68,9 +68,6 @@ public:
             .Action("ChangeLangauge", &LanguageHandler::ChangeLangauge)
             .Action("Save", &LanguageHandler::Save);
     }
-
-private:
-    static inline LanguageHandler* _instance = nullptr;
 };
 
 namespace engine {

@@ -5,22 +5,12 @@
 #include "text/Utf8.h"
 
 const PersianChar PersianLang::convertor{};
-PersianLang* PersianLang::instance_ = nullptr;
-
-PersianLang::PersianLang() {
-    instance_ = this;
+void PersianLang::Awake() {
+    Register(*this);
 }
 
-PersianLang::PersianLang(const PersianLang& other) : engine::Component(other) {
-    instance_ = this;
-}
-
-PersianLang::~PersianLang() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
-PersianLang* PersianLang::Instance() {
-    return instance_;
+void PersianLang::OnDestroy() {
+    Unregister(*this);
 }
 
 std::string PersianLang::GetText(std::string_view text) {

@@ -3,19 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/Registered.h"
 #include "platform/engine/Component.h"
 #include "text/PersianChar.h"
 
 // The scene's front to Persian shaping. The conversion needs no state, so every operation is
 // also reachable without a scene: `PersianLang::GetText(line)`.
-class PersianLang : public engine::Component {
+class PersianLang : public engine::Component, public Registered<PersianLang> {
 public:
-    PersianLang();
-    PersianLang(const PersianLang& other);
-    ~PersianLang() override;
-
-    // The live component, or nullptr when none has been created.
-    static PersianLang* Instance();
+    void Awake() override;
+    void OnDestroy() override;
 
     static const PersianChar convertor;
 
@@ -35,7 +32,4 @@ public:
     // of the result shows them top to bottom in text order. Null or "" give "".
     static std::string GetLines(std::string_view text);
     static std::string GetLines(const char* text);
-
-private:
-    static PersianLang* instance_;
 };

@@ -76,7 +76,7 @@ protected:
     TutManager& Load(json texts) {
         EXPECT_TRUE(w.LoadJson(Tutorial(std::move(texts)), "Test"));
         w.Frames(1);
-        return *TutManager::instance();
+        return *TutManager::Instance();
     }
     std::string Shown() { return w.Get<engine::Text>("Canvas/Panel/Text")->Shown(); }
     bool Active(const char* p) { return w.Find(p)->activeInHierarchy(); }
@@ -100,7 +100,7 @@ TEST(TutorialPace, AThirtyCharacterEntryTypesAtTheConversationsPaceAndThePlayers
         ReadingSettings::SetTextSpeed(c.speed);
         ASSERT_TRUE(world.LoadJson(Tutorial(json::array({Entry(text), Entry("b")})), "Test"));
         world.Frames(1);
-        TutManager& t = *TutManager::instance();
+        TutManager& t = *TutManager::Instance();
         EXPECT_TRUE(t.isInTutorial);
         EXPECT_TRUE(world.Find("Canvas/Panel")->activeInHierarchy());
         EXPECT_TRUE(world.Get<engine::Button>("Canvas/Pause")->interactable)
@@ -162,7 +162,7 @@ TEST_F(Tutorials, TheLastEntryShownIsSavedAndTheSceneThenStartsWithoutTutorialOr
 
     ASSERT_TRUE(w.LoadJson(Tutorial(json::array({Entry("a"), Entry("b")})), "Test"));
     w.Frames(1);
-    EXPECT_FALSE(TutManager::instance()->isInTutorial);
+    EXPECT_FALSE(TutManager::Instance()->isInTutorial);
     EXPECT_FALSE(Active("Canvas/Panel"));
     EXPECT_FALSE(Active("Canvas/Hold/Guide"));
     EXPECT_FALSE(w.Get<Mover>("Figure")->MoverInTuturial());
@@ -188,7 +188,7 @@ TEST_F(Tutorials, AnEmptyEntryIsAnErrorButStillOffersTheNextButton) {
     EXPECT_TRUE(Active("Canvas/Panel/Next"));
     EXPECT_EQ(w.ErrorLines(), 1);
     ASSERT_TRUE(w.Tap("Canvas/Panel/Next"));
-    EXPECT_EQ(TutManager::instance()->currentTextIndex, 1);
+    EXPECT_EQ(TutManager::Instance()->currentTextIndex, 1);
 }
 
 TEST_F(Tutorials, NextPastTheLastEntryEndsItAndSavesIt) {
@@ -211,7 +211,7 @@ TEST_F(Tutorials, ASecondTutorialInTheSceneRemovesItself) {
     ASSERT_TRUE(w.LoadJson(scene, "Test"));
     w.Frames(1);
     EXPECT_EQ(w.Find("Tutorial2"), nullptr);
-    EXPECT_EQ(TutManager::instance(), w.Get<TutManager>("Tutorial"));
+    EXPECT_EQ(TutManager::Instance(), w.Get<TutManager>("Tutorial"));
 }
 
 }  // namespace

@@ -93,9 +93,12 @@ TEST_F(MainManagerTest, SavedMuteSettingsHoldFromTheCoresFirstFrameAndApplyOnRef
 
 TEST_F(MainManagerTest, PlayStoryClearsTheCarMuteWhetherOrNotItCanEnter) {
     MainManager& m = Start();
-    // Registered after the core scene's own story table, so that this one is in use.
+    // In place of the core scene's own story table.
+    const StorySceneTable* coreTable = StorySceneTable::Instance();
+    ASSERT_NE(coreTable, nullptr);
+    StorySceneTable::Unregister(*coreTable);
     OneEntryTable table;
-    StorySceneTable::Register(&table);
+    ASSERT_TRUE(StorySceneTable::Register(table));
     struct Case {
         std::int32_t entry;
         bool enters;
@@ -112,7 +115,8 @@ TEST_F(MainManagerTest, PlayStoryClearsTheCarMuteWhetherOrNotItCanEnter) {
         EXPECT_EQ(w.Logged("PlayStory: no story scene for entry " + std::to_string(c.entry)),
                   !c.enters);
     }
-    StorySceneTable::Unregister(&table);
+    StorySceneTable::Unregister(table);
+    StorySceneTable::Register(*coreTable);
 
     m.MuteCars();
     m.PlayStory();

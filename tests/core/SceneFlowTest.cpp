@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         engine::ComponentRegistry::Global().Register<CountingController>("CountingController");
         CountingController::startUps = CountingController::fullStartUps = 0;
-        Scenes::OnLoadSceneEvent.Add([this](SceneEnum s) { shown.push_back(s); });
+        Scenes::OnLoadSceneEvent().Add([this](SceneEnum s) { shown.push_back(s); });
     }
 
     // Cold start in `scene`, then steps until that scene has been shown.
@@ -90,7 +90,7 @@ TEST_F(SceneFlowTest, ColdStartInTheCoreOpensTheMenu) {
 
 TEST_F(SceneFlowTest, ALoadAskedForWhenASceneIsShownHappens) {
     ColdStart("Core");
-    Scenes::OnLoadSceneEvent.Add([](SceneEnum s) {
+    Scenes::OnLoadSceneEvent().Add([](SceneEnum s) {
         if (s == SceneEnum::Market) Scenes::Load(SceneEnum::Story_City, true);
     });
     shown.clear();

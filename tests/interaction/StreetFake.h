@@ -29,8 +29,8 @@ public:
     std::function<void(bool)> shopEnd;
     std::function<void()> additiveEnd;
 
-    void Awake() override { Register(this); }
-    void OnDestroy() override { Unregister(this); }
+    void Awake() override { Register(*this); }
+    void OnDestroy() override { Unregister(*this); }
 
     void SetCurrentZone(InteractivePoint& zone, bool automatic) override {
         calls.push_back(std::string("zone:") + zone.gameObject().name + (automatic ? ":auto" : ""));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,10 +17,12 @@
 // the scene "Test".
 class CleaningRoom : public ::testing::Test {
 public:
-    void Load(bool tutorial = false) {
+    void Load(bool tutorial = false, const std::function<void(nlohmann::json&)>& edit = {}) {
         if (!tutorial) w.plain.SetInt("Test", 1);
         std::ifstream file(std::string(KOOCHEH_FIXTURES_DIR) + "/CleaningRoom.json");
-        ASSERT_TRUE(w.LoadJson(nlohmann::json::parse(file), "Test"));
+        nlohmann::json scene = nlohmann::json::parse(file);
+        if (edit) edit(scene);
+        ASSERT_TRUE(w.LoadJson(scene, "Test"));
         w.Frames(2);
     }
     // Puts the figure at x (the kinematic body follows) and lets the triggers report.

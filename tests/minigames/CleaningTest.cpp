@@ -49,7 +49,7 @@ TEST_F(Cleaning, TheRightToolFillsTheBarAndPaysThirtyIntoTheWalletAndTheBalance)
     EXPECT_FLOAT_EQ(BarFill(), 0);
     EXPECT_FALSE(Active("Canvas/Clean"));
     EXPECT_TRUE(w.Get<Mover>("Figure")->CanMove());
-    EXPECT_EQ(DirtProducer::totalDirtyPlaces, 0);
+    EXPECT_EQ(cleaner().dirtCounts.totalDirtyPlaces, 0);
 }
 
 // A hold that ends before the place is clean: the player lets go, right away or after time
@@ -207,7 +207,7 @@ TEST_F(Cleaning, DirtOnlyComesOnPlacesOutOfSightAndWithinTheLimits) {
         ASSERT_LE(dirtyNow, 2) << "step " << step;
         ASSERT_LE(kind1, 2);
         ASSERT_LE(kind2, 2);
-        ASSERT_EQ(DirtProducer::totalDirtyPlaces, dirtyNow) << "the shared count follows";
+        ASSERT_EQ(cleaner().dirtCounts.totalDirtyPlaces, dirtyNow) << "the shared count follows";
         if (step % 3 == 0) {
             for (DirtProducer* p : places) {
                 if (p->IsDirty() && engine::Random::Range(0, 2) == 0) {
@@ -256,22 +256,25 @@ INSTANTIATE_TEST_SUITE_P(
                       r.Place("FarGlass3").EnableDirt();
                   },
                   "FarGlass1", false},
-        LimitCase{"TwoFloorsInARow", [](CleaningRoom&) { DirtProducer::mopDirtsInRow = 2; },
-                  "FarFloor1", false},
-        LimitCase{"AGlassAfterTwoFloors", [](CleaningRoom&) { DirtProducer::mopDirtsInRow = 2; },
-                  "FarGlass1", true},
-        LimitCase{"TwoGlassesInARow", [](CleaningRoom&) { DirtProducer::glassCleanDirtsInRow = 2; },
+        LimitCase{"TwoFloorsInARow",
+                  [](CleaningRoom& r) { r.cleaner().dirtCounts.mopDirtsInRow = 2; }, "FarFloor1",
+                  false},
+        LimitCase{"AGlassAfterTwoFloors",
+                  [](CleaningRoom& r) { r.cleaner().dirtCounts.mopDirtsInRow = 2; }, "FarGlass1",
+                  true},
+        LimitCase{"TwoGlassesInARow",
+                  [](CleaningRoom& r) { r.cleaner().dirtCounts.glassCleanDirtsInRow = 2; },
                   "FarGlass3", false},
         LimitCase{"TwoOfKindOneAlready",
                   [](CleaningRoom& r) {
                       r.Place("FarGlass1").maxTotalDirtyPlaces = 10;
-                      DirtProducer::dirtyPlacesAmountType1 = 2;
+                      r.cleaner().dirtCounts.dirtyPlacesAmountType1 = 2;
                   },
                   "FarGlass1", false},
         LimitCase{"KindTwoBesideTwoOfKindOne",
                   [](CleaningRoom& r) {
                       r.Place("FarGlass3").maxTotalDirtyPlaces = 10;
-                      DirtProducer::dirtyPlacesAmountType1 = 2;
+                      r.cleaner().dirtCounts.dirtyPlacesAmountType1 = 2;
                   },
                   "FarGlass3", true},
         LimitCase{"ADirtyNeighbour", [](CleaningRoom& r) { r.Place("FarFloor1").EnableDirt(); },
@@ -291,5 +294,32 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "FarFloor2", true}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
+
+// The counts of dirty places belong to their room: a place switched on during the round joins
+// them without wiping them, and the next room starts with none dirty.
+TEST_F(Cleaning, TheCountsOfDirtyPlacesBelongToTheirRoom) {
+    Load(false, [](nlohmann::json& s) {
+        for (auto& o : s["objects"]) {
+            if (o["name"] != "Places") continue;
+            for (auto& c : o["children"]) {
+                if (c["name"] == "FarFloor3") c["active"] = false;
+            }
+        }
+    });
+    Place("FarFloor2").EnableDirt();
+    Place("FarGlass3").EnableDirt();
+    w.Find("Places/FarFloor3")->SetActive(true);
+    w.Frames(2);
+    for (int i = 0; i < 30; ++i) Place("FarGlass1").OnBecameInvisible();
+    EXPECT_FALSE(Place("FarGlass1").IsDirty()) << "the cap of two still holds";
+    EXPECT_EQ(cleaner().dirtCounts.totalDirtyPlaces, 2);
+
+    Load();
+    EXPECT_EQ(cleaner().dirtCounts.totalDirtyPlaces, 0);
+    EXPECT_EQ(cleaner().dirtCounts.dirtyPlacesAmountType2, 0);
+    for (int i = 0; i < 30 && !Place("FarGlass1").IsDirty(); ++i)
+        Place("FarGlass1").OnBecameInvisible();
+    EXPECT_TRUE(Place("FarGlass1").IsDirty());
+}
 
 }  // namespace

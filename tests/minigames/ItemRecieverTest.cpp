@@ -107,15 +107,15 @@ TEST_F(Counters, DuringAPendingTutorialOnlyTheWantedItemIsTaken) {
     Walk(5);
     EXPECT_FALSE(ButtonShown());
     EXPECT_EQ(Label(), (engine::Color{1, 1, 1, 1})) << "left untouched";
-    EXPECT_EQ(TutManager::instance()->currentTextIndex, 0);
+    EXPECT_EQ(TutManager::Instance()->currentTextIndex, 0);
 
     Walk(0);
     w.Get<GameItem>("Parcel")->SetType(ItemType::type2);
     Walk(5);
     EXPECT_TRUE(ButtonShown());
-    EXPECT_EQ(TutManager::instance()->currentTextIndex, 8) << "approaching with type2";
+    EXPECT_EQ(TutManager::Instance()->currentTextIndex, 8) << "approaching with type2";
     w.Get<InteractionManager>("Figure")->Interact();
-    EXPECT_EQ(TutManager::instance()->currentTextIndex, 4) << "handing type2 over";
+    EXPECT_EQ(TutManager::Instance()->currentTextIndex, 4) << "handing type2 over";
     EXPECT_EQ(w.Get<PlayerWallet>("Figure")->roundIncome, 40);
 }
 

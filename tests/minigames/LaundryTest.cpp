@@ -417,7 +417,7 @@ TEST_F(LaundryShop, TheTutorialOrdersTheFirstTreatmentAndTheFirstKindAndHoldsToI
     Shop shop;
     shop.tutorial = true;
     Load(shop);
-    TutManager& tut = *TutManager::instance();
+    TutManager& tut = *TutManager::Instance();
     ASSERT_TRUE(tut.isInTutorial);
     for (int n = 0; n < 20; ++n) {
         desk().SelectAnItem();

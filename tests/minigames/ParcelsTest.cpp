@@ -442,7 +442,7 @@ TEST_F(ParcelHall, TheSecurityStationTakesNothingUntilTheCountersTutorialIsDone)
 
 TEST_F(ParcelHall, APoolOfFourCallsNobodyTheFifthTimeAndEachLookOncePerCycle) {
     Load();
-    PassengerPool& pool = *PassengerPool::instance();
+    PassengerPool& pool = *PassengerPool::Instance();
     std::set<int> looks;
     std::vector<Passenger*> walking;
     for (int i = 0; i < 4; ++i) {
@@ -465,7 +465,7 @@ TEST_F(ParcelHall, APoolOfFourCallsNobodyTheFifthTimeAndEachLookOncePerCycle) {
 
 TEST_F(ParcelHall, APasserByWalksAwayFromTheMiddleAndItsBrushDoesNotTakeTheButton) {
     Load();
-    PassengerPool& pool = *PassengerPool::instance();
+    PassengerPool& pool = *PassengerPool::Instance();
     struct Case {
         float x;
         float scale;
@@ -516,7 +516,7 @@ TEST(ParcelScenes, EachHasItsStationsAndTutorialAndTheTutorialParcelsAreNeverSus
             << c.name;
         EXPECT_EQ(w.Find(c.name + "/Security") != nullptr, c.security) << c.name;
         EXPECT_NE(w.Find(c.name + "/Inspection"), nullptr) << c.name;
-        EXPECT_EQ(TutManager::instance()->sceneName, c.name);
+        EXPECT_EQ(TutManager::Instance()->sceneName, c.name);
         EXPECT_TRUE(TutManager::IsPending()) << c.name;
     }
 }

@@ -87,7 +87,7 @@ TEST_F(Repair, MachinesBreakOnlyOutOfSightAndNeverMoreThanThree) {
             brokenNow += m->NeedRepair();
         }
         ASSERT_LE(brokenNow, 3) << "step " << step;
-        ASSERT_EQ(Engine::totalBrokenEngines, brokenNow) << "the shared count follows";
+        ASSERT_EQ(man().totalBrokenEngines, brokenNow) << "the shared count follows";
         atCap += brokenNow == 3;
         for (const auto& listed : man().brokenEngines) {
             ASSERT_TRUE(listed->NeedRepair()) << "only broken machines are pointed at";
@@ -111,7 +111,7 @@ TEST_F(Repair, AFourthMachineLeavingTheViewStaysFineAndNoArrowPointsAtIt) {
     w.Frames(2);
     EXPECT_TRUE(Active("Camera/Right"));
     EXPECT_FALSE(Active("Camera/Left"));
-    EXPECT_EQ(Engine::totalBrokenEngines, 3);
+    EXPECT_EQ(man().totalBrokenEngines, 3);
 
     // The pipe and the tank near the start leave the view to the figure's left.
     MoveTo(18);
@@ -123,7 +123,7 @@ TEST_F(Repair, AFourthMachineLeavingTheViewStaysFineAndNoArrowPointsAtIt) {
     EXPECT_EQ(man().brokenEngines.size(), 3u);
     EXPECT_FALSE(Active("Camera/Left")) << "nothing broken lies to the left";
     EXPECT_TRUE(Active("Camera/Right"));
-    EXPECT_EQ(Engine::totalBrokenEngines, 3);
+    EXPECT_EQ(man().totalBrokenEngines, 3);
 
     // One mended, and the next machine to leave the view breaks; the one after it does not.
     Machine("FarPipe1").GetRepaired();
@@ -131,7 +131,7 @@ TEST_F(Repair, AFourthMachineLeavingTheViewStaysFineAndNoArrowPointsAtIt) {
     MoveTo(18);
     w.Frames(2);
     EXPECT_NE(Machine("Pipe").NeedRepair(), Machine("Tank").NeedRepair());
-    EXPECT_EQ(Engine::totalBrokenEngines, 3);
+    EXPECT_EQ(man().totalBrokenEngines, 3);
     EXPECT_TRUE(Active("Camera/Left"));
 }
 
@@ -350,7 +350,7 @@ TEST_F(Repair, ToolsGoIntoTheHandAndTheOneBeforeBackOnTheRack) {
 
 class RepairTutorial : public RepairPlant {
 protected:
-    TutManager& tut() { return *TutManager::instance(); }
+    TutManager& tut() { return *TutManager::Instance(); }
     void Next() {
         w.Seconds(4);
         ASSERT_TRUE(w.Tap("Canvas/Tut/Next")) << "entry " << tut().currentTextIndex;
@@ -407,7 +407,7 @@ TEST_F(RepairTutorial, TheFirstMachineIsBrokenAtOnceTheSecondAfterTheFirstRepair
 TEST_F(RepairTutorial, WhileItRunsNoMachineBreaksOnLeavingTheView) {
     Load(true);
     for (float x : {40.0f, -20.0f, 60.0f, 0.0f, 45.0f}) MoveTo(x);
-    EXPECT_EQ(Engine::totalBrokenEngines, 1) << "only the tutorial's first machine";
+    EXPECT_EQ(man().totalBrokenEngines, 1) << "only the tutorial's first machine";
 }
 
 struct BadPlantCase {
@@ -464,6 +464,25 @@ INSTANTIATE_TEST_SUITE_P(
                                    },
                                    {"Tank", "FarTank"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The count of broken machines belongs to its plant: a machine switched on during the round
+// joins the count without wiping it, and the next plant starts with none broken.
+TEST_F(Repair, TheCountOfBrokenMachinesBelongsToItsPlant) {
+    Load(false, [](nlohmann::json& s) { Child(s, "Machines", "FarMeter2")["active"] = false; });
+    for (const char* far : {"FarPipe1", "FarTank", "FarMeter1"}) Machine(far).GetBroken();
+    w.Find("Machines/FarMeter2")->SetActive(true);
+    w.Frames(2);
+    MoveTo(18);
+    EXPECT_FALSE(Machine("Pipe").NeedRepair()) << "the cap still holds";
+    EXPECT_FALSE(Machine("Tank").NeedRepair());
+    EXPECT_EQ(man().totalBrokenEngines, 3);
+
+    Load();
+    EXPECT_EQ(man().totalBrokenEngines, 0);
+    for (const char* far : {"FarPipe1", "FarTank", "FarMeter1", "FarMeter2"})
+        Machine(far).GetBroken();
+    EXPECT_EQ(man().totalBrokenEngines, 3) << "a fresh plant breaks up to the cap again";
+}
 
 // A machine breaks the moment its outline leaves the view, so nothing of its broken look may
 // reach beyond that outline sideways: neither the marks nor the smoke at its fullest puff.

@@ -6,7 +6,7 @@ namespace {
 // The cleaning tutorial as the room's steps drive it; its entries 0..7 are those of the game.
 class CleaningTutorial : public CleaningRoom {
 protected:
-    TutManager& tut() { return *TutManager::instance(); }
+    TutManager& tut() { return *TutManager::Instance(); }
     void Next() {
         w.Seconds(2);
         ASSERT_TRUE(w.Tap("Canvas/Tut/Next")) << "entry " << tut().currentTextIndex;
@@ -45,7 +45,7 @@ TEST_F(CleaningTutorial, OnlyTheExpectedToolCanBePickedAndEachRightStepMovesTheT
     w.Seconds(1.2f);
     EXPECT_FALSE(Place("Floor").IsDirty());
     EXPECT_TRUE(Place("Glass").IsDirty()) << "the tutorial's second place";
-    EXPECT_EQ(DirtProducer::dirtyPlacesAmountType2, 1);
+    EXPECT_EQ(cleaner().dirtCounts.dirtyPlacesAmountType2, 1);
     EXPECT_EQ(picks.currentCleanTutType, CleanItemType::glassClean);
     EXPECT_EQ(cleaner().myDialogueIndex, 6);
     EXPECT_EQ(tut().currentTextIndex, 4);

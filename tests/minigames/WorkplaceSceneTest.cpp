@@ -11,7 +11,9 @@
 #include "core/MainManager.h"
 #include "core/ReadingSettings.h"
 #include "core/Scenes.h"
+#include "minigames/common/AnimatorParts.h"
 #include "minigames/common/Mover.h"
+#include "platform/anim/Animator.h"
 #include "platform/backend/sdl/SdlAssets.h"
 #include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/engine/Random.h"
@@ -68,8 +70,8 @@ TEST(WorkplaceScene, TheFirstVisitToTheCleaningRoundStartsWithTheTutorial) {
     ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }));
     Scenes::Load(SceneEnum::GamePlay_1, true);
     ASSERT_TRUE(w.StepUntil([] { return Scenes::CurrentScene() == SceneEnum::GamePlay_1; }));
-    ASSERT_NE(TutManager::instance(), nullptr);
-    EXPECT_TRUE(TutManager::instance()->isInTutorial) << "the first visit starts with the tutorial";
+    ASSERT_NE(TutManager::Instance(), nullptr);
+    EXPECT_TRUE(TutManager::Instance()->isInTutorial) << "the first visit starts with the tutorial";
     EXPECT_TRUE(w.Find("GamePlay_1/Places/Floor3/Dirt")->activeSelf());
     EXPECT_EQ(w.ErrorLines(), 0);
 }
@@ -97,7 +99,7 @@ TutManager* OpenWorkplace(TestWorld& w, const char* scene) {
     if (!w.LoadScene(scene)) return nullptr;
     if (!w.StepUntil([&] { return Scenes::GetSceneName(Scenes::CurrentScene()) == scene; }, 15))
         return nullptr;
-    return TutManager::instance();
+    return TutManager::Instance();
 }
 
 // A tutorial entry is read with the round's clock standing still, the last one too (the
@@ -274,7 +276,7 @@ TEST(WorkplaceScene, EveryTutorialEntryFitsTheLabelItIsTypedInto) {
         SCOPED_TRACE(name);
         TestWorld w;
         ASSERT_TRUE(w.LoadScene(name));
-        const TutManager* tutorial = TutManager::instance();
+        const TutManager* tutorial = TutManager::Instance();
         ASSERT_NE(tutorial, nullptr);
         ASSERT_TRUE(tutorial->tutText);
         const auto* rect = tutorial->tutText->GetComponent<engine::RectTransform>();
@@ -371,6 +373,55 @@ TEST(WorkplaceScene, ThePanelsButtonsLieInsideTheirFrame) {
                     << inner.y << ") size " << inner.width << "x" << inner.height;
             }
         }
+    }
+}
+
+// The figure is drawn in every state of its animator. Each state shows parts by name and hides
+// the rest, so a name that matches no part, or a state that shows none of the figure's poses
+// (its pictures at the figure's origin) where the body has no picture of its own, would leave
+// the player's figure invisible or doubled.
+TEST(WorkplaceScene, EveryStateOfTheFiguresAnimatorShowsTheFigureOnce) {
+    for (const char* scene :
+         {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
+        TestWorld w;
+        ASSERT_TRUE(w.LoadScene(scene)) << scene;
+        engine::GameObject* body = w.Find("Figure/Body");
+        ASSERT_NE(body, nullptr) << scene;
+        const auto* animator = body->GetComponent<engine::Animator>();
+        const auto* parts = body->GetComponent<AnimatorParts>();
+        ASSERT_TRUE(animator && parts) << scene;
+        std::set<std::string> names, poses;
+        for (const auto& part : parts->parts) {
+            ASSERT_TRUE(part) << scene;
+            names.insert(part->name);
+            const engine::Vec2 at = part->transform.localPosition;
+            if (part->GetComponent<engine::SpriteRenderer>() && at.x == 0 && at.y == 0)
+                poses.insert(part->name);
+        }
+        const bool drawnByParts = !body->GetComponent<engine::SpriteRenderer>();
+        int states = 0;
+        for (const engine::AnimatorState& state : animator->controller.states) {
+            for (const engine::AnimationEvent& event : state.events) {
+                if (event.call != "ShowParts") continue;
+                ++states;
+                ASSERT_TRUE(event.arg.is_string()) << scene << ": state " << state.name;
+                const std::string arg = event.arg.get<std::string>();
+                int shownPoses = 0;
+                std::size_t from = 0;
+                while (from < arg.size()) {
+                    const std::size_t comma = std::min(arg.find(',', from), arg.size());
+                    const std::string name = arg.substr(from, comma - from);
+                    EXPECT_TRUE(names.count(name))
+                        << scene << ": state " << state.name << " shows \"" << name
+                        << "\", which is none of the figure's parts";
+                    shownPoses += static_cast<int>(poses.count(name));
+                    from = comma + 1;
+                }
+                EXPECT_EQ(shownPoses, drawnByParts ? 1 : 0)
+                    << scene << ": state " << state.name << " shows \"" << arg << "\"";
+            }
+        }
+        EXPECT_GT(states, 0) << scene;
     }
 }
 

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "app/GameComponents.h"
-#include "core/CharacterFreeze.h"
 #include "core/GameSettings.h"
 #include "core/Scenes.h"
 #include "economy/BoosterDB.h"
@@ -11,8 +10,6 @@
 #include "economy/CurrencyShopHook.h"
 #include "economy/PlayerWallet.h"
 #include "interaction/ConversationLink.h"
-#include "interaction/StreetHost.h"
-#include "minigames/cleaning/DirtProducer.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/JavaBridge.h"
@@ -37,7 +34,6 @@ namespace {
 // Every process-wide value of the engine and the game, back to the state of a fresh run.
 void ResetGlobals() {
     store::SaveStatus::Reset();
-    Scenes::Reset();
     engine::Input::Reset();
     engine::AudioMixer::Reset();
     engine::Screen::Reset();
@@ -46,10 +42,7 @@ void ResetGlobals() {
     CurrencyDB::Reset();
     BoosterDB::Reset();
     PlayerWallet::Reset();
-    DirtProducer::ResetCounters();
     interaction::Conversations::Reset();
-    StreetHost::Reset();
-    CharacterFreeze::Reset();
     engine::MemoryMedia::Reset();
     StoryData::Reset();
     GameSettings::Reset();

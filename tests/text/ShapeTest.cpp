@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "TestWorld.h"
 #include "text/PersianLang.h"
 #include "text/Utf8.h"
 
@@ -155,12 +156,14 @@ TEST(PersianLines, PiecesComeOutTopToBottom) {
 }
 
 TEST(PersianLang, InstanceFollowsTheComponent) {
+    TestWorld w;
     EXPECT_EQ(PersianLang::Instance(), nullptr);
-    {
-        PersianLang lang;
-        EXPECT_EQ(PersianLang::Instance(), &lang);
-        EXPECT_EQ(PersianLang::Instance()->GetText("\u0628"), "\uFE8F");
-    }
+    engine::GameObject& object = w.world().CreateObject("Lang");
+    auto& lang = object.AddComponent<PersianLang>();
+    EXPECT_EQ(PersianLang::Instance(), &lang);
+    EXPECT_EQ(PersianLang::Instance()->GetText("\u0628"), "\uFE8F");
+    w.world().Destroy(object);
+    w.Frames(1);
     EXPECT_EQ(PersianLang::Instance(), nullptr);
 }
 

@@ -128,10 +128,10 @@ void Cleaner::Clean() {
     }
     if (DirtProducer* second = secondDirtForTut.Get()) {
         second->EnableDirt();
-        ++DirtProducer::dirtyPlacesAmountType2;
-        ++DirtProducer::glassCleanDirtsInRow;
+        ++dirtCounts.dirtyPlacesAmountType2;
+        ++dirtCounts.glassCleanDirtsInRow;
     }
-    if (TutManager* t = TutManager::instance()) t->ShowNextText();
+    if (TutManager* t = TutManager::Instance()) t->ShowNextText();
     if (auto* picks = GetComponent<PickManager>())
         picks->currentCleanTutType = CleanItemType::glassClean;
     myDialogueIndex = 6;

@@ -38,6 +38,7 @@ public:
     engine::Ref<DirtProducer> secondDirtForTut;
     int myDialogueIndex = 3;
     engine::Ref<engine::Camera> mainCam;
+    DirtCounts dirtCounts;  // shared by the room's places
 
     void Start() override;
     void FixedUpdate() override;

@@ -21,15 +21,8 @@ void DirtProducer::Describe(engine::Fields<DirtProducer>& f) {
         .Field("maxTotalDirtyPlaces", &DirtProducer::maxTotalDirtyPlaces);
 }
 
-void DirtProducer::ResetCounters() {
-    dirtyPlacesAmountType1 = dirtyPlacesAmountType2 = totalDirtyPlaces = 0;
-    glassCleanDirtsInRow = mopDirtsInRow = 0;
-}
-
-// At Awake rather than Start: every place of a loading scene wakes before any starts, so a
-// place made dirty at its start is never wiped from the counts by a later place's start.
-void DirtProducer::Awake() {
-    ResetCounters();
+DirtCounts* DirtProducer::Counts() const {
+    return cleaner ? &cleaner->dirtCounts : nullptr;
 }
 
 void DirtProducer::Start() {
@@ -60,24 +53,25 @@ void DirtProducer::OnBecameVisible() {
 bool DirtProducer::TryGenerateDirt() {
     if (engine::Random::Range(0, 3) == 0) return false;
     if (!canBeDirty) return false;
-    if (totalDirtyPlaces >= maxTotalDirtyPlaces) return false;
+    DirtCounts* counts = Counts();
+    if (!counts || counts->totalDirtyPlaces >= maxTotalDirtyPlaces) return false;
     if (dirtProducerType == 1) {
-        if (dirtyPlacesAmountType1 > 1 || glassCleanDirtsInRow > 1) return false;
+        if (counts->dirtyPlacesAmountType1 > 1 || counts->glassCleanDirtsInRow > 1) return false;
         EnableDirt();
-        ++dirtyPlacesAmountType1;
+        ++counts->dirtyPlacesAmountType1;
     } else if (dirtProducerType == 2) {
-        if (dirtyPlacesAmountType2 > 1 || glassCleanDirtsInRow > 1) return false;
+        if (counts->dirtyPlacesAmountType2 > 1 || counts->glassCleanDirtsInRow > 1) return false;
         EnableDirt();
-        ++dirtyPlacesAmountType2;
+        ++counts->dirtyPlacesAmountType2;
     } else {
-        if (mopDirtsInRow > 1) return false;
+        if (counts->mopDirtsInRow > 1) return false;
         EnableDirt();
-        ++mopDirtsInRow;
-        glassCleanDirtsInRow = 0;
+        ++counts->mopDirtsInRow;
+        counts->glassCleanDirtsInRow = 0;
         return true;
     }
-    ++glassCleanDirtsInRow;
-    mopDirtsInRow = 0;
+    ++counts->glassCleanDirtsInRow;
+    counts->mopDirtsInRow = 0;
     return true;
 }
 
@@ -87,7 +81,7 @@ void DirtProducer::EnableDirt() {
         cleaner->AddDirtProducer(this);
         cleaner->PlayDialogue(AudioDialogueType::placeAdded);
     }
-    ++totalDirtyPlaces;
+    if (DirtCounts* counts = Counts()) ++counts->totalDirtyPlaces;
     dirtAlpha = maxDirtAlpha;
     ApplyAlpha();
     if (myDirt) myDirt->SetActive(true);
@@ -105,9 +99,11 @@ void DirtProducer::DisableDirt() {
     if (dirtIndicator) dirtIndicator->SetActive(false);
     // Never below 0: a place made dirty by the tutorial was not counted by its kind.
     auto down = [](int& count) { count = count > 0 ? count - 1 : 0; };
-    if (dirtProducerType == 2) down(dirtyPlacesAmountType2);
-    if (dirtProducerType == 1) down(dirtyPlacesAmountType1);
-    down(totalDirtyPlaces);
+    if (DirtCounts* counts = Counts()) {
+        if (dirtProducerType == 2) down(counts->dirtyPlacesAmountType2);
+        if (dirtProducerType == 1) down(counts->dirtyPlacesAmountType1);
+        down(counts->totalDirtyPlaces);
+    }
     Invoke(kRestSeconds, [this] { canBeDirty = true; });
 }
 

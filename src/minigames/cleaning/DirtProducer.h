@@ -11,6 +11,16 @@
 
 class Cleaner;
 
+// What the places of one room share: how many are dirty now and which kinds got dirty last.
+// The room's cleaner holds them, so a new room starts with none.
+struct DirtCounts {
+    int dirtyPlacesAmountType1 = 0;
+    int dirtyPlacesAmountType2 = 0;
+    int totalDirtyPlaces = 0;
+    int glassCleanDirtsInRow = 0;  // the most recent dirt generations of a glass kind, in a row
+    int mopDirtsInRow = 0;         // the most recent of the floor kind, in a row
+};
+
 // A place of the room that can get dirty: never while the player can see it, only by chance
 // when it leaves the view, and under limits that keep the work varied (a cap on dirty places,
 // at most two of each glass kind, never three generations of the same family in a row).
@@ -36,15 +46,6 @@ public:
     bool isDirty = false;
     bool canBeDirty = true;
 
-    // Shared by every place of the scene; a new scene starts them at 0.
-    static inline int dirtyPlacesAmountType1 = 0;
-    static inline int dirtyPlacesAmountType2 = 0;
-    static inline int totalDirtyPlaces = 0;
-    static inline int glassCleanDirtsInRow = 0;
-    static inline int mopDirtsInRow = 0;
-    static void ResetCounters();
-
-    void Awake() override;
     void Start() override;
     void OnBecameVisible() override;
     void OnBecameInvisible() override;
@@ -57,12 +58,14 @@ public:
     void ActivateErrorSprite();
     engine::GameObject* GetFillBarPos() const { return fillBarPos.Get(); }
     CleanItemType GetNeededCleanType() const { return neededCleanType; }
-    // One try at getting dirty (the place has just left the view); true when it did.
+    // One try at getting dirty (the place has just left the view); true when it did. A place
+    // without a cleaner never does: nobody could clean it.
     bool TryGenerateDirt();
 
     static void Describe(engine::Fields<DirtProducer>& f);
 
 private:
     void ApplyAlpha();
+    DirtCounts* Counts() const;
     engine::Ref<engine::SpriteRenderer> myDirtSprite;
 };

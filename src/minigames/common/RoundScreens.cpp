@@ -23,7 +23,7 @@ void Timer::Start() {
 }
 
 void Timer::FixedUpdate() {
-    if (const TutManager* t = TutManager::instance(); t && t->HoldsTheClock()) return;
+    if (const TutManager* t = TutManager::Instance(); t && t->HoldsTheClock()) return;
     if (timeRemaining > 0) {
         timeRemaining -= engine::Time::fixedDeltaTime();
     } else {

@@ -11,7 +11,7 @@
 namespace {
 
 void MoveTutorialOn() {
-    if (TutManager* t = TutManager::instance()) t->ShowNextText();
+    if (TutManager* t = TutManager::Instance()) t->ShowNextText();
 }
 
 }  // namespace

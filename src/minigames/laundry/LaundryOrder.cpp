@@ -159,7 +159,7 @@ void LaundryOrder::AddToOrder(std::size_t slot, const LaundryActions::ActionProp
 bool LaundryOrder::CanInteract() {
     if (!player || player->HasItem() || !item || item->laundryActionsTypes.empty()) return false;
     if (TutManager::IsPending()) {
-        if (TutManager* t = TutManager::instance()) t->ShowNextText();
+        if (TutManager* t = TutManager::Instance()) t->ShowNextText();
     }
     return true;
 }

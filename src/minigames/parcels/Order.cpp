@@ -162,7 +162,7 @@ void Order::SetupFrom(const Items::ItemProperties& entry) {
 bool Order::CanInteract() {
     if (!player || player->HasItem() || !item || !item->gameObject().activeSelf()) return false;
     if (InTutorial()) {
-        if (TutManager* t = TutManager::instance()) t->ShowNextText();
+        if (TutManager* t = TutManager::Instance()) t->ShowNextText();
     }
     return true;
 }

@@ -45,7 +45,7 @@ void Passenger::Update() {
     at.x += (shouldMoveRight ? speed : -speed) * engine::Time::deltaTime();
     transform().SetPosition(at);
     if (at.x < -kFarX || at.x > kFarX) {
-        if (PassengerPool* pool = PassengerPool::instance()) {
+        if (PassengerPool* pool = PassengerPool::Instance()) {
             pool->ReturnObjToPool(*this);
         } else {
             gameObject().SetActive(false);
@@ -73,11 +73,10 @@ void Passenger::SetLook(int index) {
 }
 
 void PassengerPool::Awake() {
-    if (instance_ && instance_ != this) {
+    if (!Register(*this)) {
         world().Destroy(gameObject());
         return;
     }
-    instance_ = this;
     const Passenger* model =
         passengerTemplate ? passengerTemplate->GetComponent<Passenger>() : nullptr;
     if (!model) {
@@ -91,7 +90,7 @@ void PassengerPool::Awake() {
 }
 
 void PassengerPool::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    Unregister(*this);
 }
 
 Passenger* PassengerPool::GetObjFromPool(engine::Vec2 targetPos) {
@@ -121,7 +120,7 @@ engine::Routine PassengerActivator::CallPassengers() {
 }
 
 void PassengerActivator::CallForNewPassenger() {
-    PassengerPool* pool = PassengerPool::instance();
+    PassengerPool* pool = PassengerPool::Instance();
     if (!pool || spawnPositions.empty()) return;
     const auto at =
         static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(spawnPositions.size())));

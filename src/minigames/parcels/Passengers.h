@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Registered.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -45,15 +46,13 @@ private:
 };
 
 // The reusable passers-by of the scene, made from one template when the pool is created.
-class PassengerPool : public engine::Component {
+class PassengerPool : public engine::Component, public Registered<PassengerPool> {
 public:
     engine::Ref<engine::GameObject> passengerTemplate;
     int poolSize = 4;
     engine::ObjectPool<Passenger> passengerQueue;
     std::vector<int> allSkeletonsList;
     std::vector<int> availableSkeletons;
-
-    static PassengerPool* instance() { return instance_; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -67,9 +66,6 @@ public:
         f.Field("passengerTemplate", &PassengerPool::passengerTemplate)
             .Field("poolSize", &PassengerPool::poolSize);
     }
-
-private:
-    static inline PassengerPool* instance_ = nullptr;
 };
 
 // Calls a passer-by at one of its places every few seconds, for as long as the scene runs.

@@ -16,12 +16,6 @@ void Show(const engine::Ref<engine::GameObject>& object, bool on) {
 
 }  // namespace
 
-// At Awake rather than Start: every machine of a loading scene wakes before any starts, so the
-// tutorial's machine broken at its start is never wiped from the count by a later machine.
-void Engine::Awake() {
-    totalBrokenEngines = 0;
-}
-
 void Engine::Start() {
     ShowFineLook();
     if (TutManager::IsPending() && shouldBeFirstBrokenForTut) GetBroken();
@@ -43,30 +37,29 @@ void Engine::OnBecameVisible() {
 }
 
 void Engine::GetBroken() {
-    if (needRepair || outOfService_) return;
+    RepairMan* man = repairMan.Get();
+    if (needRepair || outOfService_ || !man) return;
     // At the cap the machine stays fine, silent, and off the arrows' list.
-    if (totalBrokenEngines >= maxTotalBrokenEngines) {
-        if (repairMan) repairMan->RemoveBrokenEngine(this);
+    if (man->totalBrokenEngines >= maxTotalBrokenEngines) {
+        man->RemoveBrokenEngine(this);
         return;
     }
-    ++totalBrokenEngines;
+    ++man->totalBrokenEngines;
     needRepair = true;
     ShowBrokenLook();
     engine::Log::Info("Broken: " + gameObject().name);
-    if (repairMan) {
-        repairMan->AddBrokenEngine(this);
-        repairMan->PlayDialogue(AudioDialogueType::placeAdded);
-    }
+    man->AddBrokenEngine(this);
+    man->PlayDialogue(AudioDialogueType::placeAdded);
 }
 
 void Engine::GetRepaired() {
     if (!needRepair) return;
     Show(engineIndicator, false);
-    if (repairMan) {
-        repairMan->RemoveBrokenEngine(this);
-        repairMan->PlayDialogue(AudioDialogueType::placeRemoved);
+    if (RepairMan* man = repairMan.Get()) {
+        man->RemoveBrokenEngine(this);
+        man->PlayDialogue(AudioDialogueType::placeRemoved);
+        if (man->totalBrokenEngines > 0) --man->totalBrokenEngines;
     }
-    totalBrokenEngines = totalBrokenEngines > 0 ? totalBrokenEngines - 1 : 0;
     needRepair = false;
     ShowFineLook();
 }

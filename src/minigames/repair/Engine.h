@@ -25,16 +25,14 @@ public:
     bool needRepair = false;
     int maxTotalBrokenEngines = 3;
 
-    // Machines broken now, shared by every machine of the scene; a new scene starts it at 0.
-    static inline int totalBrokenEngines = 0;
-
-    void Awake() override;
     void Start() override;
     void OnBecameVisible() override;
     void OnBecameInvisible() override;
 
     bool NeedRepair() const { return needRepair; }
     virtual void GetRepaired();
+    // A machine without a repair man never breaks: nobody could mend it, and the plant's
+    // count of broken machines lives on the repair man.
     virtual void GetBroken();
     // One physics step of work with the right tool.
     virtual void ProcessRepairing(float /*seconds*/) {}

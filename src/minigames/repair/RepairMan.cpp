@@ -178,7 +178,7 @@ void RepairMan::Repair() {
         second->GetBroken();
         AddBrokenEngine(second);
     }
-    if (TutManager* t = TutManager::instance()) t->ShowNextText();
+    if (TutManager* t = TutManager::Instance()) t->ShowNextText();
     if (auto* picks = GetComponent<PickManager>())
         picks->currentRepairTutType = RepairItemType::workGlove;
     myDialogueIndex = 6;

@@ -37,6 +37,7 @@ public:
     engine::Ref<Mover> mover;
     engine::Ref<Engine> secondEngineForTut;
     int myDialogueIndex = 3;
+    int totalBrokenEngines = 0;  // machines of the plant broken now, out of sight or not
 
     void Awake() override;
     void Start() override;
