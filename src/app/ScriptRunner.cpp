@@ -14,7 +14,9 @@
 #include "core/Scenes.h"
 #include "dialogue/ConversationSystem.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -63,6 +65,8 @@ constexpr Syntax kSyntax[] = {
     {"tap-anywhere", 0, false, "tap-anywhere"},
     {"wait-until-idle", 1, false, "wait-until-idle MAXSECONDS"},
     {"play-conversation", 1, false, "play-conversation ASSET"},
+    {"set-fields", 2, true, "set-fields PATH COMPONENT JSON"},
+    {"scene-folder", 0, true, "scene-folder FOLDER"},
     {"quit", 0, false, "quit"},
 };
 
@@ -178,6 +182,11 @@ public:
         if (n == "tap-on") return TapOn(a[0]);
         if (n == "wait-until-idle") return WaitUntilIdle(a[0]);
         if (n == "play-conversation") return PlayConversation(a[0]);
+        if (n == "set-fields") return SetFields(a[0], a[1], a[2]);
+        if (n == "scene-folder") {
+            world_.loader().AddSceneFolder(std::filesystem::path(script_).parent_path() / a[0]);
+            return true;
+        }
         if (n == "quit") {
             outcome.quit = true;
             return false;
@@ -441,6 +450,19 @@ private:
         return true;
     }
 
+    bool SetFields(const std::string& path, const std::string& type, const std::string& json) {
+        engine::GameObject* o = Object(path);
+        if (!o) return false;
+        engine::Component* component = o->GetComponent(type);
+        if (!component) return Fail("no " + type + " at " + path);
+        engine::JsonProblem problem;
+        const std::optional<nlohmann::json> fields = engine::ParseJson(json, problem);
+        std::string error;
+        if (fields && world_.loader().ReadInto(*component, *fields, "the fields", error))
+            return true;
+        return Fail(error);
+    }
+
     engine::World& world_;
     DrivenBackend& backend_;
     const std::string& script_;
@@ -549,8 +571,15 @@ bool ScriptRunner::Parse(std::string_view text, std::string scriptName, std::str
         if (c.name == "wait-until-idle" &&
             (!ParseFloat(a[0], seconds) || seconds < 0 || seconds > 86400))
             return bad("MAXSECONDS is a number from 0 to 86400");
-        if ((c.name == "expect-log" || c.name == "screenshot") && a[0].empty())
-            return bad("expected " + std::string(syntax->usage));
+        const bool needsText = c.name == "expect-log" || c.name == "screenshot" ||
+                               c.name == "scene-folder" || c.name == "set-fields";
+        if (needsText && a.back().empty()) return bad("expected " + std::string(syntax->usage));
+        if (c.name == "set-fields") {
+            engine::JsonProblem problem;
+            const std::optional<nlohmann::json> fields = engine::ParseJson(a[2], problem);
+            if (!fields || !fields->is_object())
+                return bad("JSON is an object of the component's fields");
+        }
         commands_.push_back(std::move(c));
     }
     return true;

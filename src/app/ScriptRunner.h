@@ -45,6 +45,11 @@ class DrivenBackend;
 //                           tap; fails after MAXSECONDS
 //   play-conversation ASSET starts the conversation asset (data/Conversations/...); its end
 //                           callback logs "Script: the conversation called back true"
+//   set-fields PATH COMPONENT JSON   gives the COMPONENT of the object at PATH the fields of
+//                           the JSON object, read as its scene file's are (a job chain that no
+//                           shipped content has, played from a shipped street)
+//   scene-folder FOLDER     scenes not found in the content are looked for in FOLDER too
+//                           (relative to the script's own folder), for a script's own visits
 //   quit                    ends the run here
 //
 // PATH is an object path in the loaded scenes, "Scene/Root/Child" or "Root/Child". Pointer

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "TestWorld.h"
 #include "app/DrivenBackend.h"
 #include "app/ScriptRunner.h"
 #include "core/SavedKeys.h"
+#include "interaction/InteractivePoint.h"
 #include "menus/MessageBox.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/engine/SceneLoader.h"
 
 namespace {
 
@@ -37,6 +43,10 @@ TEST(ScriptParseTest, ABadLineIsNamedWithItsNumberBeforeAnythingRuns) {
         {"expect-mixer Music loud", "DB is a number"},
         {"expect-log   ", "expected expect-log TEXT"},
         {"quit now", "expected quit"},
+        {"set-fields Lab/Door InteractivePoint", "expected set-fields PATH COMPONENT JSON"},
+        {"set-fields Lab/Door InteractivePoint {\"Jobs\": [", "JSON is an object"},
+        {"set-fields Lab/Door InteractivePoint [1]", "JSON is an object"},
+        {"scene-folder ", "expected scene-folder FOLDER"},
     };
     for (const Case& c : cases) {
         ScriptRunner runner;
@@ -179,6 +189,71 @@ TEST_F(ScriptRunTest, ASceneOutsideTheGamesListOnlyHasToBeActive) {
     EXPECT_TRUE(Run("expect-scene Lab\n").ok);
     const auto out = Run("expect-scene Menu\n");
     EXPECT_TRUE(Contains(out.error, "active scene is \"Lab\""));
+}
+
+// A script gives a live point the job chain a scene file could have given it, links included,
+// and is refused what a scene file would be refused.
+TEST_F(ScriptRunTest, SetFieldsReadsIntoALiveComponentAsItsSceneFileWould) {
+    ASSERT_TRUE(w.LoadJson(
+        {{"objects",
+          {{{"name", "Door"},
+            {"components", {{{"type", "InteractivePoint"}, {"Jobs", {{{"Name", "talk"}}}}}}}},
+           {{"name", "Sign"}}}}},
+        "Lab", engine::LoadSceneMode::Additive));
+    auto* door = w.Get<InteractivePoint>("Lab/Door");
+    ASSERT_NE(door, nullptr);
+    const auto out =
+        Run(R"(set-fields Lab/Door InteractivePoint {"Body": "Sign", "Jobs": [{"Name": "talk"},)"
+            R"( {"Name": "visit", "Type": "ShowAdditive", "AdditiveScene": "Room"}]})"
+            "\n");
+    ASSERT_TRUE(out.ok) << out.error;
+    EXPECT_EQ(door->Body.Get(), w.Find("Lab/Sign"));
+    ASSERT_EQ(door->Jobs.size(), 2u);
+    EXPECT_EQ(door->Jobs[1].Type, InteractivePoint::JobType::ShowAdditive);
+    EXPECT_EQ(door->Jobs[1].AdditiveScene, "Room");
+
+    struct Case {
+        const char* command;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"set-fields Lab/Nothing InteractivePoint {}", "no object at Lab/Nothing"},
+        {"set-fields Lab/Sign InteractivePoint {}", "no InteractivePoint at Lab/Sign"},
+        {R"(set-fields Lab/Door InteractivePoint {"Speed": 2})",
+         "the fields at /Speed: unknown field"},
+        {R"(set-fields Lab/Door InteractivePoint {"Body": "Nowhere"})",
+         "the fields at /Body: no object at"},
+        {R"(set-fields Lab/Door InteractivePoint {"Jobs": [{"Type": "Buy", "Item": {"CoinPrice": -5}}]})",
+         "the fields at /Jobs/0/Item/CoinPrice"},
+    };
+    for (const Case& c : cases) {
+        const auto failed = Run(std::string(c.command) + "\n");
+        EXPECT_FALSE(failed.ok) << c.command;
+        EXPECT_TRUE(
+            Contains(failed.error, std::string("play.txt:1: ") + c.command + ": " + c.says));
+    }
+}
+
+// A script's own visit is found in the folder it names beside the script; the game's scenes
+// still come from the content.
+TEST_F(ScriptRunTest, ASceneFolderAddsScenesAfterTheContents) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("koocheh-script-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "rooms");
+    for (const char* name : {"ScriptRoom", "Menu"}) {
+        std::ofstream(dir / "rooms" / (std::string(name) + ".json"))
+            << R"({"objects": [{"name": "Mine"}]})";
+    }
+    EXPECT_EQ(w.world().loader().Load("ScriptRoom"), nullptr);
+    ScriptRunner runner;
+    std::string error;
+    ASSERT_TRUE(runner.Parse("scene-folder rooms\n", (dir / "play.txt").string(), error)) << error;
+    EXPECT_TRUE(runner.Run(w.world(), backend).ok);
+    const auto room = w.world().loader().Load("ScriptRoom");
+    EXPECT_TRUE(room && room->Find("Mine"));
+    const auto menu = w.world().loader().Load("Menu");
+    EXPECT_TRUE(menu && !menu->Find("Mine")) << "the shipped menu";
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ScriptRunTest, QuitEndsTheRunAtOnce) {

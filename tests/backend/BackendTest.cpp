@@ -259,6 +259,38 @@ TEST_F(BackendTest, EventsQueuedBeforeAKillArriveOnceAfterTheRestart) {
     EXPECT_EQ(StoredEvents("progression") - before, 3);
 }
 
+// The game reads its remote configuration through the analytics client: the caller's default
+// until the backend's answer is in, the seeded value after it, and the default for good when
+// the backend cannot be reached.
+TEST_F(BackendTest, TheRemoteConfigurationReadsTheDefaultUntilTheBackendAnswers) {
+    struct Case {
+        const char* name;
+        bool reachable;
+        const char* served;  // what "CServer" reads once the request is over
+    };
+    for (const Case c : {Case{"the backend answers", true, "koocheh"},
+                         Case{"the backend is down", false, "default"}}) {
+        SCOPED_TRACE(c.name);
+        services::GameBackend down("http://127.0.0.1:1");
+        services::GameBackend::Install(c.reachable ? backend.get() : &down);
+        services::QueuedAnalytics analytics({});
+        services::Analytics::Install(&analytics);
+        services::AnalyticsClient& client = services::Analytics::Client();
+        client.Initialize({"koocheh", ""});
+        EXPECT_FALSE(client.IsRemoteConfigsReady());
+        EXPECT_EQ(client.GetRemoteConfigsValueAsString("CServer", "default"), "default");
+        const bool answered = Until([&] {
+            return client.IsRemoteConfigsReady() || w.Logged("Analytics: no remote configuration");
+        });
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(client.IsRemoteConfigsReady(), c.reachable);
+        EXPECT_EQ(client.GetRemoteConfigsValueAsString("CServer", "default"), c.served);
+        EXPECT_EQ(client.GetRemoteConfigsValueAsString("NotConfigured", "default"), "default");
+        services::Analytics::Install(nullptr);
+        services::GameBackend::Install(backend.get());
+    }
+}
+
 TEST_F(BackendTest, ThePromotionListAndItsPostersReachTheMenu) {
     const fs::path folder = *dir_ / "promotion-data";
     fs::create_directories(folder);

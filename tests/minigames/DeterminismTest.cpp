@@ -10,6 +10,7 @@
 
 #include "TestWorld.h"
 #include "economy/CoinSystem.h"
+#include "platform/device/WallClock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
@@ -30,6 +31,9 @@ void Describe(const engine::GameObject& o, const std::string& parent,
 // (the figure walks there), 60 s of game time. Every line of the state it ends in.
 std::vector<std::string> Play(const std::string& scene) {
     TestWorld w(7);
+    // The offline pay logs the minutes away by the calendar clock: one fixed date for every run.
+    device::SettableClock clock(device::CalendarSeconds(2027, 1, 3, 12));
+    device::ScopedWallClock fixedDate(clock);
     w.plain.SetInt(scene, 1);
     EXPECT_TRUE(w.LoadScene(scene));
     for (int step = 0; step < 40; ++step) {

@@ -204,6 +204,29 @@ LoadContext SceneLoader::NewContext(std::string fileLabel) {
     return c;
 }
 
+bool SceneLoader::ReadInto(Component& component, const Json& fields, const std::string& label,
+                           std::string& error) {
+    const ComponentType* type = component.type_;
+    Scene* scene = component.gameObject().scene();
+    LoadContext c = NewContext(label);
+    if (!type || !scene) {
+        c.Fail("", "the component is not one of a loaded scene");
+    } else if (!fields.is_object()) {
+        c.Fail("", "expected an object of fields");
+    } else {
+        ReadFields(*type->fields, type->cast(component), fields, c, "");
+        if (c.ok()) ResolveLinks(c, *scene);
+        if (c.ok() && *type->check) {
+            const FieldProblem problem = (*type->check)(type->cast(component));
+            if (!problem.message.empty()) c.Fail("/" + problem.field, problem.message);
+        }
+    }
+    if (c.ok()) return true;
+    const LoadContext::Error& e = c.errors.front();
+    error = e.file + " at " + (e.pointer.empty() ? "/" : e.pointer) + ": " + e.message;
+    return false;
+}
+
 void SceneLoader::Report(const LoadContext& c) {
     const LoadContext::Error& e = c.errors.front();
     Log::Error("Load failed: " + e.file + " at " + (e.pointer.empty() ? "/" : e.pointer) + ": " +

@@ -35,6 +35,13 @@ public:
 
     LoadContext NewContext(std::string fileLabel);
 
+    // Reads `fields`, written as in a scene file, into a component that is already running:
+    // links resolve as when its scene was loaded, and its type's rule is checked. False, with
+    // the first problem (named by `label` and its JSON pointer) in `error`, when they cannot be
+    // read; the component may then hold part of them.
+    bool ReadInto(Component& component, const Json& fields, const std::string& label,
+                  std::string& error);
+
     // Objects inside objects, through prefabs too; deeper content is refused, so that building
     // and walking a scene never recurses far.
     static constexpr int kMaxObjectDepth = 64;

@@ -883,6 +883,146 @@ TEST_F(SdlBackendTest, PicturesKeptWithoutTheirMarginsShowWhereTheWholeWould) {
     }
 }
 
+// A gradient (a sky) is kept as one column or one row of itself, and drawn stretched it shows
+// what the whole raster would.
+TEST_F(SdlBackendTest, PicturesOfOneColourAlongOneWayAreKeptAsOneColumnOrRow) {
+    const auto gradient = [](const char* name, const char* to, const char* stops) {
+        return std::string(
+                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"90\" "
+                   "height=\"60\"><defs><linearGradient id=\"g\" x1=\"0%\" "
+                   "y1=\"0%\" ") +
+               to + "><stop offset=\"0\" stop-color=\"#23264f\"/><stop offset=\"1\" " + stops +
+               "/></linearGradient></defs><rect width=\"90\" height=\"60\" " +
+               "fill=\"url(#g)\"/></svg><!-- " + name + " -->";
+    };
+    struct Case {
+        const char* file;
+        std::string svg;
+        SDL_Point texels;
+    };
+    const Case cases[] = {
+        {"down.svg", gradient("down", "x2=\"0%\" y2=\"100%\"", "stop-color=\"#ffc27a\""), {1, 60}},
+        {"across.svg",
+         gradient("across", "x2=\"100%\" y2=\"0%\"", "stop-color=\"#ffc27a\" stop-opacity=\"0.3\""),
+         {90, 1}},
+        {"slant.svg",
+         gradient("slant", "x2=\"100%\" y2=\"100%\"", "stop-color=\"#ffc27a\""),
+         {90, 60}},
+        {"flat.svg", SvgOf(90, 60), {1, 1}},
+    };
+    World();
+    CacheTarget target;
+    engine::ImageCache images(target.renderer(), dir_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(dir_ / c.file) << c.svg;
+        const auto picture = images.Get(c.file);
+        ASSERT_NE(picture.texture, nullptr);
+        EXPECT_EQ(picture.texels.x, c.texels.x);
+        EXPECT_EQ(picture.texels.y, c.texels.y);
+        int w = 0, h = 0;
+        SDL_QueryTexture(picture.texture, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, c.texels.x);
+        EXPECT_EQ(h, c.texels.y);
+    }
+
+    // The night sky, drawn far wider than the canvas and crossing its edges, as in the street.
+    TestWorld& w = World();
+    Backend();
+    const char* file = "art/street/sky.svg";
+    ASSERT_TRUE(w.LoadJson(json{
+        {"objects",
+         {{{"name", "Camera"},
+           {"tag", "MainCamera"},
+           {"components",
+            {{{"type", "Camera"}, {"orthographicSize", 5.4}, {"backgroundColor", "#000000"}}}}},
+          {{"name", "Sky"},
+           {"transform", {{"position", {3, 0}}}},
+           {"components",
+            {{{"type", "SpriteRenderer"}, {"sprite", file}, {"size", {74, 12.2}}}}}}}}}));
+    w.Frames(1);
+    const auto shot = dir_ / "shot.png";
+    ASSERT_TRUE(w.world().backend()->Screenshot(w.world(), shot.string()));
+    Png png(shot);
+    ASSERT_TRUE(png.ok());
+    SDL_RWops* rw = SDL_RWFromFile((w.world().contentRoot() / file).string().c_str(), "rb");
+    ASSERT_NE(rw, nullptr);
+    engine::SurfacePtr raster(IMG_LoadSizedSVG_RW(rw, 452, 1220));
+    SDL_RWclose(rw);
+    ASSERT_TRUE(raster);
+    engine::SurfacePtr reference(
+        SDL_ConvertSurfaceFormat(raster.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    // The sky is 1220 pixels tall about the canvas's middle: canvas row y is its row y + 70.
+    for (int y = 0; y < 1080; y += 40) {
+        const Uint32 p = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(reference->pixels) + (y + 70) * reference->pitch)[200];
+        const Rgb want{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                       static_cast<int>(p & 0xFF)};
+        for (int x : {0, 777, 1919}) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            const Rgb q = png.At(x, y);
+            EXPECT_LE(std::abs(q.r - want.r) + std::abs(q.g - want.g) + std::abs(q.b - want.b), 6);
+        }
+    }
+}
+
+// A panel whose long edges repeat one column is kept folded: drawn, it shows every pixel of
+// its whole raster; not drawn for a while, only the folded form stays.
+TEST_F(SdlBackendTest, FoldedPicturesShowTheirWholeRasterAndLetTheirTexturesGo) {
+    TestWorld& w = World();
+    Backend();
+    const char* file = "art/panel.svg";
+    const int width = 1100, height = 560;
+    ASSERT_TRUE(w.LoadJson(json{
+        {"objects",
+         {{{"name", "Camera"},
+           {"tag", "MainCamera"},
+           {"components",
+            {{{"type", "Camera"}, {"orthographicSize", 5.4}, {"backgroundColor", "#000000"}}}}},
+          {{"name", "Panel"},
+           {"components",
+            {{{"type", "SpriteRenderer"}, {"sprite", file}, {"size", {11.0, 5.6}}}}}}}}}));
+    w.Frames(1);
+    const auto shot = dir_ / "shot.png";
+    ASSERT_TRUE(w.world().backend()->Screenshot(w.world(), shot.string()));
+    Png png(shot);
+    ASSERT_TRUE(png.ok());
+    SDL_RWops* rw = SDL_RWFromFile((w.world().contentRoot() / file).string().c_str(), "rb");
+    ASSERT_NE(rw, nullptr);
+    engine::SurfacePtr raster(IMG_LoadSizedSVG_RW(rw, width, height));
+    SDL_RWclose(rw);
+    ASSERT_TRUE(raster);
+    engine::SurfacePtr reference(
+        SDL_ConvertSurfaceFormat(raster.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    int compared = 0, alike = 0;
+    for (int y = 0; y < height; y += 5) {
+        for (int x = 0; x < width; x += 5) {
+            const Uint32 p = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(reference->pixels) + y * reference->pitch)[x];
+            const int alpha = static_cast<int>(p >> 24);
+            const auto over = [&](int shift) {
+                return static_cast<int>((p >> shift) & 0xFF) * alpha / 255;
+            };
+            const Rgb q = png.At(960 - width / 2 + x, 540 - height / 2 + y);
+            ++compared;
+            alike +=
+                std::abs(q.r - over(16)) + std::abs(q.g - over(8)) + std::abs(q.b - over(0)) <= 6;
+        }
+    }
+    EXPECT_EQ(alike, compared);
+
+    CacheTarget target;
+    engine::ImageCache images(target.renderer(), w.world().contentRoot());
+    const Vec2 drawn{width, height};
+    ASSERT_NE(images.Get(file, drawn).texture, nullptr);
+    const std::size_t shown = images.HeldBytes();
+    EXPECT_GT(shown, std::size_t{width * height * 4});
+    for (int frame = 0; frame < 200; ++frame) images.EndFrame();
+    EXPECT_LT(images.HeldBytes() * 4, shown) << "only the folded form is left";
+    EXPECT_NE(images.Get(file, drawn).texture, nullptr);
+    EXPECT_EQ(images.HeldBytes(), shown);
+}
+
 // A run without a sound card opens no audio device at all (nothing to wait for at exit).
 TEST_F(SdlBackendTest, WithoutAudioNoSoundDeviceIsOpened) {
     TestWorld& w = World();

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -100,6 +101,16 @@ std::size_t SvgSegments(std::string_view text) {
     return (numbers + 1) / 2;
 }
 
+// How many times its own size a picture drawn at `drawnSize` is rasterised, before the
+// limits. Stretched, it is rasterised by the smaller ratio: the longer way a stretched picture
+// (the sky, a gradient made wide) has nothing finer to show.
+float DrawnScale(Vec2 natural, Vec2 drawnSize) {
+    if (drawnSize.x > 0 && drawnSize.y > 0 && std::isfinite(drawnSize.x) &&
+        std::isfinite(drawnSize.y))
+        return std::min(drawnSize.x / natural.x, drawnSize.y / natural.y);
+    return 1;
+}
+
 std::string Number(float v) {
     char b[32];
     std::snprintf(b, sizeof b, "%.0f", v);
@@ -111,95 +122,121 @@ std::string Number(float v) {
 ImageCache::ImageCache(SDL_Renderer* renderer, std::filesystem::path contentRoot)
     : renderer_(renderer), contentRoot_(std::move(contentRoot)) {}
 
-TexturePtr ImageCache::Upload(SDL_Surface* surface) {
-    TexturePtr t(SDL_CreateTextureFromSurface(renderer_, surface));
-    if (t) {
-        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
-    }
+TexturePtr ImageCache::Upload(const Ready& ready) {
+    const SDL_Rect& part = ready.part;
+    TexturePtr t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                   ready.texels.x, ready.texels.y));
+    if (!t) return nullptr;
+    const Uint8* first =
+        static_cast<const Uint8*>(ready.pixels) + part.y * ready.pitch + part.x * 4;
+    if (SDL_UpdateTexture(t.get(), nullptr, first, ready.pitch) != 0) return nullptr;
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
     return t;
 }
 
-SurfacePtr ImageCache::Prepared(SDL_Surface* surface, int width, int height, bool& opaque,
-                                SDL_Rect& trim) {
-    opaque = false;
+ImageCache::Ready ImageCache::Prepared(SurfacePtr surface, int width, int height) {
+    Ready ready;
+    if (!surface) return ready;
+    // The canvas's own pixel format makes every copy to it the blitter's fastest kind. The
+    // rasteriser's RGBA is turned into it where it lies: a copy would cost as much memory
+    // again while a scene loads (8 MB for a picture the size of the screen).
+    const Uint32 format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) {
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!surface) return ready;
+    }
+    if (SDL_LockSurface(surface.get()) != 0) return ready;
     // The rasteriser's size is rounded up from a float scale and may spill a row or a column
     // past the size asked for; those are left out.
-    SurfacePtr view;
-    if (surface->w > width || surface->h > height) {
-        if (SDL_LockSurface(surface) != 0) return nullptr;
-        view.reset(SDL_CreateRGBSurfaceWithFormatFrom(
-            surface->pixels, std::min(surface->w, std::max(width, 1)),
-            std::min(surface->h, std::max(height, 1)), surface->format->BitsPerPixel,
-            surface->pitch, surface->format->format));
-        SDL_UnlockSurface(surface);
-        if (!view) return nullptr;
-    }
-    // The canvas's own pixel format makes every copy to it the blitter's fastest kind.
-    SurfacePtr argb(
-        SDL_ConvertSurfaceFormat(view ? view.get() : surface, SDL_PIXELFORMAT_ARGB8888, 0));
-    if (argb) trim = {0, 0, argb->w, argb->h};
-    if (!argb || SDL_LockSurface(argb.get()) != 0) return argb;
+    const int w = std::min(surface->w, std::max(width, 1));
+    const int h = std::min(surface->h, std::max(height, 1));
+    const int pitch = surface->pitch;
     const auto row = [&](int y) {
-        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * pitch);
     };
+    if (format == SDL_PIXELFORMAT_ABGR8888) {
+        for (int y = 0; y < h; ++y) {
+            Uint32* r = row(y);
+            for (int x = 0; x < w; ++x) {
+                const Uint32 p = r[x];
+                r[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+            }
+        }
+    }
+    ready.pixels = surface->pixels;
+    ready.pitch = pitch;
+    ready.part = {0, 0, w, h};
     // Opaque inside, a picture is opaque: a last row or column only partly covered (the
     // picture's edge falling inside a pixel) is made whole, so it is copied without blending.
     bool inside = true;
-    for (int y = 0; inside && y + 1 < argb->h; ++y) {
+    for (int y = 0; inside && y + 1 < h; ++y) {
         const Uint32* r = row(y);
-        for (int x = 0; x + 1 < argb->w; ++x) {
+        for (int x = 0; x + 1 < w; ++x) {
             if ((r[x] >> 24) != 0xFF) {
                 inside = false;
                 break;
             }
         }
     }
+    ready.opaque = inside;
     if (inside) {
-        for (int y = 0; y < argb->h; ++y) row(y)[argb->w - 1] |= 0xFF000000u;
-        for (int x = 0; x < argb->w; ++x) row(argb->h - 1)[x] |= 0xFF000000u;
+        for (int y = 0; y < h; ++y) row(y)[w - 1] |= 0xFF000000u;
+        for (int x = 0; x < w; ++x) row(h - 1)[x] |= 0xFF000000u;
+    } else {
+        // The smallest rectangle that holds every pixel not wholly transparent.
+        int left = w, right = -1, top = -1, bottom = -1;
+        for (int y = 0; y < h; ++y) {
+            const Uint32* r = row(y);
+            int first = 0;
+            while (first < w && (r[first] >> 24) == 0) ++first;
+            if (first == w) continue;
+            int last = w - 1;
+            while ((r[last] >> 24) == 0) --last;
+            if (top < 0) top = y;
+            bottom = y;
+            left = std::min(left, first);
+            right = std::max(right, last);
+        }
+        const SDL_Rect inner{left, top, right - left + 1, bottom - top + 1};
+        // Nothing shows: kept whole, it is drawn as it is. Margins under a tenth of the
+        // picture are not worth leaving out.
+        if (top >= 0 && static_cast<long>(inner.w) * inner.h * 10 <= static_cast<long>(w) * h * 9)
+            ready.part = inner;
     }
-    opaque = inside;
-    if (inside) {
-        SDL_UnlockSurface(argb.get());
-        return argb;
+    // A picture the same all along one way (a sky's gradient, drawn far wider than it is) is
+    // kept as one column or one row of itself, and stretched as it is drawn. An opaque
+    // picture's last column and row may be only partly covered, and darker: not counted.
+    const SDL_Rect& p = ready.part;
+    const auto pixel = [&](int x, int y) { return row(p.y + y)[p.x + x]; };
+    const int edge = inside ? 1 : 0;
+    bool rowsAlike = p.w > 1, columnsAlike = p.h > 1;
+    for (int y = 0; rowsAlike && y < p.h; ++y) {
+        for (int x = 1; x < p.w - edge; ++x) {
+            if (pixel(x, y) != pixel(0, y)) {
+                rowsAlike = false;
+                break;
+            }
+        }
     }
-    // The smallest rectangle that holds every pixel not wholly transparent.
-    int left = argb->w, right = -1, top = -1, bottom = -1;
-    for (int y = 0; y < argb->h; ++y) {
-        const Uint32* r = row(y);
-        int first = 0;
-        while (first < argb->w && (r[first] >> 24) == 0) ++first;
-        if (first == argb->w) continue;
-        int last = argb->w - 1;
-        while ((r[last] >> 24) == 0) --last;
-        if (top < 0) top = y;
-        bottom = y;
-        left = std::min(left, first);
-        right = std::max(right, last);
+    for (int y = 1; columnsAlike && y < p.h - edge; ++y) {
+        for (int x = 0; x < p.w; ++x) {
+            if (pixel(x, y) != pixel(x, 0)) {
+                columnsAlike = false;
+                break;
+            }
+        }
     }
-    SDL_UnlockSurface(argb.get());
-    if (top < 0) return argb;  // nothing shows: kept whole, it is drawn as it is
-    const SDL_Rect inner{left, top, right - left + 1, bottom - top + 1};
-    // Margins under a tenth of the picture are not worth a surface of their own.
-    if (static_cast<long>(inner.w) * inner.h * 10 > static_cast<long>(argb->w) * argb->h * 9)
-        return argb;
-    SurfacePtr cut(
-        SDL_CreateRGBSurfaceWithFormat(0, inner.w, inner.h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!cut) return argb;
-    SDL_SetSurfaceBlendMode(argb.get(), SDL_BLENDMODE_NONE);
-    SDL_Rect from = inner;
-    if (SDL_BlitSurface(argb.get(), &from, cut.get(), nullptr) != 0) return argb;
-    trim = inner;
-    return cut;
+    ready.texels = {rowsAlike ? 1 : p.w, columnsAlike ? 1 : p.h};
+    SDL_UnlockSurface(surface.get());
+    ready.owner = std::move(surface);
+    return ready;
 }
 
 SDL_Texture* ImageCache::White() {
     if (!white_) {
-        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!s) return nullptr;
-        SDL_FillRect(s.get(), nullptr, 0xFFFFFFFF);
-        white_ = Upload(s.get());
+        const Uint32 pixel = 0xFFFFFFFFu;
+        white_ = Upload({nullptr, &pixel, 4, {0, 0, 1, 1}, {1, 1}, true});
     }
     return white_.get();
 }
@@ -250,10 +287,13 @@ ImageCache::Entry& ImageCache::Load(const std::string& assetPath) {
                             surface->h != static_cast<int>(header.size->y))) {
                 error = "the picture does not match the size its header gives";
             } else if (surface) {
-                SurfacePtr ready = Prepared(surface.get(), surface->w, surface->h, e.picture.opaque,
-                                            e.picture.trim);
-                e.texture = ready ? Upload(ready.get()) : nullptr;
+                const int w = surface->w, h = surface->h;
+                const Ready ready = Prepared(std::move(surface), w, h);
+                e.texture = ready.pixels ? Upload(ready) : nullptr;
                 if (!e.texture) error = SDL_GetError();
+                e.picture.opaque = ready.opaque;
+                e.picture.trim = ready.part;
+                e.picture.texels = ready.texels;
                 e.picture.rasterSize = *header.size;
                 e.picture.naturalSize = *header.size;
             } else {
@@ -278,15 +318,9 @@ ImageCache::Entry& ImageCache::Load(const std::string& assetPath) {
 
 void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, bool mayShrink) {
     const Vec2 natural = e.picture.naturalSize;
-    // Stretched, it is rasterised by the smaller ratio: the longer way a stretched picture
-    // (the sky, a gradient made wide) has nothing finer to show.
-    float factor = 1;
-    if (drawnSize.x > 0 && drawnSize.y > 0 && std::isfinite(drawnSize.x) &&
-        std::isfinite(drawnSize.y))
-        factor = std::min(drawnSize.x / natural.x, drawnSize.y / natural.y);
-    const float wanted = factor;
-    factor = std::min({factor, kMaxSide / std::max(natural.x, natural.y),
-                       std::sqrt(kMaxPixels / (natural.x * natural.y))});
+    const float wanted = DrawnScale(natural, drawnSize);
+    const float factor = std::min({wanted, kMaxSide / std::max(natural.x, natural.y),
+                                   std::sqrt(kMaxPixels / (natural.x * natural.y))});
     if (factor < wanted && drawnSize.x > 0 && !e.capped &&
         std::max(natural.x, natural.y) <= kMaxSide) {
         e.capped = true;
@@ -306,7 +340,7 @@ void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, 
         1, static_cast<int>(std::ceil(across * static_cast<float>(longer) / along - 1e-3f)));
     const int w = wide ? longer : shorter;
     const int h = wide ? shorter : longer;
-    if (e.texture) {
+    if (e.texture || e.folded) {
         const float now = std::max(e.picture.rasterSize.x, e.picture.rasterSize.y);
         const float next = static_cast<float>(std::max(w, h));
         if (next <= now * kRegrow && (!mayShrink || next >= now * kReshrink)) return;
@@ -315,24 +349,27 @@ void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, 
     const Vec2 size = surface ? Vec2{static_cast<float>(std::min(surface->w, w)),
                                      static_cast<float>(std::min(surface->h, h))}
                               : Vec2{};
-    bool opaque = false;
-    SDL_Rect trim{};
-    if (surface) surface = Prepared(surface.get(), w, h, opaque, trim);
-    TexturePtr texture = surface ? Upload(surface.get()) : nullptr;
-    if (!texture) {
-        if (!e.texture) {
+    const bool rasterised = surface != nullptr;
+    const Ready ready = Prepared(std::move(surface), w, h);
+    std::unique_ptr<Folded> folded = ready.pixels ? Fold(ready) : nullptr;
+    // A folded picture gets its texture when it is drawn.
+    TexturePtr texture = ready.pixels && !folded ? Upload(ready) : nullptr;
+    if (!texture && !folded) {
+        if (!e.texture && !e.folded) {
             e.failed = true;
             e.data.clear();
             Log::Error("Image: cannot load \"" + assetPath +
-                       "\": " + (surface ? SDL_GetError() : IMG_GetError()));
+                       "\": " + (rasterised ? SDL_GetError() : IMG_GetError()));
         }
         return;
     }
     e.texture = std::move(texture);
+    e.folded = std::move(folded);
     e.picture.texture = e.texture.get();
     e.picture.rasterSize = size;
-    e.picture.trim = trim;
-    e.picture.opaque = opaque;
+    e.picture.trim = ready.part;
+    e.picture.texels = ready.texels;
+    e.picture.opaque = ready.opaque;
 }
 
 ImageCache::Picture ImageCache::GetMemory(const std::string& name) {
@@ -353,6 +390,7 @@ ImageCache::Picture ImageCache::GetMemory(const std::string& name) {
                                                         static_cast<float>(made->height)};
         e.picture.texture = e.texture.get();
         e.picture.trim = {0, 0, made->width, made->height};
+        e.picture.texels = {made->width, made->height};
         e.picture.opaque = true;
     }
     SDL_UpdateTexture(e.texture.get(), nullptr, made->rgba.data(), made->width * 4);
@@ -365,7 +403,99 @@ ImageCache::Picture ImageCache::Get(const std::string& assetPath, Vec2 drawnSize
     Entry& e = Load(assetPath);
     if (e.failed) return {};
     if (e.svg) Raster(e, assetPath, drawnSize, false);
-    return e.failed ? Picture{} : e.picture;
+    if (e.failed) return {};
+    if (e.folded) {
+        e.lastDrawn = frame_;
+        if (!e.texture) {
+            e.texture = Unfold(*e.folded, e.picture.trim.w, e.picture.trim.h);
+            e.picture.texture = e.texture.get();
+        }
+    }
+    return e.picture;
+}
+
+std::size_t ImageCache::HeldBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [path, e] : entries_) {
+        int w = 0, h = 0;
+        if (e.texture && SDL_QueryTexture(e.texture.get(), nullptr, nullptr, &w, &h) == 0)
+            bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        if (e.folded) bytes += e.folded->pixels.size() * sizeof(Uint32);
+    }
+    return bytes;
+}
+
+void ImageCache::EndFrame() {
+    ++frame_;
+    if (frame_ % 30 != 0) return;
+    // Folded pictures not drawn for a few seconds (a closed panel, a house the camera left
+    // behind) give their textures back.
+    constexpr std::uint64_t kKeep = 150;
+    for (auto& [path, e] : entries_) {
+        if (e.folded && e.texture && frame_ - e.lastDrawn > kKeep) {
+            e.texture.reset();
+            e.picture.texture = nullptr;
+        }
+    }
+}
+
+std::unique_ptr<ImageCache::Folded> ImageCache::Fold(const Ready& ready) {
+    const SDL_Rect& p = ready.part;
+    // One column or row already stands for the whole part.
+    if (ready.texels.x != p.w || ready.texels.y != p.h) return nullptr;
+    const auto column = [&](int x) {
+        return static_cast<const Uint8*>(ready.pixels) + p.y * ready.pitch + (p.x + x) * 4;
+    };
+    const auto same = [&](int a, int b) {
+        const Uint8* ca = column(a);
+        const Uint8* cb = column(b);
+        for (int y = 0; y < p.h; ++y) {
+            if (std::memcmp(ca + y * ready.pitch, cb + y * ready.pitch, 4) != 0) return false;
+        }
+        return true;
+    };
+    auto folded = std::make_unique<Folded>();
+    folded->source.resize(static_cast<std::size_t>(p.w));
+    std::vector<int> kept{0};
+    for (int x = 1; x < p.w; ++x) {
+        if (!same(x, kept.back())) kept.push_back(x);
+        folded->source[static_cast<std::size_t>(x)] = static_cast<int>(kept.size()) - 1;
+    }
+    // Worth it only when at least half the columns repeat their neighbours.
+    if (kept.size() * 2 > static_cast<std::size_t>(p.w)) return nullptr;
+    folded->columns = static_cast<int>(kept.size());
+    folded->pixels.resize(kept.size() * static_cast<std::size_t>(p.h));
+    for (int y = 0; y < p.h; ++y) {
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            std::memcpy(&folded->pixels[static_cast<std::size_t>(y) * kept.size() + i],
+                        column(kept[i]) + y * ready.pitch, 4);
+        }
+    }
+    return folded;
+}
+
+TexturePtr ImageCache::Unfold(const Folded& folded, int width, int height) {
+    TexturePtr t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                   width, height));
+    if (!t) return nullptr;
+    // A band of rows at a time: the whole picture is never held twice.
+    constexpr int kBand = 32;
+    std::vector<Uint32> band(static_cast<std::size_t>(width) * kBand);
+    const auto columns = static_cast<std::size_t>(folded.columns);
+    for (int top = 0; top < height; top += kBand) {
+        const int rows = std::min(kBand, height - top);
+        for (int y = 0; y < rows; ++y) {
+            const Uint32* from = folded.pixels.data() + static_cast<std::size_t>(top + y) * columns;
+            Uint32* to = band.data() + static_cast<std::size_t>(y) * width;
+            for (int x = 0; x < width; ++x)
+                to[x] = from[folded.source[static_cast<std::size_t>(x)]];
+        }
+        const SDL_Rect rect{0, top, width, rows};
+        if (SDL_UpdateTexture(t.get(), &rect, band.data(), width * 4) != 0) return nullptr;
+    }
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    return t;
 }
 
 Vec2 ImageCache::NaturalSize(const std::string& assetPath) {
@@ -376,11 +506,27 @@ Vec2 ImageCache::NaturalSize(const std::string& assetPath) {
 
 void ImageCache::Prepare(const std::map<std::string, Vec2, std::less<>>& wanted) {
     std::erase_if(entries_, [&](const auto& kv) { return !wanted.count(kv.first); });
+    struct Job {
+        float pixels;
+        const std::string* path;
+        Vec2 size;
+        Entry* entry;
+    };
+    std::vector<Job> jobs;
     for (const auto& [path, size] : wanted) {
         if (MemoryMedia::IsMemoryName(path)) continue;  // uploaded when drawn
         Entry& e = Load(path);
-        if (!e.failed && e.svg) Raster(e, path, size, true);
+        if (e.failed || !e.svg) continue;
+        const Vec2 natural = e.picture.naturalSize;
+        const float scale = DrawnScale(natural, size);
+        jobs.push_back({natural.x * natural.y * scale * scale, &path, size, &e});
     }
+    // Largest first: a picture's pixels are held twice while it is rasterised (the
+    // rasteriser's and the texture's), so the fewer pictures kept beside the largest, the
+    // lower the memory a load peaks at.
+    std::sort(jobs.begin(), jobs.end(),
+              [](const Job& a, const Job& b) { return a.pixels > b.pixels; });
+    for (const Job& job : jobs) Raster(*job.entry, *job.path, job.size, true);
 }
 
 TTF_Font* FontCache::Get(const std::filesystem::path& file, int size) {

@@ -44,6 +44,9 @@ public:
         // The part of the raster the texture holds: all of it but the fully transparent
         // margins (a portrait's eyes on a canvas the size of the whole face).
         SDL_Rect trim{0, 0, 0, 0};
+        // The texture's size: the kept part's, or one column (one row) of it when every row
+        // (every column) is of one colour; then it stands for the whole part, stretched.
+        SDL_Point texels{0, 0};
         bool opaque = false;  // no pixel lets what is below show through
     };
 
@@ -65,12 +68,26 @@ public:
     // rasterised now (larger or smaller than before), and every other picture let go.
     void Prepare(const std::map<std::string, Vec2, std::less<>>& wanted);
     std::size_t Count() const { return entries_.size(); }
+    // Bytes held by the pictures' textures and folded forms.
+    std::size_t HeldBytes() const;
+    // Called once a frame, after drawing.
+    void EndFrame();
     // A 1x1 white texture for filled rectangles.
     SDL_Texture* White();
 
 private:
+    // A picture whose columns repeat their neighbours' (a panel's long edges, a skyline's
+    // gaps), kept with each run of alike columns as one; its texture is made again from it
+    // when it is drawn, and let go when it has not been drawn for a while.
+    struct Folded {
+        std::vector<Uint32> pixels;  // rows of `columns` pixels, ARGB8888
+        int columns = 0;
+        std::vector<int> source;  // for each column of the kept part, its column here
+    };
     struct Entry {
         TexturePtr texture;
+        std::unique_ptr<Folded> folded;
+        std::uint64_t lastDrawn = 0;  // the frame it was last drawn in
         Picture picture;
         bool svg = false;
         bool failed = false;
@@ -82,17 +99,30 @@ private:
     // A picture made at run time (a video's frame), uploaded again whenever it changed.
     Picture GetMemory(const std::string& name);
     void Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, bool mayShrink);
-    TexturePtr Upload(SDL_Surface* surface);
-    // `surface` in the canvas's pixel format, cut to `width` x `height` and then to the part
-    // inside its fully transparent margins (`trim`, in the cut surface's pixels); `opaque` tells
-    // whether any pixel lets what is below show through.
-    static SurfacePtr Prepared(SDL_Surface* surface, int width, int height, bool& opaque,
-                               SDL_Rect& trim);
+    // Pixels ready for a texture: rows of ARGB8888 (the canvas's format), whatever format
+    // `owner`, which holds them, names.
+    struct Ready {
+        SurfacePtr owner;
+        const void* pixels = nullptr;  // nullptr: nothing could be made
+        int pitch = 0;                 // bytes from one row to the next
+        SDL_Rect part{0, 0, 0, 0};     // the part kept: all but the fully transparent margins
+        SDL_Point texels{0, 0};        // the texture's size: the part's, or one row or column
+        bool opaque = false;           // no pixel lets what is below show through
+    };
+    // A texture of the kept part.
+    TexturePtr Upload(const Ready& ready);
+    // `surface` made ready, in place where it can be: cut to `width` x `height`, then to the
+    // part inside its fully transparent margins.
+    static Ready Prepared(SurfacePtr surface, int width, int height);
+    // The folded form of `ready`'s kept part, or null when too few of its columns repeat.
+    static std::unique_ptr<Folded> Fold(const Ready& ready);
+    TexturePtr Unfold(const Folded& folded, int width, int height);
 
     SDL_Renderer* renderer_;
     std::filesystem::path contentRoot_;
     std::map<std::string, Entry, std::less<>> entries_;
     TexturePtr white_;
+    std::uint64_t frame_ = 0;
 };
 
 // Opened fonts by file and size, closed when unused for a while (a window being resized

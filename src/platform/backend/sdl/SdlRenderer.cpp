@@ -139,6 +139,7 @@ void SdlRenderer::Draw(World& world, const Rect& viewport) {
         DrawUiObject(*o, UiMotion(*o, true));
     SDL_RenderSetClipRect(renderer_, nullptr);
 
+    images_.EndFrame();
     texts_.EndFrame();
     fonts_.EndFrame();
     if (frame_ % 30 == 0) {
@@ -176,6 +177,14 @@ void SdlRenderer::DrawUiObject(const GameObject& object, const Placement& placem
 }
 
 namespace {
+
+// Whether any of the quad can fall on the canvas (a turned one is taken at its widest).
+bool ReachesCanvas(const Quad& q) {
+    Vec2 half{q.size.x / 2, q.size.y / 2};
+    if (q.angle != 0) half.x = half.y = std::hypot(half.x, half.y);
+    return q.center.x + half.x >= 0 && q.center.x - half.x <= Canvas::kReferenceWidth &&
+           q.center.y + half.y >= 0 && q.center.y - half.y <= kHeight;
+}
 
 // The part [from, to] (fractions 0..1 of a destination side) of the source span that starts at
 // `at` and is `length` long, mirrored when `flipped`, rounded to whole source pixels.
@@ -358,7 +367,21 @@ void SdlRenderer::DrawPicture(const ImageCache::Picture& picture, const SDL_Rect
                        quad.center.y + x * std::sin(a) + y * std::cos(a)};
         part.size = {(u1 - u0) * quad.size.x, (v1 - v0) * quad.size.y};
     }
-    const SDL_Rect texel{kept.x - trim.x, kept.y - trim.y, kept.w, kept.h};
+    // Into the texture's pixels: the same as the kept part's, or one column or row standing
+    // for all of them.
+    const auto texelSpan = [](int at, int length, int whole, int texels, int& outAt,
+                              int& outLength) {
+        if (texels <= 0 || texels == whole) {
+            outAt = at;
+            outLength = length;
+            return;
+        }
+        outAt = std::min(texels - 1, at * texels / whole);
+        outLength = std::clamp((at + length) * texels / whole - outAt, 1, texels - outAt);
+    };
+    SDL_Rect texel;
+    texelSpan(kept.x - trim.x, kept.w, trim.w, picture.texels.x, texel.x, texel.w);
+    texelSpan(kept.y - trim.y, kept.h, trim.h, picture.texels.y, texel.y, texel.h);
     DrawQuad(picture.texture, &texel, part, color, flipX, flipY, picture.opaque);
 }
 
@@ -403,6 +426,12 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Placement& came
         return;
     }
     const Vec2 natural = images_.NaturalSize(sprite.sprite);
+    // Wholly outside the canvas, it is not drawn: its picture is not asked for, so a folded
+    // one the camera has left behind keeps no texture.
+    bool inView = false;
+    for (int tile = 0; tile < tiles && !inView; ++tile)
+        inView = ReachesCanvas(PlaceRect(placed, sprite.LocalTile(natural, tile)));
+    if (!inView) return;
     const Quad first = PlaceRect(placed, sprite.LocalRect(natural));
     const ImageCache::Picture picture = images_.Get(sprite.sprite, first.size * scale_);
     for (int tile = 0; tile < tiles; ++tile) {
