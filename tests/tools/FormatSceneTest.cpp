@@ -105,15 +105,19 @@ TEST_F(FormatSceneEdit, AChangeOfOneFieldIsAChangeOfOneLine) {
         ASSERT_EQ(Format(), 0);
         EXPECT_EQ(ChangedLines(formatted, storytest::ReadFile(file())), 1);
     }
-    // Positions, written inline inside their transforms, one at a time.
-    std::vector<json::json_pointer> positions;
+    // Positions, written inline inside their transforms, and the fields that prefab instances
+    // override, one at a time.
+    std::vector<json::json_pointer> positions, overridden;
     const json flat = street.flatten();
     for (const auto& [pointer, value] : flat.items()) {
-        if (pointer.find("/transform/position/0") != std::string::npos)
+        if (pointer.find("/transform/position/0") != std::string::npos && positions.size() < 20)
             positions.emplace_back(pointer);
-        if (positions.size() == 20) break;
+        if (pointer.find("/overrides/") != std::string::npos && value.is_number())
+            overridden.emplace_back(pointer);
     }
     ASSERT_FALSE(positions.empty());
+    ASSERT_FALSE(overridden.empty());
+    positions.insert(positions.end(), overridden.begin(), overridden.end());
     for (const json::json_pointer& at : positions) {
         SCOPED_TRACE(at.to_string());
         json edited = scene;

@@ -8,19 +8,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string EscapePointerToken(const std::string& key) {
-    std::string out;
-    for (char ch : key) {
-        if (ch == '~')
-            out += "~0";
-        else if (ch == '/')
-            out += "~1";
-        else
-            out += ch;
-    }
-    return out;
-}
-
 // Builds the document from parser events, as the library's own builder does, but keeps the
 // path to the value being read so that a problem can be named by its JSON pointer, and stops
 // at kMaxJsonDepth.
@@ -112,6 +99,19 @@ private:
 };
 
 }  // namespace
+
+std::string EscapePointerToken(std::string_view key) {
+    std::string out;
+    for (char ch : key) {
+        if (ch == '~')
+            out += "~0";
+        else if (ch == '/')
+            out += "~1";
+        else
+            out += ch;
+    }
+    return out;
+}
 
 std::optional<Json> ParseJson(std::string_view text, JsonProblem& problem) {
     std::optional<Json> root(std::in_place);  // built in place: never a copy of the document

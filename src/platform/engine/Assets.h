@@ -58,4 +58,7 @@ std::string ResourceAssetPath(const std::string& resourcePath);
 // "Where /pointer: what" for log lines about a JSON file.
 std::string DescribeJsonProblem(const std::string& where, const JsonProblem& problem);
 
+// A key as it stands in a JSON pointer: "~" and "/" escaped ("~0", "~1").
+std::string EscapePointerToken(std::string_view key);
+
 }  // namespace engine

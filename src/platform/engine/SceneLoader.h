@@ -49,6 +49,21 @@ public:
 private:
     std::unique_ptr<GameObject> BuildObject(const Json& j, LoadContext& c, const std::string& p,
                                             Scene& scene, GameObject* parent);
+    // An object as its file writes it, or as the prefab's root when `isPrefabRoot`.
+    std::unique_ptr<GameObject> BuildContent(const Json& j, LoadContext& c, const std::string& p,
+                                             Scene& scene, GameObject* parent, bool isPrefabRoot);
+    // An instance of a prefab: the prefab's object as the instance names, tags, switches and
+    // places it, with the fields of objects inside it overridden, and children of its own
+    // after the prefab's, or before the prefab's child that "childrenBefore" names:
+    //   {"prefab": "prefabs/Car.json", "name": "Car2", "transform": {"position": [4, 0]},
+    //    "overrides": {"~/Body": {"SpriteRenderer": {"sprite": "art/car_red.svg"}},
+    //                  "~/Lamp": {"active": false}},
+    //    "children": [...], "childrenBefore": "Roof"}
+    // An override names an object as links inside a prefab do ("~", "~/Child"), then the
+    // components whose fields it changes by type, or "active", "tag" and "transform"; a path,
+    // type or field the prefab does not have is refused at the instance.
+    std::unique_ptr<GameObject> BuildInstance(const Json& j, LoadContext& c, const std::string& p,
+                                              Scene& scene, GameObject* parent);
     void ResolveLinks(LoadContext& c, Scene& scene);
     static void Report(const LoadContext& c);
 

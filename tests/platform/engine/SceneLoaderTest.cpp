@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include <gmock/gmock.h>
@@ -6,6 +9,7 @@
 #include "Probe.h"
 #include "TestWorld.h"
 #include "platform/anim/Animator.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/ui/Button.h"
 
 using engine::Json;
@@ -299,6 +303,142 @@ TEST_F(SceneLoaderTest, AnAnimationEventNoComponentAnswersIsReportedWithItsFile)
     w.Frames(2);
     EXPECT_EQ(w.Count("anim/Splash.json, state"), 2);
     EXPECT_EQ(w.Count("calls \"OnEnd\", which no component of the object offers"), 1);
+}
+
+// A scene that places a prefab: the scene built here, the prefab read from a folder of its own.
+class PrefabInstanceTest : public SceneLoaderTest {
+protected:
+    void SetUp() override {
+        SceneLoaderTest::SetUp();
+        std::filesystem::create_directories(root / "prefabs");
+        // Top has two of a kind, which no override can tell apart.
+        std::ofstream(root / "prefabs/Box.json") << Json{
+            {"name", "Box"},
+            {"components",
+             {{{"type", "Holder"}, {"count", 1}, {"title", "box"}, {"other", "~/Lid"}}}},
+            {"children",
+             {{{"name", "Lid"}, {"components", {{{"type", "Probe"}, {"label", "lid"}}}}},
+              {{"name", "Side"},
+               {"children",
+                {{{"name", "Label"}, {"components", {{{"type", "Holder"}, {"count", 2}}}}}}}},
+              {{"name", "Top"}, {"components", {{{"type", "Probe"}}, {{"type", "Probe"}}}}}}}};
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    bool Load(const Json& objects) {
+        engine::SceneLoader loader(w.world(), root);
+        auto scene = loader.Build({{"objects", objects}}, "scenes/Shop.json", "Shop");
+        return scene && w.world().AdoptScene(std::move(scene), engine::LoadSceneMode::Single);
+    }
+    std::vector<std::string> ChildNames(const std::string& path) const {
+        std::vector<std::string> names;
+        for (const auto& child : w.Find(path)->Children()) names.push_back(child->name);
+        return names;
+    }
+
+    const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) /
+                                       ("prefab-instances-" + std::to_string(::getpid()));
+};
+
+TEST_F(PrefabInstanceTest, OverridesChangeOneInstanceAndItsChildrenGoWhereItSays) {
+    ASSERT_TRUE(Load(
+        {{{"prefab", "prefabs/Box.json"},
+          {"name", "Red"},
+          {"overrides",
+           {{"~", {{"Holder", {{"title", "red"}, {"other", "~/Side"}}}}},
+            {"~/Side/Label", {{"Holder", {{"count", 5}}}}},
+            {"~/Lid", {{"active", false}, {"transform", {{"position", {1, 2}}}}}}}},
+          {"children", {{{"name", "Sticker"}}, {{"name", "Tag"}}}},
+          {"childrenBefore", "Top"}},
+         {{"prefab", "prefabs/Box.json"}, {"name", "Plain"}, {"children", {{{"name", "Tag"}}}}}}));
+    const Holder* red = w.Get<Holder>("Shop/Red");
+    EXPECT_EQ(red->title, "red");
+    EXPECT_EQ(red->count, 1) << "a field the instance leaves alone is the prefab's";
+    EXPECT_EQ(red->other.Get(), w.Find("Shop/Red/Side")) << "\"~\" is the instance";
+    EXPECT_EQ(w.Get<Holder>("Shop/Red/Side/Label")->count, 5);
+    const engine::GameObject* lid = w.Find("Shop/Red/Lid");
+    EXPECT_FALSE(lid->activeSelf());
+    EXPECT_EQ(lid->transform.localPosition, (engine::Vec2{1, 2}));
+    EXPECT_EQ(lid->transform.localScale, (engine::Vec2{1, 1}));
+    EXPECT_THAT(ChildNames("Shop/Red"),
+                ::testing::ElementsAre("Lid", "Side", "Sticker", "Tag", "Top"));
+
+    const Holder* plain = w.Get<Holder>("Shop/Plain");
+    EXPECT_EQ(plain->title, "box") << "one instance's overrides are its own";
+    EXPECT_EQ(plain->other.Get(), w.Find("Shop/Plain/Lid"));
+    EXPECT_EQ(w.Get<Holder>("Shop/Plain/Side/Label")->count, 2);
+    EXPECT_TRUE(w.Find("Shop/Plain/Lid")->activeSelf());
+    EXPECT_THAT(ChildNames("Shop/Plain"), ::testing::ElementsAre("Lid", "Side", "Top", "Tag"));
+}
+
+TEST_F(PrefabInstanceTest, AnOverrideOfNothingIsRefusedAtTheInstance) {
+    const struct {
+        const char* what;
+        Json instance;
+        const char* pointer;
+        const char* problem;
+    } cases[] = {
+        {"path not in the prefab's notation",
+         {{"overrides", {{"Lid", {{"active", false}}}}}},
+         "/objects/0/overrides/Lid",
+         "as \"~\" or \"~/Path/In/It\""},
+        {"path to no object",
+         {{"overrides", {{"~/Side/Lable", {{"active", false}}}}}},
+         "/objects/0/overrides/~0~1Side~1Lable",
+         "no object at \"~/Side/Lable\""},
+        {"component the object lacks",
+         {{"overrides", {{"~/Lid", {{"Holder", {{"count", 1}}}}}}}},
+         "/objects/0/overrides/~0~1Lid/Holder",
+         "\"~/Lid\" has no Holder"},
+        {"unknown component type",
+         {{"overrides", {{"~", {{"Nope", Json::object()}}}}}},
+         "/objects/0/overrides/~0/Nope",
+         "unknown component type \"Nope\""},
+        {"unknown field",
+         {{"overrides", {{"~", {{"Holder", {{"cuont", 1}}}}}}}},
+         "/objects/0/overrides/~0/Holder/cuont",
+         "unknown field \"cuont\" of Holder"},
+        {"value of the wrong type",
+         {{"overrides", {{"~", {{"Holder", {{"count", "x"}}}}}}}},
+         "/objects/0/overrides/~0/Holder/count",
+         "expected an integer"},
+        {"one of two alike",
+         {{"overrides", {{"~/Top", {{"Probe", {{"label", "t"}}}}}}}},
+         "/objects/0/overrides/~0~1Top/Probe",
+         "more than one Probe"},
+        {"a rename",
+         {{"overrides", {{"~/Lid", {{"name", "Cap"}}}}}},
+         "/objects/0/overrides/~0~1Lid/name",
+         "not its name"},
+        {"unknown part of a transform",
+         {{"overrides", {{"~/Lid", {{"transform", {{"size", 1}}}}}}}},
+         "/objects/0/overrides/~0~1Lid/transform/size",
+         "unknown field \"size\""},
+        {"children before no child",
+         {{"children", {{{"name", "X"}}}}, {"childrenBefore", "Bottom"}},
+         "/objects/0/childrenBefore",
+         "the prefab has no child \"Bottom\""},
+        {"components of the instance's own",
+         {{"components", {{{"type", "Probe"}}}}},
+         "/objects/0/components",
+         "adds no components"},
+        {"bad child of the instance",
+         {{"children", {{{"name", "X"}, {"components", {{{"type", "Holder"}, {"count", "x"}}}}}}}},
+         "/objects/0/children/0/components/0/count",
+         "expected an integer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Log::ClearCaptured();
+        Json instance = c.instance;
+        instance["prefab"] = "prefabs/Box.json";
+        EXPECT_FALSE(Load(Json::array({instance})));
+        ASSERT_EQ(w.ErrorLines(), 1);
+        const std::string& line = engine::Log::Captured().back().text;
+        EXPECT_THAT(line,
+                    ::testing::HasSubstr(std::string("scenes/Shop.json at ") + c.pointer + ": "));
+        EXPECT_THAT(line, ::testing::HasSubstr(c.problem));
+    }
 }
 
 }  // namespace
