@@ -110,6 +110,35 @@ protected:
         return static_cast<engine::SdlBackend&>(*backend_);
     }
 
+    // A scene of the black-backed camera and one object: what the picture tests draw.
+    static json CameraAnd(json object) {
+        return json{
+            {"objects",
+             {{{"name", "Camera"},
+               {"tag", "MainCamera"},
+               {"components",
+                {{{"type", "Camera"}, {"orthographicSize", 5.4}, {"backgroundColor", "#000000"}}}}},
+              std::move(object)}}};
+    }
+
+    // The picture as the system's SVG rasteriser makes it at width x height, in the canvas's
+    // pixel format: what a frame showing it whole is compared with. Null when it cannot be read.
+    engine::SurfacePtr ReferenceRaster(const char* file, int width, int height) {
+        const auto path = World().world().contentRoot() / file;
+        SDL_RWops* rw = SDL_RWFromFile(path.string().c_str(), "rb");
+        if (!rw) return nullptr;
+        engine::SurfacePtr raster(IMG_LoadSizedSVG_RW(rw, width, height));
+        SDL_RWclose(rw);
+        if (!raster) return nullptr;
+        return engine::SurfacePtr(
+            SDL_ConvertSurfaceFormat(raster.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    }
+
+    static Uint32 PixelAt(const SDL_Surface& s, int x, int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) +
+                                               y * s.pitch)[x];
+    }
+
     std::filesystem::path dir_;
     std::unique_ptr<TestWorld> world_;
     std::unique_ptr<engine::Backend> backend_;
@@ -737,20 +766,13 @@ TEST_F(SdlBackendTest, PicturesCutAtTheCanvasEdgeShowTheSamePixels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto scene = [&](Vec2 at) {
-            return json{{"objects",
-                         {{{"name", "Camera"},
-                           {"tag", "MainCamera"},
-                           {"components",
-                            {{{"type", "Camera"},
-                              {"orthographicSize", 5.4},
-                              {"backgroundColor", "#000000"}}}}},
-                          {{"name", "Picture"},
-                           {"transform", {{"position", {at.x, at.y}}, {"rotation", c.angle}}},
-                           {"components",
-                            {{{"type", "SpriteRenderer"},
-                              {"sprite", "art/menu_background.svg"},
-                              {"size", {6.4, 3.6}},
-                              {"flipX", c.flipX}}}}}}}};
+            return CameraAnd({{"name", "Picture"},
+                              {"transform", {{"position", {at.x, at.y}}, {"rotation", c.angle}}},
+                              {"components",
+                               {{{"type", "SpriteRenderer"},
+                                 {"sprite", "art/menu_background.svg"},
+                                 {"size", {6.4, 3.6}},
+                                 {"flipX", c.flipX}}}}});
         };
         const auto shot = [&](Vec2 at, const std::string& name) {
             EXPECT_TRUE(w.LoadJson(scene(at)));
@@ -801,19 +823,8 @@ TEST_F(SdlBackendTest, PicturesKeptWithoutTheirMarginsShowWhereTheWholeWould) {
     // Stains low and to the right on a wide transparent canvas (160x150), drawn 4 times larger.
     const char* file = "art/laundry/stains.svg";
     const int width = 640, height = 600;
-    engine::SurfacePtr reference;
-    {
-        SDL_RWops* rw = SDL_RWFromFile((w.world().contentRoot() / file).string().c_str(), "rb");
-        ASSERT_NE(rw, nullptr);
-        engine::SurfacePtr raster(IMG_LoadSizedSVG_RW(rw, width, height));
-        SDL_RWclose(rw);
-        ASSERT_TRUE(raster);
-        reference.reset(SDL_ConvertSurfaceFormat(raster.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    }
-    const auto pixel = [&](int x, int y) {
-        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(reference->pixels) +
-                                               y * reference->pitch)[x];
-    };
+    const engine::SurfacePtr reference = ReferenceRaster(file, width, height);
+    ASSERT_TRUE(reference);
     struct Case {
         const char* what;
         float angle;
@@ -827,20 +838,14 @@ TEST_F(SdlBackendTest, PicturesKeptWithoutTheirMarginsShowWhereTheWholeWould) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(w.LoadJson(json{
-            {"objects",
-             {{{"name", "Camera"},
-               {"tag", "MainCamera"},
-               {"components",
-                {{{"type", "Camera"}, {"orthographicSize", 5.4}, {"backgroundColor", "#000000"}}}}},
-              {{"name", "Picture"},
-               {"transform", {{"rotation", c.angle}}},
-               {"components",
-                {{{"type", "SpriteRenderer"},
-                  {"sprite", file},
-                  {"size", {6.4, 6.0}},
-                  {"flipX", c.flipX},
-                  {"flipY", c.flipY}}}}}}}}));
+        ASSERT_TRUE(w.LoadJson(CameraAnd({{"name", "Picture"},
+                                          {"transform", {{"rotation", c.angle}}},
+                                          {"components",
+                                           {{{"type", "SpriteRenderer"},
+                                             {"sprite", file},
+                                             {"size", {6.4, 6.0}},
+                                             {"flipX", c.flipX},
+                                             {"flipY", c.flipY}}}}})));
         w.Frames(1);
         const auto shot = dir_ / "shot.png";
         ASSERT_TRUE(w.world().backend()->Screenshot(w.world(), shot.string()));
@@ -852,7 +857,7 @@ TEST_F(SdlBackendTest, PicturesKeptWithoutTheirMarginsShowWhereTheWholeWould) {
             for (int v = -296; v <= 296; v += 6) {
                 // The raster's pixel at (u, v) from its centre, read mirrored as it is drawn.
                 const int rx = width / 2 + (c.flipX ? -u : u), ry = height / 2 + (c.flipY ? -v : v);
-                const Uint32 p = pixel(rx, ry);
+                const Uint32 p = PixelAt(*reference, rx, ry);
                 // Over the black background.
                 const int alpha = static_cast<int>(p >> 24);
                 const auto over = [&](int shift) {
@@ -930,32 +935,20 @@ TEST_F(SdlBackendTest, PicturesOfOneColourAlongOneWayAreKeptAsOneColumnOrRow) {
     TestWorld& w = World();
     Backend();
     const char* file = "art/street/sky.svg";
-    ASSERT_TRUE(w.LoadJson(json{
-        {"objects",
-         {{{"name", "Camera"},
-           {"tag", "MainCamera"},
-           {"components",
-            {{{"type", "Camera"}, {"orthographicSize", 5.4}, {"backgroundColor", "#000000"}}}}},
-          {{"name", "Sky"},
-           {"transform", {{"position", {3, 0}}}},
-           {"components",
-            {{{"type", "SpriteRenderer"}, {"sprite", file}, {"size", {74, 12.2}}}}}}}}}));
+    ASSERT_TRUE(w.LoadJson(CameraAnd(
+        {{"name", "Sky"},
+         {"transform", {{"position", {3, 0}}}},
+         {"components", {{{"type", "SpriteRenderer"}, {"sprite", file}, {"size", {74, 12.2}}}}}})));
     w.Frames(1);
     const auto shot = dir_ / "shot.png";
     ASSERT_TRUE(w.world().backend()->Screenshot(w.world(), shot.string()));
     Png png(shot);
     ASSERT_TRUE(png.ok());
-    SDL_RWops* rw = SDL_RWFromFile((w.world().contentRoot() / file).string().c_str(), "rb");
-    ASSERT_NE(rw, nullptr);
-    engine::SurfacePtr raster(IMG_LoadSizedSVG_RW(rw, 452, 1220));
-    SDL_RWclose(rw);
-    ASSERT_TRUE(raster);
-    engine::SurfacePtr reference(
-        SDL_ConvertSurfaceFormat(raster.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    const engine::SurfacePtr reference = ReferenceRaster(file, 452, 1220);
+    ASSERT_TRUE(reference);
     // The sky is 1220 pixels tall about the canvas's middle: canvas row y is its row y + 70.
     for (int y = 0; y < 1080; y += 40) {
-        const Uint32 p = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(reference->pixels) + (y + 70) * reference->pitch)[200];
+        const Uint32 p = PixelAt(*reference, 200, y + 70);
         const Rgb want{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
                        static_cast<int>(p & 0xFF)};
         for (int x : {0, 777, 1919}) {
@@ -973,32 +966,21 @@ TEST_F(SdlBackendTest, FoldedPicturesShowTheirWholeRasterAndLetTheirTexturesGo) 
     Backend();
     const char* file = "art/panel.svg";
     const int width = 1100, height = 560;
-    ASSERT_TRUE(w.LoadJson(json{
-        {"objects",
-         {{{"name", "Camera"},
-           {"tag", "MainCamera"},
-           {"components",
-            {{{"type", "Camera"}, {"orthographicSize", 5.4}, {"backgroundColor", "#000000"}}}}},
-          {{"name", "Panel"},
-           {"components",
-            {{{"type", "SpriteRenderer"}, {"sprite", file}, {"size", {11.0, 5.6}}}}}}}}}));
+    ASSERT_TRUE(w.LoadJson(
+        CameraAnd({{"name", "Panel"},
+                   {"components",
+                    {{{"type", "SpriteRenderer"}, {"sprite", file}, {"size", {11.0, 5.6}}}}}})));
     w.Frames(1);
     const auto shot = dir_ / "shot.png";
     ASSERT_TRUE(w.world().backend()->Screenshot(w.world(), shot.string()));
     Png png(shot);
     ASSERT_TRUE(png.ok());
-    SDL_RWops* rw = SDL_RWFromFile((w.world().contentRoot() / file).string().c_str(), "rb");
-    ASSERT_NE(rw, nullptr);
-    engine::SurfacePtr raster(IMG_LoadSizedSVG_RW(rw, width, height));
-    SDL_RWclose(rw);
-    ASSERT_TRUE(raster);
-    engine::SurfacePtr reference(
-        SDL_ConvertSurfaceFormat(raster.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    const engine::SurfacePtr reference = ReferenceRaster(file, width, height);
+    ASSERT_TRUE(reference);
     int compared = 0, alike = 0;
     for (int y = 0; y < height; y += 5) {
         for (int x = 0; x < width; x += 5) {
-            const Uint32 p = reinterpret_cast<const Uint32*>(
-                static_cast<const Uint8*>(reference->pixels) + y * reference->pitch)[x];
+            const Uint32 p = PixelAt(*reference, x, y);
             const int alpha = static_cast<int>(p >> 24);
             const auto over = [&](int shift) {
                 return static_cast<int>((p >> shift) & 0xFF) * alpha / 255;
