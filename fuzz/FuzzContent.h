@@ -35,7 +35,11 @@ private:
         root_ = fs::temp_directory_path() / ("koocheh-fuzz-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::copy(KOOCHEH_CONTENT_DIR, root_, fs::copy_options::recursive);
-        std::atexit([] { std::filesystem::remove_all(Root()); });
+    }
+    // Runs at exit, as the static's destructor: the copy goes with the process.
+    ~ScratchContent() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
     }
     std::filesystem::path root_;
 };
