@@ -31,6 +31,10 @@
 
 namespace {
 
+// The five workplace scenes.
+constexpr const char* kWorkplaceScenes[] = {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4",
+                                            "GamePlay_5"};
+
 bool IsWorkplace(SceneEnum scene) {
     return scene >= SceneEnum::GamePlay_1 && scene <= SceneEnum::GamePlay_5;
 }
@@ -106,8 +110,7 @@ TutManager* OpenWorkplace(TestWorld& w, const char* scene) {
 // tutorial is saved as done when that entry comes up); once it is closed the clock runs and
 // the figure is free to walk.
 TEST(WorkplaceScene, TheClockHoldsWhileEveryTutorialEntryIsOnShow) {
-    for (const char* scene :
-         {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
+    for (const char* scene : kWorkplaceScenes) {
         SCOPED_TRACE(scene);
         TestWorld w;
         TutManager* tutorial = OpenWorkplace(w, scene);
@@ -153,8 +156,7 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 // it in view: wherever the figure stands while the entry is on show, the panel's rectangle
 // and the drawn object's do not meet.
 TEST(WorkplaceScene, EveryTutorialPanelStandsClearOfWhatItsEntryPointsAt) {
-    for (const char* scene :
-         {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
+    for (const char* scene : kWorkplaceScenes) {
         TestWorld w;
         TutManager* tutorial = OpenWorkplace(w, scene);
         ASSERT_NE(tutorial, nullptr) << scene;
@@ -209,8 +211,7 @@ engine::Rect LabelOnScreen(const engine::GameObject& label, const engine::Camera
 // at that station.
 TEST(WorkplaceScene, EveryStationLabelIsInViewAndClearOfTheButtonsWhereTheFigureWorks) {
     std::size_t checked = 0;
-    for (const char* scene :
-         {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
+    for (const char* scene : kWorkplaceScenes) {
         TestWorld w;
         w.plain.SetInt(scene, 1);
         ASSERT_TRUE(w.LoadScene(scene)) << scene;
@@ -325,8 +326,7 @@ TEST(WorkplaceScene, EveryTutorialEntryFitsTheLabelItIsTypedInto) {
 // Every widget of a workplace's own canvas, shown now or later (hints, panels, buttons), lies
 // inside the screen: the view keeps its 16:9 shape on any window, so this holds at 4:3 too.
 TEST(WorkplaceScene, EveryWidgetOfTheWorkplacesLiesInsideTheScreen) {
-    for (const char* scene :
-         {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
+    for (const char* scene : kWorkplaceScenes) {
         TestWorld w;
         ASSERT_TRUE(w.LoadScene(scene)) << scene;
         engine::GameObject* canvas = w.Find("Canvas");
@@ -351,8 +351,7 @@ TEST(WorkplaceScene, EveryWidgetOfTheWorkplacesLiesInsideTheScreen) {
 // the diamonds on it: the frame runs 40 and the diamonds reach 54 units in from the edges of
 // the picture's 1100 by 560.
 TEST(WorkplaceScene, ThePanelsButtonsLieInsideTheirFrame) {
-    for (const char* scene :
-         {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
+    for (const char* scene : kWorkplaceScenes) {
         TestWorld w;
         ASSERT_TRUE(w.LoadScene(scene)) << scene;
         for (const char* path : {"Canvas/PausePanel/Panel", "Canvas/GameOver/Panel"}) {
@@ -381,8 +380,7 @@ TEST(WorkplaceScene, ThePanelsButtonsLieInsideTheirFrame) {
 // (its pictures at the figure's origin) where the body has no picture of its own, would leave
 // the player's figure invisible or doubled.
 TEST(WorkplaceScene, EveryStateOfTheFiguresAnimatorShowsTheFigureOnce) {
-    for (const char* scene :
-         {"GamePlay_1", "GamePlay_2", "GamePlay_3", "GamePlay_4", "GamePlay_5"}) {
+    for (const char* scene : kWorkplaceScenes) {
         TestWorld w;
         ASSERT_TRUE(w.LoadScene(scene)) << scene;
         engine::GameObject* body = w.Find("Figure/Body");
