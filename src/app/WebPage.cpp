@@ -60,7 +60,9 @@ void Frame(void* arg) {
         work();
     }
     const double now = emscripten_get_now();
-    const float seconds = static_cast<float>((now - f.last) / 1000.0);
+    // The first frame shows the first scene as it starts (the page's time before it is no
+    // play time), as a window's first frame does.
+    const float seconds = f.drawn ? static_cast<float>((now - f.last) / 1000.0) : 0;
     f.last = now;
     f.world->Step(std::clamp(seconds, 0.0f, kLongestFrame));
     if (!f.drawn) {
