@@ -47,18 +47,13 @@ struct Frames {
     engine::World* world = nullptr;
     double last = 0;
     bool drawn = false;
-    std::function<void()> afterFirst;
 };
 
 Frames frames;
+std::function<void()> startWork;
 
 void Frame(void* arg) {
     Frames& f = *static_cast<Frames*>(arg);
-    if (f.drawn && f.afterFirst) {
-        const std::function<void()> work = std::move(f.afterFirst);
-        f.afterFirst = nullptr;
-        work();
-    }
     const double now = emscripten_get_now();
     // The first frame shows the first scene as it starts (the page's time before it is no
     // play time), as a window's first frame does.
@@ -81,16 +76,17 @@ void KeepSavedStateInBrowser() {
     FlushIfWanted();
 }
 
-bool ContentArriving() {
+void BeforeFirstSceneChange(std::function<void()> work) {
+    startWork = std::move(work);
+}
+
+bool HoldSceneChanges() {
+    if (startWork) {
+        const std::function<void()> work = std::move(startWork);
+        startWork = nullptr;
+        work();
+    }
     return koocheh_content_arriving() != 0;
-}
-
-void AfterFirstFrame(std::function<void()> work) {
-    frames.afterFirst = std::move(work);
-}
-
-bool StartingUp() {
-    return frames.afterFirst != nullptr;
 }
 
 void ReportOutcome(bool ok, const std::string& error) {

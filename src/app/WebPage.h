@@ -19,16 +19,15 @@ namespace web {
 // page is hidden or closed.
 void KeepSavedStateInBrowser();
 
-// True while the page is still fetching the content that the first scene does not need (sounds,
-// video, automation scripts: web/shell.html fetches them once the first frame is drawn). The
-// game holds its scene changes until then.
-bool ContentArriving();
+// Runs `work` when the game first changes scenes (at the splash's end, on a black screen):
+// start-up work that the first scene does not need, kept out of the frames the player sees.
+void BeforeFirstSceneChange(std::function<void()> work);
 
-// Runs `work` at the start of the second frame, once the first one is on the screen: start-up
-// work that the first scene does not need. Until it has run, StartingUp() is true and the game
-// holds its scene changes.
-void AfterFirstFrame(std::function<void()> work);
-bool StartingUp();
+// Whether the game holds its scene changes: while the page is still fetching the content that
+// the first scene does not need (sounds, video, automation scripts: web/shell.html fetches
+// them once the first frame is drawn). Asked when a change is waiting; the first time, it runs
+// the work given to BeforeFirstSceneChange.
+bool HoldSceneChanges();
 
 // Tells the page how an automation script ended (read by the page and the browser test).
 void ReportOutcome(bool ok, const std::string& error);

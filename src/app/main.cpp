@@ -141,7 +141,7 @@ int Run(const Options& options, const std::filesystem::path& content, engine::Ba
     DrivenBackend backend(sdl ? *sdl : static_cast<engine::Backend&>(nothing));
     world.SetBackend(&backend);
 #ifdef __EMSCRIPTEN__
-    world.HoldSceneChangesWhile([] { return web::ContentArriving() || web::StartingUp(); });
+    world.HoldSceneChangesWhile(web::HoldSceneChanges);
 #endif
 
     const std::string first = options.scene.empty() ? kFirstScene : options.scene;
@@ -258,11 +258,11 @@ int main(int argc, char** argv) {
         online.emplace(options, dataFolder);
     };
 #ifdef __EMSCRIPTEN__
-    // A player's start in a browser opens them once the splash is on the screen: the splash
-    // reads and writes none of them, and the scenes after it wait until they are open. A run
-    // with a scene or a script (automation, tests) may start anywhere: they open first.
+    // A player's start in a browser opens them as the splash ends, before the next scene
+    // loads: the splash reads and writes none of them. A run with a scene or a script
+    // (automation, tests) may start anywhere: they open first.
     if (options.scene.empty() && options.script.empty())
-        web::AfterFirstFrame(openStores);
+        web::BeforeFirstSceneChange(openStores);
     else
         openStores();
 #else

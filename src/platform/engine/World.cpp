@@ -293,7 +293,7 @@ void World::DestroyScene(Scene& scene) {
 void World::ApplyDeferred() {
     ProcessDestroys();
     std::vector<SceneOp> ops;
-    if (!holdSceneChanges_ || !holdSceneChanges_()) ops.swap(sceneOps_);
+    if (!sceneOps_.empty() && (!holdSceneChanges_ || !holdSceneChanges_())) ops.swap(sceneOps_);
     for (const SceneOp& op : ops) {
         if (op.kind == SceneOp::Kind::Load) {
             if (!ApplySceneLoad(loader_->Load(op.name), op.mode) && op.onFailed) op.onFailed();

@@ -57,8 +57,9 @@ public:
                    std::function<void()> onFailed = {});
     void UnloadScene(std::string name);
     // While `holding` answers true, asked-for loads and unloads wait, in order, and the live
-    // scenes play on (the web page is still fetching content that later scenes read). Empty:
-    // changes take effect at the frame's end as usual.
+    // scenes play on (the web page is still fetching content that later scenes read). It is
+    // asked at a frame's end when a change is waiting. Empty: changes take effect at the
+    // frame's end as usual.
     void HoldSceneChangesWhile(std::function<bool()> holding) {
         holdSceneChanges_ = std::move(holding);
     }
