@@ -47,14 +47,22 @@ struct Frames {
     engine::World* world = nullptr;
     double last = 0;
     bool drawn = false;
+    std::function<void()> afterFirst;
 };
 
 Frames frames;
 
 void Frame(void* arg) {
     Frames& f = *static_cast<Frames*>(arg);
+    if (f.drawn && f.afterFirst) {
+        const std::function<void()> work = std::move(f.afterFirst);
+        f.afterFirst = nullptr;
+        work();
+    }
     const double now = emscripten_get_now();
-    const float seconds = static_cast<float>((now - f.last) / 1000.0);
+    // The first frame shows the first scene as it starts (the page's time before it is no
+    // play time), as a window's first frame does.
+    const float seconds = f.drawn ? static_cast<float>((now - f.last) / 1000.0) : 0;
     f.last = now;
     f.world->Step(std::clamp(seconds, 0.0f, kLongestFrame));
     if (!f.drawn) {
@@ -75,6 +83,14 @@ void KeepSavedStateInBrowser() {
 
 bool ContentArriving() {
     return koocheh_content_arriving() != 0;
+}
+
+void AfterFirstFrame(std::function<void()> work) {
+    frames.afterFirst = std::move(work);
+}
+
+bool StartingUp() {
+    return frames.afterFirst != nullptr;
 }
 
 void ReportOutcome(bool ok, const std::string& error) {

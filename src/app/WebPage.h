@@ -4,6 +4,7 @@
 // the saved-state folder on IndexedDB before main() runs; these functions are the C++ side.
 // Only the WebAssembly build has them.
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -22,6 +23,12 @@ void KeepSavedStateInBrowser();
 // video, automation scripts: web/shell.html fetches them once the first frame is drawn). The
 // game holds its scene changes until then.
 bool ContentArriving();
+
+// Runs `work` at the start of the second frame, once the first one is on the screen: start-up
+// work that the first scene does not need. Until it has run, StartingUp() is true and the game
+// holds its scene changes.
+void AfterFirstFrame(std::function<void()> work);
+bool StartingUp();
 
 // Tells the page how an automation script ended (read by the page and the browser test).
 void ReportOutcome(bool ok, const std::string& error);

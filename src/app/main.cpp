@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/CommandLine.h"
 #include "app/DrivenBackend.h"
@@ -140,7 +141,7 @@ int Run(const Options& options, const std::filesystem::path& content, engine::Ba
     DrivenBackend backend(sdl ? *sdl : static_cast<engine::Backend&>(nothing));
     world.SetBackend(&backend);
 #ifdef __EMSCRIPTEN__
-    world.HoldSceneChangesWhile(web::ContentArriving);
+    world.HoldSceneChangesWhile([] { return web::ContentArriving() || web::StartingUp(); });
 #endif
 
     const std::string first = options.scene.empty() ? kFirstScene : options.scene;
@@ -249,16 +250,30 @@ int main(int argc, char** argv) {
     if (!options.headless) device::SetUrlOpener(device::SystemUrlOpener);
 
     const auto dataFolder = device::DataFolder(options.dataDir);
-    SavedState saved(dataFolder);
-    Online online(options, dataFolder);
-#ifndef __EMSCRIPTEN__
+    // The saved preferences and the outside world of the run.
+    std::optional<SavedState> saved;
+    std::optional<Online> online;
+    const auto openStores = [&] {
+        saved.emplace(dataFolder);
+        online.emplace(options, dataFolder);
+    };
+#ifdef __EMSCRIPTEN__
+    // A player's start in a browser opens them once the splash is on the screen: the splash
+    // reads and writes none of them, and the scenes after it wait until they are open. A run
+    // with a scene or a script (automation, tests) may start anywhere: they open first.
+    if (options.scene.empty() && options.script.empty())
+        web::AfterFirstFrame(openStores);
+    else
+        openStores();
+#else
+    openStores();
     // With a backend in the run, a script's frames keep the pace of a player's, so that the
     // network's answers arrive in as many frames as they would in play.
-    script.SetRealTime(online.backend != nullptr);
+    script.SetRealTime(online->backend != nullptr);
 #endif
 
-    // On a phone the ads come from the network's SDK through Java; elsewhere the core's house
-    // adverts install themselves.
+        // On a phone the ads come from the network's SDK through Java; elsewhere the core's house
+        // adverts install themselves.
 #ifdef __ANDROID__
     AndroidAdNetwork androidAds;
     services::AdNetwork::Install(&androidAds);

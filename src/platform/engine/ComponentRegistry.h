@@ -30,28 +30,41 @@ struct ComponentType {
 };
 
 // Component types by name. Each layer registers its types at start (and a test world again);
-// registering a type twice keeps the first registration.
+// registering a type twice keeps the first registration. A type is described (its fields,
+// actions and rule) the first time it is looked up: a start runs, and a browser compiles, only
+// the code of the types the first scene uses.
 class ComponentRegistry {
 public:
     static ComponentRegistry& Global();
 
     template <class T>
-    void Register(std::string name);
+    void Register(std::string name) {
+        static_assert(std::is_base_of_v<Component, T>);
+        Add(std::move(name), typeid(T), &Make<T>);
+    }
 
     const ComponentType* Find(std::string_view name) const;
     const ComponentType* FindByType(const std::type_info& type) const;
 
 private:
-    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
-    std::map<std::type_index, const ComponentType*> byType_;
+    using Maker = std::unique_ptr<ComponentType> (*)();
+    struct Entry {
+        Maker make;
+        mutable std::unique_ptr<ComponentType> type;  // made on the first look-up
+    };
+
+    template <class T>
+    static std::unique_ptr<ComponentType> Make();
+    void Add(std::string name, const std::type_info& type, Maker make);
+    static const ComponentType* Made(const std::string& name, const Entry& entry);
+
+    std::map<std::string, Entry, std::less<>> byName_;
+    std::map<std::type_index, const std::pair<const std::string, Entry>*> byType_;
 };
 
 template <class T>
-void ComponentRegistry::Register(std::string name) {
-    static_assert(std::is_base_of_v<Component, T>);
-    if (byName_.count(name)) return;
+std::unique_ptr<ComponentType> ComponentRegistry::Make() {
     auto type = std::make_unique<ComponentType>();
-    type->name = name;
     type->create = [] { return std::make_unique<T>(); };
     if constexpr (std::is_copy_constructible_v<T>) {
         type->clone = [](const Component& c) {
@@ -65,8 +78,7 @@ void ComponentRegistry::Register(std::string name) {
     type->order = description.order;
     type->hooks = ComponentHooks<T>::Mask();
     type->cast = [](Component& c) -> void* { return static_cast<T*>(&c); };
-    byType_[typeid(T)] = type.get();
-    byName_[std::move(name)] = std::move(type);
+    return type;
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "platform/audio/ClipLength.h"
 #include "platform/input/Input.h"
 #include "platform/render/ScreenFit.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/video/MemoryMedia.h"
 #include "platform/video/TheoraClip.h"
@@ -760,6 +761,44 @@ TEST_F(SdlBackendTest, SvgsAreRasterisedAtTheirDrawnSizeWithinABudget) {
     EXPECT_EQ(images.Get("card.svg", {100, 50}).rasterSize, (Vec2{100, 50}));
     images.Prepare({});
     EXPECT_EQ(images.Count(), 0u);
+}
+
+// The renderer's first frame rasterises only the pictures it shows; the next frame, before it
+// draws, the rest of the scene's. A scene loaded later has all of its pictures ready at once.
+TEST_F(SdlBackendTest, TheFirstFrameRasterisesOnlyThePicturesItShows) {
+    for (const char* file : {"shown.svg", "faded.svg", "off.svg", "later.svg"})
+        std::ofstream(dir_ / file) << SvgOf(100, 50);
+    const auto image = [](const char* name, const char* file, json extra = json::object()) {
+        json o = {{"name", name},
+                  {"components",
+                   {{{"type", "RectTransform"}, {"sizeDelta", {100, 50}}},
+                    {{"type", "Image"}, {"sprite", file}}}}};
+        o.update(extra);
+        return o;
+    };
+    const auto canvas = [](json children) {
+        return json{{"objects",
+                     {{{"name", "Ui"},
+                       {"components", {{{"type", "Canvas"}}}},
+                       {"children", std::move(children)}}}}};
+    };
+    TestWorld& w = World();
+    ASSERT_TRUE(w.LoadJson(canvas({image("Shown", "shown.svg"), image("Faded", "faded.svg"),
+                                   image("Off", "off.svg", {{"active", false}})})));
+    w.Get<engine::Image>("Ui/Faded")->color.a = 0;
+    CacheTarget target;
+    engine::SdlRenderer renderer(target.renderer(), dir_);
+    renderer.Draw(w.world());
+    EXPECT_EQ(renderer.PicturesHeld(), 1u) << "the first frame: only the picture it shows";
+    renderer.Draw(w.world());
+    EXPECT_EQ(renderer.PicturesHeld(), 3u) << "the next: all of the scene's";
+
+    json later = canvas({image("Later", "later.svg")});
+    later["objects"][0]["name"] = "Panel";
+    ASSERT_TRUE(w.LoadJson(later, "Later", engine::LoadSceneMode::Additive));
+    w.Get<engine::Image>("Panel/Later")->color.a = 0;
+    renderer.Draw(w.world());
+    EXPECT_EQ(renderer.PicturesHeld(), 4u) << "a later scene's, shown or not, on its first frame";
 }
 
 // A picture crossing the canvas's edge, mirrored or turned, shows the same pixels where it is

@@ -35,6 +35,11 @@ bool IsArabicDigit(char32_t c) {
     return (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
 }
 
+// Whether `c` is drawn this frame at the alpha it has there.
+bool Shows(const Component& c, float alpha) {
+    return alpha > 0 && c.enabled() && !c.IsDestroyed() && c.gameObject().activeInHierarchy();
+}
+
 void CollectCanvas(const GameObject& o, std::vector<const GameObject*>& out) {
     if (!o.activeInHierarchy()) return;
     out.push_back(&o);
@@ -61,14 +66,20 @@ void SdlRenderer::PreparePictures(World& world) {
     std::vector<std::pair<const Scene*, std::string>> scenes;
     for (const Scene* scene : world.Scenes()) scenes.emplace_back(scene, scene->name());
     if (scenes == scenes_ && scale_ == preparedScale_) return;
-    scenes_ = std::move(scenes);
-    preparedScale_ = scale_;
+    // The renderer's first frame (the run's first, as its window or page opens) is shown as
+    // soon as it can be: the pictures it does not show (off, or faded out as a splash
+    // starts) are rasterised on the next frame, before anything can show them.
+    const bool firstFrame = frame_ == 1;
+    if (!firstFrame) {
+        scenes_ = std::move(scenes);
+        preparedScale_ = scale_;
+    }
     // Every picture the loaded scenes name, shown or not yet (a conversation's portraits, a
     // panel that opens later), at the largest size it is drawn at as the scene stands, in
     // this frame's target pixels.
     std::map<std::string, Vec2, std::less<>> wanted;
-    const auto want = [&](const std::string& path, Vec2 size) {
-        if (path.empty()) return;
+    const auto want = [&](const std::string& path, Vec2 size, bool shown) {
+        if (path.empty() || (firstFrame && !shown)) return;
         Vec2& w = wanted[path];
         if (std::isfinite(size.x) && std::isfinite(size.y))
             w = {std::max(w.x, size.x * scale_), std::max(w.y, size.y * scale_)};
@@ -85,7 +96,8 @@ void SdlRenderer::PreparePictures(World& world) {
                     const Vec2 natural = images_.NaturalSize(sprite->sprite);
                     const Placement placed = view.Then(WorldPlacement(o));
                     want(sprite->sprite,
-                         camera ? PlaceRect(placed, sprite->LocalRect(natural)).size : natural);
+                         camera ? PlaceRect(placed, sprite->LocalRect(natural)).size : natural,
+                         Shows(*sprite, sprite->color.a * DrawOrder::WorldAlphaOf(o)));
                 } else if (const auto* image = dynamic_cast<const Image*>(component.get())) {
                     if (image->sprite.empty() || !canvas) continue;
                     const Rect rect = UiLayout::RectOf(o);
@@ -94,7 +106,9 @@ void SdlRenderer::PreparePictures(World& world) {
                     if (root->renderMode == Canvas::RenderMode::WorldSpace)
                         size = camera ? PlaceRect(view.Then(WorldPlacement(*canvas)), rect).size
                                       : Vec2{};
-                    want(image->sprite, size);
+                    want(image->sprite, size,
+                         Shows(*image, image->color.a * UiLayout::AlphaOf(o)) &&
+                             image->fillAmount > 0);
                 }
             }
             for (const auto& child : o.Children()) visit(*child, canvas);

@@ -45,6 +45,8 @@ public:
         bool fits = false;
     };
     LabelFit FitLabel(const Text& text, Vec2 size);
+    // How many pictures are read or rasterised and kept.
+    std::size_t PicturesHeld() const { return images_.Count(); }
 
 private:
     struct FontChoice {
@@ -72,7 +74,8 @@ private:
         float alpha;
     };
     // On the first frame after the loaded scenes change (behind the black page of a load):
-    // rasterises their pictures, and lets go of those no loaded scene names.
+    // rasterises their pictures, and lets go of those no loaded scene names. On the
+    // renderer's first frame, only the pictures that frame shows.
     void PreparePictures(World& world);
     void DrawColliders(World& world, const Camera& camera);
     void DrawUiObject(const GameObject& object, const Placement& placement);
