@@ -642,6 +642,23 @@ private:
     SDL_Renderer* renderer_;
 };
 
+// A picture's texture, as its pixels: copied unblended onto a target of its size and read back.
+std::vector<Uint32> TexturePixels(SDL_Renderer* renderer, const engine::ImageCache::Picture& p) {
+    const int w = p.texels.x, h = p.texels.y;
+    engine::TexturePtr canvas(
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    SDL_BlendMode mode{};
+    SDL_GetTextureBlendMode(p.texture, &mode);
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer, canvas.get());
+    SDL_RenderCopy(renderer, p.texture, nullptr, nullptr);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetTextureBlendMode(p.texture, mode);
+    return pixels;
+}
+
 std::string SvgOf(int width, int height, const std::string& body = "") {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
            "\" height=\"" + std::to_string(height) + "\"><rect width=\"" + std::to_string(width) +
@@ -999,9 +1016,9 @@ TEST_F(SdlBackendTest, PicturesOfOneColourAlongOneWayAreKeptAsOneColumnOrRow) {
     }
 }
 
-// A panel whose long edges repeat one column is kept folded: drawn, it shows every pixel of
-// its whole raster; not drawn for a while, only the folded form stays.
-TEST_F(SdlBackendTest, FoldedPicturesShowTheirWholeRasterAndLetTheirTexturesGo) {
+// A large picture is kept packed: drawn, it shows every pixel of its whole raster; not drawn
+// for a while, only the packed form stays, and drawn again it is the same.
+TEST_F(SdlBackendTest, PackedPicturesShowTheirWholeRasterAndLetTheirTexturesGo) {
     TestWorld& w = World();
     Backend();
     const char* file = "art/panel.svg";
@@ -1033,16 +1050,50 @@ TEST_F(SdlBackendTest, FoldedPicturesShowTheirWholeRasterAndLetTheirTexturesGo) 
     }
     EXPECT_EQ(alike, compared);
 
+    // The panel, a house with few repeated columns, and a portrait's face.
     CacheTarget target;
     engine::ImageCache images(target.renderer(), w.world().contentRoot());
-    const Vec2 drawn{width, height};
-    ASSERT_NE(images.Get(file, drawn).texture, nullptr);
-    const std::size_t shown = images.HeldBytes();
-    EXPECT_GT(shown, std::size_t{width * height * 4});
-    for (int frame = 0; frame < 200; ++frame) images.EndFrame();
-    EXPECT_LT(images.HeldBytes() * 4, shown) << "only the folded form is left";
-    EXPECT_NE(images.Get(file, drawn).texture, nullptr);
-    EXPECT_EQ(images.HeldBytes(), shown);
+    for (const char* picture :
+         {file, "art/street/house_brick.svg", "art/portraits/Malook/head.svg"}) {
+        SCOPED_TRACE(picture);
+        const Vec2 drawn = images.NaturalSize(picture);
+        const std::size_t others = images.HeldBytes();  // the packed forms of those before
+        const engine::ImageCache::Picture first = images.Get(picture, drawn);
+        ASSERT_NE(first.texture, nullptr);
+        const std::vector<Uint32> pixels = TexturePixels(target.renderer(), first);
+        const std::size_t shown = images.HeldBytes() - others;
+        for (int frame = 0; frame < 200; ++frame) images.EndFrame();
+        EXPECT_LT((images.HeldBytes() - others) * 4, shown) << "only the packed form is left";
+        const engine::ImageCache::Picture again = images.Get(picture, drawn);
+        ASSERT_NE(again.texture, nullptr);
+        EXPECT_EQ(images.HeldBytes() - others, shown);
+        EXPECT_TRUE(TexturePixels(target.renderer(), again) == pixels)
+            << "made again from its packed form, it is the same picture";
+        for (int frame = 0; frame < 200; ++frame) images.EndFrame();
+    }
+}
+
+// A line typed out letter by letter leaves one run behind for every letter: past the budget
+// they go, and a text drawn every frame stays.
+TEST_F(SdlBackendTest, TypedOutLinesStayWithinTheTextBudget) {
+    World();
+    Backend();
+    CacheTarget target;
+    engine::FontCache fonts;
+    TTF_Font* font = fonts.Get(engine::SdlRenderer::FallbackFontFile(), 40);
+    ASSERT_NE(font, nullptr);
+    engine::TextCache texts(target.renderer());
+    const engine::TextCache::Run title = texts.Get(font, 1, "Coins: 500");
+    const std::string line(160, 'w');
+    std::size_t largest = 0;
+    for (std::size_t letters = 1; letters <= line.size(); ++letters) {
+        EXPECT_EQ(texts.Get(font, 1, "Coins: 500").texture, title.texture);
+        const engine::TextCache::Run typed = texts.Get(font, 1, line.substr(0, letters));
+        largest = std::max(largest, static_cast<std::size_t>(typed.width) * typed.height * 4);
+        texts.EndFrame();
+        EXPECT_LE(texts.HeldBytes(), engine::TextCache::kBudget + largest +
+                                         static_cast<std::size_t>(title.width) * title.height * 4);
+    }
 }
 
 // A run without a sound card opens no audio device at all (nothing to wait for at exit).

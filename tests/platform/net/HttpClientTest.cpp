@@ -109,6 +109,31 @@ TEST(CurlHttpClient, RepliesErrorsAndHostileRepliesEachComeBackOnce) {
     EXPECT_EQ(http.InFlight(), 0u);
 }
 
+// The library is opened with the first request: a machine without it plays offline, each
+// request answered once, on a later poll, with the reason.
+TEST(CurlHttpClient, WithoutItsLibraryEveryRequestFailsOnALaterPoll) {
+    net::CurlHttpClient http("libkoocheh-no-such-library.so");
+    EXPECT_EQ(http.InFlight(), 0u);
+    net::HttpRequest request;
+    request.url = "http://127.0.0.1:9/";
+    int answers = 0;
+    net::HttpResponse last;
+    for (int i = 0; i < 2; ++i) {
+        http.Send(request, [&](const net::HttpResponse& r) {
+            ++answers;
+            last = r;
+        });
+    }
+    EXPECT_EQ(answers, 0) << "answered inside Send";
+    EXPECT_EQ(http.InFlight(), 2u);
+    http.Poll();
+    http.Poll();
+    EXPECT_EQ(answers, 2);
+    EXPECT_EQ(last.status, 0);
+    EXPECT_NE(last.error.find("libkoocheh-no-such-library.so"), std::string::npos) << last.error;
+    EXPECT_EQ(http.InFlight(), 0u);
+}
+
 TEST(HttpUrls, ResolveAgainstTheListsAddress) {
     struct Case {
         const char* base;

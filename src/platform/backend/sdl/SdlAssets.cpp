@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/SdlAssets.h"
 
 #include <SDL_image.h>
+#include <lz4.h>
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +26,13 @@ constexpr float kRegrow = 1.25f;
 constexpr float kReshrink = 0.5f;
 // An SVG whose root names no readable size is taken to be this large.
 constexpr float kUnknownSide = 512;
+// Pictures of at least this many bytes are kept packed while not drawn; smaller ones (buttons,
+// icons, one-column gradients) keep their textures.
+constexpr std::size_t kPackFrom = 16 << 10;
+// Rows packed together: a band is made ready, and uploaded, at a time.
+constexpr int kPackedRows = 32;
+// Drawn frames a packed picture's texture is kept after it was last drawn (about 5 s).
+constexpr std::uint64_t kKeepUndrawn = 150;
 
 bool IsSvg(const std::string& path) {
     const std::size_t dot = path.rfind('.');
@@ -289,8 +297,7 @@ ImageCache::Entry& ImageCache::Load(const std::string& assetPath) {
             } else if (surface) {
                 const int w = surface->w, h = surface->h;
                 const Ready ready = Prepared(std::move(surface), w, h);
-                e.texture = ready.pixels ? Upload(ready) : nullptr;
-                if (!e.texture) error = SDL_GetError();
+                if (!Keep(e, ready)) error = SDL_GetError();
                 e.picture.opaque = ready.opaque;
                 e.picture.trim = ready.part;
                 e.picture.texels = ready.texels;
@@ -340,7 +347,7 @@ void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, 
         1, static_cast<int>(std::ceil(across * static_cast<float>(longer) / along - 1e-3f)));
     const int w = wide ? longer : shorter;
     const int h = wide ? shorter : longer;
-    if (e.texture || e.folded) {
+    if (e.texture || e.packed) {
         const float now = std::max(e.picture.rasterSize.x, e.picture.rasterSize.y);
         const float next = static_cast<float>(std::max(w, h));
         if (next <= now * kRegrow && (!mayShrink || next >= now * kReshrink)) return;
@@ -351,11 +358,9 @@ void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, 
                               : Vec2{};
     const bool rasterised = surface != nullptr;
     const Ready ready = Prepared(std::move(surface), w, h);
-    std::unique_ptr<Folded> folded = ready.pixels ? Fold(ready) : nullptr;
-    // A folded picture gets its texture when it is drawn.
-    TexturePtr texture = ready.pixels && !folded ? Upload(ready) : nullptr;
-    if (!texture && !folded) {
-        if (!e.texture && !e.folded) {
+    const bool had = e.texture || e.packed;
+    if (!Keep(e, ready)) {
+        if (!had) {
             e.failed = true;
             e.data.clear();
             Log::Error("Image: cannot load \"" + assetPath +
@@ -363,9 +368,6 @@ void ImageCache::Raster(Entry& e, const std::string& assetPath, Vec2 drawnSize, 
         }
         return;
     }
-    e.texture = std::move(texture);
-    e.folded = std::move(folded);
-    e.picture.texture = e.texture.get();
     e.picture.rasterSize = size;
     e.picture.trim = ready.part;
     e.picture.texels = ready.texels;
@@ -404,10 +406,10 @@ ImageCache::Picture ImageCache::Get(const std::string& assetPath, Vec2 drawnSize
     if (e.failed) return {};
     if (e.svg) Raster(e, assetPath, drawnSize, false);
     if (e.failed) return {};
-    if (e.folded) {
+    if (e.packed) {
         e.lastDrawn = frame_;
         if (!e.texture) {
-            e.texture = Unfold(*e.folded, e.picture.trim.w, e.picture.trim.h);
+            e.texture = Unpack(*e.packed, e.picture.texels.x, e.picture.texels.y);
             e.picture.texture = e.texture.get();
         }
     }
@@ -420,7 +422,7 @@ std::size_t ImageCache::HeldBytes() const {
         int w = 0, h = 0;
         if (e.texture && SDL_QueryTexture(e.texture.get(), nullptr, nullptr, &w, &h) == 0)
             bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-        if (e.folded) bytes += e.folded->pixels.size() * sizeof(Uint32);
+        if (e.packed) bytes += e.packed->bytes.size();
     }
     return bytes;
 }
@@ -428,70 +430,70 @@ std::size_t ImageCache::HeldBytes() const {
 void ImageCache::EndFrame() {
     ++frame_;
     if (frame_ % 30 != 0) return;
-    // Folded pictures not drawn for a few seconds (a closed panel, a house the camera left
-    // behind) give their textures back.
-    constexpr std::uint64_t kKeep = 150;
+    // Packed pictures not drawn for a few seconds give their textures back.
     for (auto& [path, e] : entries_) {
-        if (e.folded && e.texture && frame_ - e.lastDrawn > kKeep) {
+        if (e.packed && e.texture && frame_ - e.lastDrawn > kKeepUndrawn) {
             e.texture.reset();
             e.picture.texture = nullptr;
         }
     }
 }
 
-std::unique_ptr<ImageCache::Folded> ImageCache::Fold(const Ready& ready) {
-    const SDL_Rect& p = ready.part;
-    // One column or row already stands for the whole part.
-    if (ready.texels.x != p.w || ready.texels.y != p.h) return nullptr;
-    const auto column = [&](int x) {
-        return static_cast<const Uint8*>(ready.pixels) + p.y * ready.pitch + (p.x + x) * 4;
-    };
-    const auto same = [&](int a, int b) {
-        const Uint8* ca = column(a);
-        const Uint8* cb = column(b);
-        for (int y = 0; y < p.h; ++y) {
-            if (std::memcmp(ca + y * ready.pitch, cb + y * ready.pitch, 4) != 0) return false;
-        }
-        return true;
-    };
-    auto folded = std::make_unique<Folded>();
-    folded->source.resize(static_cast<std::size_t>(p.w));
-    std::vector<int> kept{0};
-    for (int x = 1; x < p.w; ++x) {
-        if (!same(x, kept.back())) kept.push_back(x);
-        folded->source[static_cast<std::size_t>(x)] = static_cast<int>(kept.size()) - 1;
-    }
-    // Worth it only when at least half the columns repeat their neighbours.
-    if (kept.size() * 2 > static_cast<std::size_t>(p.w)) return nullptr;
-    folded->columns = static_cast<int>(kept.size());
-    folded->pixels.resize(kept.size() * static_cast<std::size_t>(p.h));
-    for (int y = 0; y < p.h; ++y) {
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            std::memcpy(&folded->pixels[static_cast<std::size_t>(y) * kept.size() + i],
-                        column(kept[i]) + y * ready.pitch, 4);
-        }
-    }
-    return folded;
+bool ImageCache::Keep(Entry& e, const Ready& ready) {
+    if (!ready.pixels) return false;
+    std::unique_ptr<Packed> packed = Pack(ready);
+    // A packed picture gets its texture when it is drawn.
+    TexturePtr texture = packed ? nullptr : Upload(ready);
+    if (!packed && !texture) return false;
+    e.packed = std::move(packed);
+    e.texture = std::move(texture);
+    e.picture.texture = e.texture.get();
+    return true;
 }
 
-TexturePtr ImageCache::Unfold(const Folded& folded, int width, int height) {
+std::unique_ptr<ImageCache::Packed> ImageCache::Pack(const Ready& ready) {
+    const SDL_Point size = ready.texels;
+    const std::size_t rowBytes = static_cast<std::size_t>(size.x) * 4;
+    if (rowBytes * static_cast<std::size_t>(size.y) < kPackFrom) return nullptr;
+    auto packed = std::make_unique<Packed>();
+    const int bandBytes = static_cast<int>(rowBytes) * kPackedRows;
+    band_.resize(static_cast<std::size_t>(bandBytes));
+    const auto* first =
+        static_cast<const char*>(ready.pixels) + ready.part.y * ready.pitch + ready.part.x * 4;
+    for (int top = 0; top < size.y; top += kPackedRows) {
+        const int rows = std::min(kPackedRows, size.y - top);
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(&band_[static_cast<std::size_t>(y) * rowBytes],
+                        first + static_cast<std::ptrdiff_t>(top + y) * ready.pitch, rowBytes);
+        const int plain = rows * static_cast<int>(rowBytes);
+        const std::size_t at = packed->bytes.size();
+        packed->bytes.resize(at + static_cast<std::size_t>(LZ4_compressBound(plain)));
+        const int made =
+            LZ4_compress_default(band_.data(), &packed->bytes[at], plain, LZ4_compressBound(plain));
+        if (made <= 0) return nullptr;
+        packed->bytes.resize(at + static_cast<std::size_t>(made));
+        packed->bandEnds.push_back(packed->bytes.size());
+    }
+    packed->bytes.shrink_to_fit();
+    return packed;
+}
+
+TexturePtr ImageCache::Unpack(const Packed& packed, int width, int height) {
     TexturePtr t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                    width, height));
     if (!t) return nullptr;
-    // A band of rows at a time: the whole picture is never held twice.
-    constexpr int kBand = 32;
-    std::vector<Uint32> band(static_cast<std::size_t>(width) * kBand);
-    const auto columns = static_cast<std::size_t>(folded.columns);
-    for (int top = 0; top < height; top += kBand) {
-        const int rows = std::min(kBand, height - top);
-        for (int y = 0; y < rows; ++y) {
-            const Uint32* from = folded.pixels.data() + static_cast<std::size_t>(top + y) * columns;
-            Uint32* to = band.data() + static_cast<std::size_t>(y) * width;
-            for (int x = 0; x < width; ++x)
-                to[x] = from[folded.source[static_cast<std::size_t>(x)]];
-        }
+    const int rowBytes = width * 4;
+    band_.resize(static_cast<std::size_t>(rowBytes) * kPackedRows);
+    std::size_t from = 0;
+    for (int top = 0, band = 0; top < height; top += kPackedRows, ++band) {
+        const int rows = std::min(kPackedRows, height - top);
+        const std::size_t end = packed.bandEnds[static_cast<std::size_t>(band)];
+        const int made = LZ4_decompress_safe(&packed.bytes[from], band_.data(),
+                                             static_cast<int>(end - from), rows * rowBytes);
+        if (made != rows * rowBytes) return nullptr;
         const SDL_Rect rect{0, top, width, rows};
-        if (SDL_UpdateTexture(t.get(), &rect, band.data(), width * 4) != 0) return nullptr;
+        if (SDL_UpdateTexture(t.get(), &rect, band_.data(), rowBytes) != 0) return nullptr;
+        from = end;
     }
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
@@ -576,6 +578,7 @@ TextCache::Run TextCache::Get(TTF_Font* font, int fontId, std::string_view text)
             }
             e.width = s->w;
             e.height = s->h;
+            bytes_ += Bytes(e);
         }
         it = entries_.emplace(std::move(key), std::move(e)).first;
     }
@@ -592,10 +595,27 @@ void FontCache::EndFrame() {
 
 void TextCache::EndFrame() {
     ++frame_;
-    // Texts unseen for a few seconds (typed-out lines, counters) are let go.
+    // Texts unseen for a few seconds (typed-out lines, counters) are let go; over the budget,
+    // every text not drawn this frame goes, the longest unseen first.
     constexpr std::uint64_t kKeep = 150;
-    if (frame_ % 30 != 0) return;
-    std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeep; });
+    const auto drop = [&](auto it) {
+        bytes_ -= Bytes(it->second);
+        return entries_.erase(it);
+    };
+    if (frame_ % 30 == 0) {
+        for (auto it = entries_.begin(); it != entries_.end();)
+            it = frame_ - it->second.lastUsed > kKeep ? drop(it) : std::next(it);
+    }
+    if (bytes_ <= kBudget) return;
+    std::vector<decltype(entries_)::iterator> unseen;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->second.lastUsed + 1 < frame_) unseen.push_back(it);
+    std::sort(unseen.begin(), unseen.end(),
+              [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : unseen) {
+        if (bytes_ <= kBudget) break;
+        drop(it);
+    }
 }
 
 }  // namespace engine

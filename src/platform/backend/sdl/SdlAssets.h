@@ -68,7 +68,7 @@ public:
     // rasterised now (larger or smaller than before), and every other picture let go.
     void Prepare(const std::map<std::string, Vec2, std::less<>>& wanted);
     std::size_t Count() const { return entries_.size(); }
-    // Bytes held by the pictures' textures and folded forms.
+    // Bytes held by the pictures' textures and packed forms.
     std::size_t HeldBytes() const;
     // Called once a frame, after drawing.
     void EndFrame();
@@ -76,17 +76,17 @@ public:
     SDL_Texture* White();
 
 private:
-    // A picture whose columns repeat their neighbours' (a panel's long edges, a skyline's
-    // gaps), kept with each run of alike columns as one; its texture is made again from it
-    // when it is drawn, and let go when it has not been drawn for a while.
-    struct Folded {
-        std::vector<Uint32> pixels;  // rows of `columns` pixels, ARGB8888
-        int columns = 0;
-        std::vector<int> source;  // for each column of the kept part, its column here
+    // A picture kept compressed, a band of rows at a time: its texture is made from it when it
+    // is drawn and let go when it has not been drawn for a while, so a picture out of view (a
+    // house the camera left behind, a closed panel, the portraits of the next conversation)
+    // costs a fraction of its pixels.
+    struct Packed {
+        std::vector<char> bytes;
+        std::vector<std::size_t> bandEnds;  // where each band of rows ends in `bytes`
     };
     struct Entry {
         TexturePtr texture;
-        std::unique_ptr<Folded> folded;
+        std::unique_ptr<Packed> packed;
         std::uint64_t lastDrawn = 0;  // the frame it was last drawn in
         Picture picture;
         bool svg = false;
@@ -114,14 +114,17 @@ private:
     // `surface` made ready, in place where it can be: cut to `width` x `height`, then to the
     // part inside its fully transparent margins.
     static Ready Prepared(SurfacePtr surface, int width, int height);
-    // The folded form of `ready`'s kept part, or null when too few of its columns repeat.
-    static std::unique_ptr<Folded> Fold(const Ready& ready);
-    TexturePtr Unfold(const Folded& folded, int width, int height);
+    // `ready`'s kept part, compressed; null when it is small enough to keep as a texture.
+    std::unique_ptr<Packed> Pack(const Ready& ready);
+    TexturePtr Unpack(const Packed& packed, int width, int height);
+    // The picture `ready` holds, kept packed or as a texture: false when neither could be made.
+    bool Keep(Entry& e, const Ready& ready);
 
     SDL_Renderer* renderer_;
     std::filesystem::path contentRoot_;
     std::map<std::string, Entry, std::less<>> entries_;
     TexturePtr white_;
+    std::vector<char> band_;  // one band of rows, packed or unpacked
     std::uint64_t frame_ = 0;
 };
 
@@ -146,7 +149,8 @@ private:
 };
 
 // Rendered runs of text (white, so one texture serves every colour), dropped when unused for a
-// while.
+// while, and sooner when they hold more than a budget (a line typed out letter by letter leaves
+// one run behind for every letter).
 class TextCache {
 public:
     struct Run {
@@ -154,8 +158,12 @@ public:
         int width = 0;
         int height = 0;
     };
+    // Bytes of runs not drawn in the last frame that may stay until they are a few seconds old.
+    static constexpr std::size_t kBudget = 1 << 20;
     explicit TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
     Run Get(TTF_Font* font, int fontId, std::string_view text);
+    // Bytes held by every run's texture.
+    std::size_t HeldBytes() const { return bytes_; }
     // Width of `text` in `font`, in pixels.
     static int Width(TTF_Font* font, std::string_view text);
     // Called once a frame.
@@ -168,8 +176,14 @@ private:
         int height = 0;
         std::uint64_t lastUsed = 0;
     };
+    static std::size_t Bytes(const Entry& e) {
+        return e.texture
+                   ? static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * 4
+                   : 0;
+    }
     SDL_Renderer* renderer_;
     std::map<std::pair<int, std::string>, Entry> entries_;
+    std::size_t bytes_ = 0;  // of every entry's texture
     std::uint64_t frame_ = 0;
 };
 

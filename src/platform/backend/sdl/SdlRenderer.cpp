@@ -440,7 +440,7 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Placement& came
         return;
     }
     const Vec2 natural = images_.NaturalSize(sprite.sprite);
-    // Wholly outside the canvas, it is not drawn: its picture is not asked for, so a folded
+    // Wholly outside the canvas, it is not drawn: its picture is not asked for, so a packed
     // one the camera has left behind keeps no texture.
     bool inView = false;
     for (int tile = 0; tile < tiles && !inView; ++tile)
