@@ -801,6 +801,55 @@ TEST_F(SdlBackendTest, TheFirstFrameRasterisesOnlyThePicturesItShows) {
     EXPECT_EQ(renderer.PicturesHeld(), 4u) << "a later scene's, shown or not, on its first frame";
 }
 
+// What a screen picture over the whole canvas hides (the street under a visit's room, under
+// the black page of a load) is not drawn, so its pictures hold no textures; a cover that lets
+// the street show through hides nothing.
+TEST_F(SdlBackendTest, WhatAPictureOverTheWholeCanvasHidesIsNotDrawn) {
+    const char* house = "art/street/house_brick.svg";
+    json scene = CameraAnd(
+        {{"name", "House"},
+         {"components", {{{"type", "SpriteRenderer"}, {"sprite", house}, {"size", {4.4, 6.8}}}}}});
+    scene["objects"].push_back({{"name", "Ui"},
+                                {"components", {{{"type", "Canvas"}}}},
+                                {"children",
+                                 {{{"name", "Cover"},
+                                   {"components",
+                                    {{{"type", "RectTransform"},
+                                      {"anchorMin", {0, 0}},
+                                      {"anchorMax", {1, 1}},
+                                      {"sizeDelta", {0, 0}}},
+                                     {{"type", "Image"}}}}}}}});
+    TestWorld& w = World();
+    ASSERT_TRUE(w.LoadJson(scene));
+    struct Case {
+        const char* name;
+        const char* sprite;
+        float alpha;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"a visit's room", "art/story/room_farrokhi.svg", 1, true},
+        {"the black page", "", 1, true},
+        {"a dimmer", "", 0.8f, false},
+        {"a panel with rounded corners", "art/panel.svg", 1, false},
+    };
+    CacheTarget target;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* cover = w.Get<engine::Image>("Ui/Cover");
+        cover->sprite = c.sprite;
+        cover->color.a = c.alpha;
+        engine::SdlRenderer renderer(target.renderer(), w.world().contentRoot());
+        for (int frame = 0; frame < 3; ++frame) renderer.Draw(w.world());
+        const std::size_t texture = 440 * 680 * 4;
+        if (c.hides) {
+            EXPECT_LT(renderer.PictureBytesHeld(house), texture / 4) << "only its packed form";
+        } else {
+            EXPECT_GE(renderer.PictureBytesHeld(house), texture);
+        }
+    }
+}
+
 // A picture crossing the canvas's edge, mirrored or turned, shows the same pixels where it is
 // on the screen as the same picture drawn whole in the middle.
 TEST_F(SdlBackendTest, PicturesCutAtTheCanvasEdgeShowTheSamePixels) {
@@ -1017,7 +1066,7 @@ TEST_F(SdlBackendTest, PicturesOfOneColourAlongOneWayAreKeptAsOneColumnOrRow) {
 }
 
 // A large picture is kept packed: drawn, it shows every pixel of its whole raster; not drawn
-// for a while, only the packed form stays, and drawn again it is the same.
+// for a few seconds, only the packed form stays, and drawn again it is the same.
 TEST_F(SdlBackendTest, PackedPicturesShowTheirWholeRasterAndLetTheirTexturesGo) {
     TestWorld& w = World();
     Backend();
@@ -1053,6 +1102,7 @@ TEST_F(SdlBackendTest, PackedPicturesShowTheirWholeRasterAndLetTheirTexturesGo) 
     // The panel, a house with few repeated columns, and a portrait's face.
     CacheTarget target;
     engine::ImageCache images(target.renderer(), w.world().contentRoot());
+    double now = 0;  // seconds
     for (const char* picture :
          {file, "art/street/house_brick.svg", "art/portraits/Malook/head.svg"}) {
         SCOPED_TRACE(picture);
@@ -1062,14 +1112,16 @@ TEST_F(SdlBackendTest, PackedPicturesShowTheirWholeRasterAndLetTheirTexturesGo) 
         ASSERT_NE(first.texture, nullptr);
         const std::vector<Uint32> pixels = TexturePixels(target.renderer(), first);
         const std::size_t shown = images.HeldBytes() - others;
-        for (int frame = 0; frame < 200; ++frame) images.EndFrame();
+        images.EndFrame(now += 1);
+        EXPECT_EQ(images.HeldBytes() - others, shown) << "drawn a second ago, it keeps its texture";
+        for (int second = 1; second <= 5; ++second) images.EndFrame(now += 1);
         EXPECT_LT((images.HeldBytes() - others) * 4, shown) << "only the packed form is left";
         const engine::ImageCache::Picture again = images.Get(picture, drawn);
         ASSERT_NE(again.texture, nullptr);
         EXPECT_EQ(images.HeldBytes() - others, shown);
         EXPECT_TRUE(TexturePixels(target.renderer(), again) == pixels)
             << "made again from its packed form, it is the same picture";
-        for (int frame = 0; frame < 200; ++frame) images.EndFrame();
+        for (int second = 1; second <= 5; ++second) images.EndFrame(now += 1);
     }
 }
 

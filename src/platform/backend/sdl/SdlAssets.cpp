@@ -31,8 +31,9 @@ constexpr float kUnknownSide = 512;
 constexpr std::size_t kPackFrom = 16 << 10;
 // Rows packed together: a band is made ready, and uploaded, at a time.
 constexpr int kPackedRows = 32;
-// Drawn frames a packed picture's texture is kept after it was last drawn (about 5 s).
-constexpr std::uint64_t kKeepUndrawn = 150;
+// Seconds a packed picture's texture is kept after it was last drawn: a window draws every
+// frame, a run without one only now and then.
+constexpr double kKeepUndrawn = 3;
 
 bool IsSvg(const std::string& path) {
     const std::size_t dot = path.rfind('.');
@@ -407,7 +408,7 @@ ImageCache::Picture ImageCache::Get(const std::string& assetPath, Vec2 drawnSize
     if (e.svg) Raster(e, assetPath, drawnSize, false);
     if (e.failed) return {};
     if (e.packed) {
-        e.lastDrawn = frame_;
+        e.lastDrawn = now_;
         if (!e.texture) {
             e.texture = Unpack(*e.packed, e.picture.texels.x, e.picture.texels.y);
             e.picture.texture = e.texture.get();
@@ -416,23 +417,31 @@ ImageCache::Picture ImageCache::Get(const std::string& assetPath, Vec2 drawnSize
     return e.picture;
 }
 
-std::size_t ImageCache::HeldBytes() const {
-    std::size_t bytes = 0;
-    for (const auto& [path, e] : entries_) {
-        int w = 0, h = 0;
-        if (e.texture && SDL_QueryTexture(e.texture.get(), nullptr, nullptr, &w, &h) == 0)
-            bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-        if (e.packed) bytes += e.packed->bytes.size();
-    }
+std::size_t ImageCache::BytesOf(const Entry& e) {
+    std::size_t bytes = e.packed ? e.packed->bytes.size() : 0;
+    int w = 0, h = 0;
+    if (e.texture && SDL_QueryTexture(e.texture.get(), nullptr, nullptr, &w, &h) == 0)
+        bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
     return bytes;
 }
 
-void ImageCache::EndFrame() {
-    ++frame_;
-    if (frame_ % 30 != 0) return;
-    // Packed pictures not drawn for a few seconds give their textures back.
+std::size_t ImageCache::HeldBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [path, e] : entries_) bytes += BytesOf(e);
+    return bytes;
+}
+
+std::size_t ImageCache::HeldBytes(const std::string& assetPath) const {
+    const auto it = entries_.find(assetPath);
+    return it == entries_.end() ? 0 : BytesOf(it->second);
+}
+
+void ImageCache::EndFrame(double now) {
+    now_ = now;
+    if (now - swept_ < 1) return;
+    swept_ = now;
     for (auto& [path, e] : entries_) {
-        if (e.packed && e.texture && frame_ - e.lastDrawn > kKeepUndrawn) {
+        if (e.packed && e.texture && now - e.lastDrawn > kKeepUndrawn) {
             e.texture.reset();
             e.picture.texture = nullptr;
         }
@@ -506,8 +515,20 @@ Vec2 ImageCache::NaturalSize(const std::string& assetPath) {
     return e.failed ? Vec2{} : e.picture.naturalSize;
 }
 
+bool ImageCache::Opaque(const std::string& assetPath) const {
+    const auto it = entries_.find(assetPath);
+    return it != entries_.end() && (it->second.texture || it->second.packed) &&
+           it->second.picture.opaque;
+}
+
 void ImageCache::Prepare(const std::map<std::string, Vec2, std::less<>>& wanted) {
     std::erase_if(entries_, [&](const auto& kv) { return !wanted.count(kv.first); });
+    for (auto& [path, e] : entries_) {
+        if (e.packed) {
+            e.texture.reset();
+            e.picture.texture = nullptr;
+        }
+    }
     struct Job {
         float pixels;
         const std::string* path;

@@ -65,13 +65,20 @@ public:
     // The picture's own size in pixels, without rasterising it; zero when it cannot be read.
     Vec2 NaturalSize(const std::string& assetPath);
     // The pictures of the scenes just loaded, each at the largest size it is drawn at there:
-    // rasterised now (larger or smaller than before), and every other picture let go.
+    // rasterised now (larger or smaller than before), and every other picture let go. Packed
+    // pictures give their textures back: what the new scenes show is made ready as it is
+    // drawn, so the textures of what they hide are never held beside it.
     void Prepare(const std::map<std::string, Vec2, std::less<>>& wanted);
     std::size_t Count() const { return entries_.size(); }
-    // Bytes held by the pictures' textures and packed forms.
+    // Whether the picture hides all that is under it, as far as it is known: false until it
+    // has been read or rasterised.
+    bool Opaque(const std::string& assetPath) const;
+    // Bytes held by the pictures' textures and packed forms; by one picture's when named.
     std::size_t HeldBytes() const;
-    // Called once a frame, after drawing.
-    void EndFrame();
+    std::size_t HeldBytes(const std::string& assetPath) const;
+    // Called once a drawn frame, after drawing, with the world's real seconds: a packed
+    // picture not drawn for a few seconds gives its texture back.
+    void EndFrame(double now);
     // A 1x1 white texture for filled rectangles.
     SDL_Texture* White();
 
@@ -87,7 +94,7 @@ private:
     struct Entry {
         TexturePtr texture;
         std::unique_ptr<Packed> packed;
-        std::uint64_t lastDrawn = 0;  // the frame it was last drawn in
+        double lastDrawn = 0;  // the world's real seconds when it was last drawn
         Picture picture;
         bool svg = false;
         bool failed = false;
@@ -116,6 +123,7 @@ private:
     static Ready Prepared(SurfacePtr surface, int width, int height);
     // `ready`'s kept part, compressed; null when it is small enough to keep as a texture.
     std::unique_ptr<Packed> Pack(const Ready& ready);
+    static std::size_t BytesOf(const Entry& e);
     TexturePtr Unpack(const Packed& packed, int width, int height);
     // The picture `ready` holds, kept packed or as a texture: false when neither could be made.
     bool Keep(Entry& e, const Ready& ready);
@@ -125,7 +133,8 @@ private:
     std::map<std::string, Entry, std::less<>> entries_;
     TexturePtr white_;
     std::vector<char> band_;  // one band of rows, packed or unpacked
-    std::uint64_t frame_ = 0;
+    double now_ = 0;          // the world's real seconds at the end of the last drawn frame
+    double swept_ = 0;        // when the textures of undrawn pictures were last let go
 };
 
 // Opened fonts by file and size, closed when unused for a while (a window being resized

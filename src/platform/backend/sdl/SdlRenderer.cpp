@@ -134,7 +134,20 @@ void SdlRenderer::Draw(World& world, const Rect& viewport) {
     SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
     SDL_RenderFillRect(renderer_, &clip);
 
-    if (camera) {
+    // What a screen picture over the whole canvas hides (the street under a visit's room,
+    // anything under the black page of a load) is not drawn, and its pictures ask for nothing.
+    const std::vector<GameObject*> screen = UiLayout::ScreenObjectsInDrawOrder(world);
+    std::size_t first = 0;
+    for (std::size_t i = screen.size(); i-- > 0;) {
+        if (HidesCanvas(*screen[i])) {
+            first = i + 1;
+            break;
+        }
+    }
+    const bool hidden = first > 0;
+    if (hidden) --first;
+
+    if (camera && !hidden) {
         const Placement view = camera->ScreenPlacement();
         for (const WorldDrawItem& item : DrawOrder::WorldItems(world)) {
             if (item.sprite) {
@@ -149,11 +162,11 @@ void SdlRenderer::Draw(World& world, const Rect& viewport) {
         }
         if (showColliders) DrawColliders(world, *camera);
     }
-    for (const GameObject* o : UiLayout::ScreenObjectsInDrawOrder(world))
-        DrawUiObject(*o, UiMotion(*o, true));
+    for (std::size_t i = first; i < screen.size(); ++i)
+        DrawUiObject(*screen[i], UiMotion(*screen[i], true));
     SDL_RenderSetClipRect(renderer_, nullptr);
 
-    images_.EndFrame();
+    images_.EndFrame(world.clock().unscaledTime);
     texts_.EndFrame();
     fonts_.EndFrame();
     if (frame_ % 30 == 0) {
@@ -173,6 +186,22 @@ void SdlRenderer::DrawColliders(World& world, const Camera& camera) {
             SDL_SetRenderDrawColor(renderer_, 240, 70, 60, 255);
         SDL_RenderDrawRectF(renderer_, &r);
     }
+}
+
+bool SdlRenderer::HidesCanvas(const GameObject& o) {
+    for (const auto& c : o.Components()) {
+        const auto* image = dynamic_cast<const Image*>(c.get());
+        if (!image || !image->enabled() || image->IsDestroyed()) continue;
+        if (image->color.a * UiLayout::AlphaOf(o) < 1 || image->fillAmount < 1) continue;
+        if (!image->sprite.empty() && !images_.Opaque(image->sprite)) continue;
+        const Quad q = PlaceRect(UiMotion(o, true), UiLayout::RectOf(o));
+        const float halfW = std::abs(q.size.x) / 2, halfH = std::abs(q.size.y) / 2;
+        if (q.angle == 0 && q.center.x - halfW <= 0 &&
+            q.center.x + halfW >= Canvas::kReferenceWidth && q.center.y - halfH <= 0 &&
+            q.center.y + halfH >= kHeight)
+            return true;
+    }
+    return false;
 }
 
 void SdlRenderer::DrawUiObject(const GameObject& object, const Placement& placement) {

@@ -45,8 +45,11 @@ public:
         bool fits = false;
     };
     LabelFit FitLabel(const Text& text, Vec2 size);
-    // How many pictures are read or rasterised and kept.
+    // How many pictures are read or rasterised and kept, and the bytes they hold.
     std::size_t PicturesHeld() const { return images_.Count(); }
+    std::size_t PictureBytesHeld(const std::string& assetPath) const {
+        return images_.HeldBytes(assetPath);
+    }
 
 private:
     struct FontChoice {
@@ -79,6 +82,9 @@ private:
     void PreparePictures(World& world);
     void DrawColliders(World& world, const Camera& camera);
     void DrawUiObject(const GameObject& object, const Placement& placement);
+    // Whether the screen object `o` hides the whole canvas: an opaque picture (or colour),
+    // wholly shown, upright, over all of it.
+    bool HidesCanvas(const GameObject& o);
     void DrawImage(const Image& image, const Placement& placement, const UiBox& box);
     void DrawLabel(const Text& text, const Placement& placement, const UiBox& box);
     void DrawSprite(const SpriteRenderer& sprite, const Placement& camera);
