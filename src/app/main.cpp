@@ -237,6 +237,9 @@ int main(int argc, char** argv) {
     sdlOptions.pace = !options.headless;
 #endif
     sdlOptions.audio = !options.headless;
+#ifdef __EMSCRIPTEN__
+    sdlOptions.audioAfterFirstFrame = true;
+#endif
     sdlOptions.showColliders = options.showColliders;
     // Headless runs (automation, tests) are watched through screenshots only.
     if (options.headless) sdlOptions.headlessDrawEvery = 10;

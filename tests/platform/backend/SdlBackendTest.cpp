@@ -1149,6 +1149,35 @@ TEST_F(SdlBackendTest, TypedOutLinesStayWithinTheTextBudget) {
 }
 
 // A run without a sound card opens no audio device at all (nothing to wait for at exit).
+// Opened after the first frame, the sound device plays what a source started on that frame.
+TEST_F(SdlBackendTest, ASoundDeviceOpenedAfterTheFirstFramePlaysWhatItStarted) {
+    TestWorld& w = World();
+    engine::SdlBackendOptions options;
+    options.headless = true;
+    options.audioAfterFirstFrame = true;
+    std::string error;
+    backend_ = engine::CreateSdlBackend(options, error);
+    ASSERT_TRUE(backend_) << error;
+    w.world().SetBackend(backend_.get());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nothing opened before the first frame";
+    ASSERT_TRUE(w.LoadJson({{"objects",
+                             {{{"name", "Music"},
+                               {"components",
+                                {{{"type", "AudioSource"},
+                                  {"clip", "audio/menu_theme.ogg"},
+                                  {"playOnAwake", true}}}}}}}}));
+    const auto& sdl = static_cast<engine::SdlBackend&>(*backend_);
+    w.Frames(1);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(sdl.ClipVolume(*w.Get<engine::AudioSource>("Music")), -1);
+    w.Frames(1);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_TRUE(w.Get<engine::AudioSource>("Music")->isPlaying());
+    EXPECT_GE(sdl.ClipVolume(*w.Get<engine::AudioSource>("Music")), 0)
+        << "the source started on the first frame is heard from the second";
+    EXPECT_EQ(w.ErrorLines(), 0);
+}
+
 TEST_F(SdlBackendTest, WithoutAudioNoSoundDeviceIsOpened) {
     TestWorld& w = World();
     engine::SdlBackendOptions options;

@@ -141,6 +141,8 @@ struct SdlBackend::State {
     std::unique_ptr<SdlAudio> audio;
     std::filesystem::path contentRoot;
     bool frameDrawn = false;
+    bool audioLater = false;  // the sound device opens on the second frame
+    bool rendered = false;    // a frame has been rendered
     bool quit = false;
     bool fingerDown = false;
     SDL_FingerID finger = 0;
@@ -168,17 +170,37 @@ struct SdlBackend::State {
 
     // Parts that need the world's content folder are made when the world is first seen.
     void Meet(World& world) {
+        AudioSystem& sounds = world.GetSystem<AudioSystem>();
         if (!drawer || contentRoot != world.contentRoot()) {
             contentRoot = world.contentRoot();
             drawer = std::make_unique<SdlRenderer>(renderer, contentRoot);
             drawer->showColliders = options.showColliders;
-            if (mixer) {
-                AudioSystem& sounds = world.GetSystem<AudioSystem>();
-                if (audio && sounds.output() == audio.get()) sounds.SetOutput(nullptr);
-                audio = std::make_unique<SdlAudio>(contentRoot);
-            }
+            if (audio && sounds.output() == audio.get()) sounds.SetOutput(nullptr);
+            audio.reset();
         }
-        if (audio) world.GetSystem<AudioSystem>().SetOutput(audio.get());
+        if (mixer && !audio) audio = std::make_unique<SdlAudio>(contentRoot);
+        if (audio) sounds.SetOutput(audio.get());
+    }
+
+    // No sound device is no reason to stop: sources keep time and the game plays silent.
+    void OpenAudio() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log::Error(std::string("Audio: no sound device: ") + SDL_GetError() +
+                       "; playing without sound");
+            return;
+        }
+        subsystems |= SDL_INIT_AUDIO;
+        Mix_Init(MIX_INIT_OGG);
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            Log::Error(std::string("Audio: cannot open the sound device: ") + Mix_GetError() +
+                       "; playing without sound");
+            Mix_Quit();
+            return;
+        }
+        mixer = true;
+        // Headroom: a scene starts music, ambience and effects together, each mastered near
+        // full scale, and their sum must not clip. Every level below stays relative.
+        Mix_MasterVolume(kMasterVolume);
     }
 
     ScreenFit Fit() const {
@@ -255,26 +277,11 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
     IMG_Init(IMG_INIT_PNG);
     s->image = true;
 
-    // No sound device is no reason to stop: sources keep time and the game plays silent.
-    if (!options.audio) {
-        // Nothing opened, so nothing to wait for at exit either.
-    } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        s->subsystems |= SDL_INIT_AUDIO;
-        Mix_Init(MIX_INIT_OGG);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
-            s->mixer = true;
-            // Headroom: a scene starts music, ambience and effects together, each mastered
-            // near full scale, and their sum must not clip. Every level below stays relative.
-            Mix_MasterVolume(kMasterVolume);
-        } else {
-            Log::Error(std::string("Audio: cannot open the sound device: ") + Mix_GetError() +
-                       "; playing without sound");
-            Mix_Quit();
-        }
-    } else {
-        Log::Error(std::string("Audio: no sound device: ") + SDL_GetError() +
-                   "; playing without sound");
-    }
+    // Without audio nothing is opened, so nothing is waited for at exit either.
+    if (options.audio && options.audioAfterFirstFrame)
+        s->audioLater = true;
+    else if (options.audio)
+        s->OpenAudio();
     return std::unique_ptr<Backend>(new SdlBackend(std::move(s)));
 }
 
@@ -300,6 +307,10 @@ bool SdlBackend::Streams(const AudioSource& source) const {
 
 bool SdlBackend::PollInput(World& world) {
     State& s = *state_;
+    if (s.audioLater && s.rendered) {
+        s.audioLater = false;
+        s.OpenAudio();
+    }
     s.Meet(world);
     Input::BeginFrame();
     if (s.window) {
@@ -378,6 +389,7 @@ bool SdlBackend::PollInput(World& world) {
 
 void SdlBackend::Render(World& world) {
     State& s = *state_;
+    s.rendered = true;
     const int every = std::max(s.options.headlessDrawEvery, 1);
     if (!s.window && world.clock().frameCount % every != 0) {
         s.frameDrawn = false;

@@ -35,6 +35,10 @@ struct SdlBackendOptions {
     bool pace = true;
     // Open the sound device (SDL's dummy one when headless); off, the game plays silent.
     bool audio = true;
+    // Open it as the second frame starts, not before the first: a web page's first frame
+    // comes sooner (making its audio context can take a loaded machine half a second), and a
+    // sound started on the first frame plays from then on.
+    bool audioAfterFirstFrame = false;
     // Authoring aid: outlines of the physics boxes over the world (triggers in green).
     bool showColliders = false;
     // Headless only: draw one frame in this many. Nothing is shown, so the others would only
