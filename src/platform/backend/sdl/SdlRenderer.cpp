@@ -137,15 +137,12 @@ void SdlRenderer::Draw(World& world, const Rect& viewport) {
     // What a screen picture over the whole canvas hides (the street under a visit's room,
     // anything under the black page of a load) is not drawn, and its pictures ask for nothing.
     const std::vector<GameObject*> screen = UiLayout::ScreenObjectsInDrawOrder(world);
-    std::size_t first = 0;
-    for (std::size_t i = screen.size(); i-- > 0;) {
-        if (HidesCanvas(*screen[i])) {
-            first = i + 1;
-            break;
-        }
+    std::size_t first = 0;  // the first screen object drawn
+    bool hidden = false;
+    for (std::size_t i = screen.size(); i-- > 0 && !hidden;) {
+        hidden = HidesCanvas(*screen[i]);
+        if (hidden) first = i;
     }
-    const bool hidden = first > 0;
-    if (hidden) --first;
 
     if (camera && !hidden) {
         const Placement view = camera->ScreenPlacement();
