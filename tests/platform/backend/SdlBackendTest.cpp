@@ -100,16 +100,20 @@ protected:
         return *world_;
     }
 
+    // The world's backend, made with `options`; null (and a failure) when it cannot be made.
+    engine::SdlBackend* Backend(const engine::SdlBackendOptions& options) {
+        std::string error;
+        backend_ = engine::CreateSdlBackend(options, error);
+        EXPECT_TRUE(backend_) << error;
+        World().world().SetBackend(backend_.get());
+        return static_cast<engine::SdlBackend*>(backend_.get());
+    }
     engine::SdlBackend& Backend(bool headless = true, int width = 1280, int height = 720) {
         engine::SdlBackendOptions options;
         options.headless = headless;
         options.windowWidth = width;
         options.windowHeight = height;
-        std::string error;
-        backend_ = engine::CreateSdlBackend(options, error);
-        EXPECT_TRUE(backend_) << error;
-        World().world().SetBackend(backend_.get());
-        return static_cast<engine::SdlBackend&>(*backend_);
+        return *Backend(options);
     }
 
     // A scene of the black-backed camera and one object: what the picture tests draw.
@@ -1148,24 +1152,25 @@ TEST_F(SdlBackendTest, TypedOutLinesStayWithinTheTextBudget) {
     }
 }
 
-// A run without a sound card opens no audio device at all (nothing to wait for at exit).
+// A scene of one music source that plays as it wakes.
+json MusicOnAwake() {
+    return {{"objects",
+             {{{"name", "Music"},
+               {"components",
+                {{{"type", "AudioSource"},
+                  {"clip", "audio/menu_theme.ogg"},
+                  {"playOnAwake", true}}}}}}}};
+}
+
 // Opened after the first frame, the sound device plays what a source started on that frame.
 TEST_F(SdlBackendTest, ASoundDeviceOpenedAfterTheFirstFramePlaysWhatItStarted) {
     TestWorld& w = World();
     engine::SdlBackendOptions options;
     options.headless = true;
     options.audioAfterFirstFrame = true;
-    std::string error;
-    backend_ = engine::CreateSdlBackend(options, error);
-    ASSERT_TRUE(backend_) << error;
-    w.world().SetBackend(backend_.get());
+    ASSERT_NE(Backend(options), nullptr);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nothing opened before the first frame";
-    ASSERT_TRUE(w.LoadJson({{"objects",
-                             {{{"name", "Music"},
-                               {"components",
-                                {{{"type", "AudioSource"},
-                                  {"clip", "audio/menu_theme.ogg"},
-                                  {"playOnAwake", true}}}}}}}}));
+    ASSERT_TRUE(w.LoadJson(MusicOnAwake()));
     const auto& sdl = static_cast<engine::SdlBackend&>(*backend_);
     w.Frames(1);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
@@ -1178,22 +1183,15 @@ TEST_F(SdlBackendTest, ASoundDeviceOpenedAfterTheFirstFramePlaysWhatItStarted) {
     EXPECT_EQ(w.ErrorLines(), 0);
 }
 
+// A run without a sound card opens no audio device at all (nothing to wait for at exit).
 TEST_F(SdlBackendTest, WithoutAudioNoSoundDeviceIsOpened) {
     TestWorld& w = World();
     engine::SdlBackendOptions options;
     options.headless = true;
     options.audio = false;
-    std::string error;
-    backend_ = engine::CreateSdlBackend(options, error);
-    ASSERT_TRUE(backend_) << error;
-    w.world().SetBackend(backend_.get());
+    ASSERT_NE(Backend(options), nullptr);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    ASSERT_TRUE(w.LoadJson({{"objects",
-                             {{{"name", "Music"},
-                               {"components",
-                                {{{"type", "AudioSource"},
-                                  {"clip", "audio/menu_theme.ogg"},
-                                  {"playOnAwake", true}}}}}}}}));
+    ASSERT_TRUE(w.LoadJson(MusicOnAwake()));
     w.Frames(2);
     EXPECT_TRUE(w.Get<engine::AudioSource>("Music")->isPlaying());
     EXPECT_EQ(static_cast<engine::SdlBackend&>(*backend_).ClipVolume(
