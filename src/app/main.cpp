@@ -264,10 +264,11 @@ int main(int argc, char** argv) {
     // A player's start in a browser opens them as the splash ends, before the next scene
     // loads: the splash reads and writes none of them. A run with a scene or a script
     // (automation, tests) may start anywhere: they open first.
-    if (options.scene.empty() && options.script.empty())
+    if (options.scene.empty() && options.script.empty()) {
         web::BeforeFirstSceneChange(openStores);
-    else
+    } else {
         openStores();
+    }
 #else
     openStores();
     // With a backend in the run, a script's frames keep the pace of a player's, so that the
@@ -275,8 +276,8 @@ int main(int argc, char** argv) {
     script.SetRealTime(online->backend != nullptr);
 #endif
 
-        // On a phone the ads come from the network's SDK through Java; elsewhere the core's house
-        // adverts install themselves.
+    // On a phone the ads come from the network's SDK through Java; elsewhere the core's house
+    // adverts install themselves.
 #ifdef __ANDROID__
     AndroidAdNetwork androidAds;
     services::AdNetwork::Install(&androidAds);

@@ -35,6 +35,22 @@ bool IsArabicDigit(char32_t c) {
     return (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
 }
 
+// Whether any of the quad can fall on the canvas (a turned one is taken at its widest).
+bool ReachesCanvas(const Quad& q) {
+    Vec2 half{q.size.x / 2, q.size.y / 2};
+    if (q.angle != 0) half.x = half.y = std::hypot(half.x, half.y);
+    return q.center.x + half.x >= 0 && q.center.x - half.x <= Canvas::kReferenceWidth &&
+           q.center.y + half.y >= 0 && q.center.y - half.y <= kHeight;
+}
+
+// Whether the quad lies over every pixel of the canvas (upright only).
+bool CoversCanvas(const Quad& q) {
+    const float halfW = std::abs(q.size.x) / 2, halfH = std::abs(q.size.y) / 2;
+    return q.angle == 0 && q.center.x - halfW <= 0 &&
+           q.center.x + halfW >= Canvas::kReferenceWidth && q.center.y - halfH <= 0 &&
+           q.center.y + halfH >= kHeight;
+}
+
 // Whether `c` is drawn this frame at the alpha it has there.
 bool Shows(const Component& c, float alpha) {
     return alpha > 0 && c.enabled() && !c.IsDestroyed() && c.gameObject().activeInHierarchy();
@@ -187,15 +203,13 @@ void SdlRenderer::DrawColliders(World& world, const Camera& camera) {
 
 bool SdlRenderer::HidesCanvas(const GameObject& o) {
     for (const auto& c : o.Components()) {
+        // The cheap questions first: this is asked of every screen object, every frame.
         const auto* image = dynamic_cast<const Image*>(c.get());
-        if (!image || !image->enabled() || image->IsDestroyed()) continue;
-        if (image->color.a * UiLayout::AlphaOf(o) < 1 || image->fillAmount < 1) continue;
+        if (!image || image->color.a < 1 || image->fillAmount < 1) continue;
         if (!image->sprite.empty() && !images_.Opaque(image->sprite)) continue;
-        const Quad q = PlaceRect(UiMotion(o, true), UiLayout::RectOf(o));
-        const float halfW = std::abs(q.size.x) / 2, halfH = std::abs(q.size.y) / 2;
-        if (q.angle == 0 && q.center.x - halfW <= 0 &&
-            q.center.x + halfW >= Canvas::kReferenceWidth && q.center.y - halfH <= 0 &&
-            q.center.y + halfH >= kHeight)
+        const float alpha = image->color.a * UiLayout::AlphaOf(o);
+        if (alpha >= 1 && Shows(*image, alpha) &&
+            CoversCanvas(PlaceRect(UiMotion(o, true), UiLayout::RectOf(o))))
             return true;
     }
     return false;
@@ -217,14 +231,6 @@ void SdlRenderer::DrawUiObject(const GameObject& object, const Placement& placem
 }
 
 namespace {
-
-// Whether any of the quad can fall on the canvas (a turned one is taken at its widest).
-bool ReachesCanvas(const Quad& q) {
-    Vec2 half{q.size.x / 2, q.size.y / 2};
-    if (q.angle != 0) half.x = half.y = std::hypot(half.x, half.y);
-    return q.center.x + half.x >= 0 && q.center.x - half.x <= Canvas::kReferenceWidth &&
-           q.center.y + half.y >= 0 && q.center.y - half.y <= kHeight;
-}
 
 // The part [from, to] (fractions 0..1 of a destination side) of the source span that starts at
 // `at` and is `length` long, mirrored when `flipped`, rounded to whole source pixels.
